@@ -1,0 +1,38 @@
+#pragma once
+
+#include <QList>
+#include <QString>
+
+// Installation settings the program cannot know in advance. They are keys of
+// the INI file "system/settings.ini" in the data root; every key missing from
+// the file takes the compiled-in default below. The file is only read, never
+// created, by the program.
+struct AppSettings
+{
+    // USB vendor id of the maker's mice. 0 means "not configured": no mouse
+    // of the maker is reported.
+    quint16 vendorId = 0;
+    // Product ids the presence poller looks for, in priority order.
+    QList<quint16> pollerProductIds{0x3000, 0x1022, 0x4167, 0x4169};
+    // Base address of the cloud API; empty makes every cloud request fail
+    // with the ordinary network-failure message.
+    QString cloudBaseUrl;
+    // Analytics collect endpoint and property id; an empty id sends nothing.
+    QString analyticsCollectUrl = QStringLiteral("https://www.google-analytics.com/collect");
+    QString analyticsPropertyId;
+    QString webSiteUrl;
+    QString downloadCentreUrl;
+    // Names of the helper programs that lie beside the executable.
+    QString burnerProgram = QStringLiteral("ZuzovoRI");
+    QString updaterProgram = QStringLiteral("ZemkoUpdataOnce");
+
+    // Path of the settings file in the current data root.
+    static QString filePath();
+    // Reads the file at the given path over the defaults.
+    static AppSettings load(const QString &path);
+    // The settings of this process, read once from filePath(); thread-safe.
+    static AppSettings current();
+    // Drops the cached settings so that the next current() reads the file
+    // again (tests, and after the file was changed).
+    static void reload();
+};

@@ -1,0 +1,11 @@
+#include <QCoreApplication>
+#include <QDebug>
+
+// The restarter's work is not part of the program yet: it starts and exits.
+int main(int argc, char *argv[])
+{
+    QCoreApplication app(argc, argv);
+    QCoreApplication::setApplicationName(QStringLiteral("Rekindle"));
+    qInfo().noquote() << "Rekindle" << TESSEL_VERSION;
+    return 0;
+}

@@ -1,0 +1,19 @@
+#include "common/dataroot.h"
+#include "common/windowstypes.h"
+
+#include <QCoreApplication>
+#include <QDebug>
+
+// The window and its pages are not part of the program yet: it starts,
+// reports its version and data root, and exits.
+int main(int argc, char *argv[])
+{
+    QCoreApplication app(argc, argv);
+    QCoreApplication::setApplicationName(QStringLiteral("K420Driver"));
+    QCoreApplication::setApplicationVersion(QStringLiteral("1.0.001005.1229"));
+    registerWindowsMetaTypes();
+
+    qInfo().noquote() << "TesselDriver" << QCoreApplication::applicationVersion()
+                      << "data root" << getApplicationDirPath();
+    return 0;
+}

@@ -1,0 +1,114 @@
+#include "common/appsettings.h"
+#include "common/dataroot.h"
+#include "common/windowstypes.h"
+
+#include "testmain.h"
+
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+#include <QThread>
+
+class Relay : public QObject
+{
+    Q_OBJECT
+public slots:
+    void echo(const QList<DWORD> &values) { emit echoed(values); }
+signals:
+    void echoed(const QList<DWORD> &values);
+};
+
+// Data root rule, settings file defaults and overrides, and the Windows-named
+// types crossing a queued connection.
+class TestAppEnvironment : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void dataRootFollowsTheRule()
+    {
+        QTemporaryDir exeDir;
+        const QString generic = QStringLiteral("/somewhere/share");
+
+        QCOMPARE(resolveDataRoot(QStringLiteral("/var/tmp/home/"), exeDir.path(), generic),
+                 QStringLiteral("/var/tmp/home"));
+        QCOMPARE(resolveDataRoot(QString(), exeDir.path(), generic),
+                 QStringLiteral("/somewhere/share/TesselDriver"));
+
+        QFile marker(exeDir.path() + QLatin1Char('/') + QLatin1String(kBuildTreeMarker));
+        QVERIFY(marker.open(QIODevice::WriteOnly));
+        marker.close();
+        QCOMPARE(resolveDataRoot(QString(), exeDir.path(), generic), exeDir.path());
+        // The variable wins over the marker.
+        QCOMPARE(resolveDataRoot(QStringLiteral("/x"), exeDir.path(), generic), QStringLiteral("/x"));
+    }
+
+    void processDataRootIsTheTestFolder()
+    {
+        QCOMPARE(getApplicationDirPath(), qEnvironmentVariable("TESSELDRIVER_HOME"));
+    }
+
+    void settingsDefaultsWithoutFile()
+    {
+        const AppSettings settings = AppSettings::load(QStringLiteral("/nonexistent/settings.ini"));
+        QCOMPARE(settings.vendorId, quint16(0));
+        QCOMPARE(settings.pollerProductIds, (QList<quint16>{0x3000, 0x1022, 0x4167, 0x4169}));
+        QVERIFY(settings.cloudBaseUrl.isEmpty());
+        QVERIFY(settings.analyticsPropertyId.isEmpty());
+        QCOMPARE(settings.burnerProgram, QStringLiteral("ZuzovoRI"));
+        QVERIFY(!QFile::exists(AppSettings::filePath()));
+    }
+
+    void settingsFileOverridesDefaults()
+    {
+        QVERIFY(QDir().mkpath(getApplicationDirPath() + QStringLiteral("/system")));
+        QFile file(AppSettings::filePath());
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write("[Device]\nVendorId=0x25a7\nPollerProductIds=0x4169, 4167\n"
+                   "[Cloud]\nApiBaseUrl=http://127.0.0.1:9/\n"
+                   "[Programs]\nUpdater=OtherUpdater\n");
+        file.close();
+
+        AppSettings::reload();
+        const AppSettings settings = AppSettings::current();
+        QCOMPARE(settings.vendorId, quint16(0x25a7));
+        QCOMPARE(settings.pollerProductIds, (QList<quint16>{0x4169, 4167}));
+        QCOMPARE(settings.cloudBaseUrl, QStringLiteral("http://127.0.0.1:9/"));
+        QCOMPARE(settings.updaterProgram, QStringLiteral("OtherUpdater"));
+        QCOMPARE(settings.burnerProgram, QStringLiteral("ZuzovoRI"));
+
+        // A value that is not an id keeps the default.
+        QVERIFY(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        file.write("[Device]\nVendorId=banana\n");
+        file.close();
+        AppSettings::reload();
+        QCOMPARE(AppSettings::current().vendorId, quint16(0));
+        QVERIFY(QFile::remove(file.fileName()));
+        AppSettings::reload();
+    }
+
+    void windowsTypesCrossThreads()
+    {
+        registerWindowsMetaTypes();
+        QVERIFY(QMetaType::type("DWORD") != QMetaType::UnknownType);
+        QVERIFY(QMetaType::type("QList<DWORD>") != QMetaType::UnknownType);
+        QVERIFY(QMetaType::type("QList<BOOL>") != QMetaType::UnknownType);
+
+        Relay relay;
+        QThread worker;
+        relay.moveToThread(&worker);
+        worker.start();
+        QList<DWORD> received;
+        connect(&relay, &Relay::echoed, this,
+                [&received](const QList<DWORD> &values) { received = values; });
+        QMetaObject::invokeMethod(&relay, "echo", Qt::QueuedConnection,
+                                  Q_ARG(QList<DWORD>, (QList<DWORD>{1u, 0xFFFFFFFFu})));
+        QTRY_COMPARE(received, (QList<DWORD>{1u, 0xFFFFFFFFu}));
+        worker.quit();
+        worker.wait();
+    }
+
+};
+
+TESSEL_TEST_MAIN(TestAppEnvironment)
+#include "tst_appenvironment.moc"
