@@ -1,0 +1,261 @@
+#include "config/filehelpers.h"
+
+#include <QCryptographicHash>
+#include <QDateTime>
+#include <QDebug>
+#include <QFile>
+#include <QSaveFile>
+#include <QTemporaryFile>
+
+#include <algorithm>
+#include <cstdio>
+
+namespace {
+
+// Oldest first; entries of equal time in descending order of their names.
+QFileInfoList sortedByModificationTime(QFileInfoList entries)
+{
+    std::stable_sort(entries.begin(), entries.end(), [](const QFileInfo &a, const QFileInfo &b) {
+        const QDateTime timeA = a.lastModified();
+        const QDateTime timeB = b.lastModified();
+        if (timeA != timeB)
+            return timeA < timeB;
+        return a.fileName().compare(b.fileName(), Qt::CaseSensitive) > 0;
+    });
+    return entries;
+}
+
+// Visible sub-folders that are not links, whatever name filter the QDir holds.
+QFileInfoList visibleSubFolders(const QDir &folder)
+{
+    return folder.entryInfoList(QDir::AllDirs | QDir::NoDotAndDotDot | QDir::NoSymLinks, QDir::Name);
+}
+
+bool pathIsUsable(const QString &path)
+{
+    return !path.isEmpty() && !path.endsWith(QLatin1Char('/'));
+}
+
+bool ensureFolderOf(const QFileInfo &file)
+{
+    const QString folder = file.absolutePath();
+    return QFileInfo(folder).isDir() || QDir().mkpath(folder);
+}
+
+// Streams source into an open file; false on any short read or write.
+bool copyContent(QFile &source, QFile &target)
+{
+    constexpr qint64 kChunk = 1 << 20;
+    while (!source.atEnd()) {
+        const QByteArray chunk = source.read(kChunk);
+        if (chunk.isEmpty() || target.write(chunk) != chunk.size())
+            return false;
+    }
+    return source.error() == QFileDevice::NoError && target.flush();
+}
+
+bool replaceFile(const QString &from, const QString &to)
+{
+    // rename(2) replaces an existing target atomically.
+    return std::rename(QFile::encodeName(from).constData(), QFile::encodeName(to).constData()) == 0;
+}
+
+} // namespace
+
+bool createFolder(const QString &path)
+{
+    if (!path.isEmpty() && QFileInfo(path).isDir())
+        return true;
+    if (!path.contains(QLatin1Char('/')))
+        return false;
+    QDir().mkpath(path);
+    return QFileInfo(path).isDir();
+}
+
+bool createFile(const QString &path)
+{
+    if (!path.isEmpty() && QFileInfo::exists(path))
+        return true;
+    if (!createFolder(path.left(path.lastIndexOf(QLatin1Char('/')))))
+        return false;
+    // NewOnly: a file made by someone else meanwhile is never truncated.
+    QFile file(path);
+    if (file.open(QIODevice::WriteOnly | QIODevice::NewOnly))
+        file.close();
+    return QFileInfo::exists(path);
+}
+
+bool writeFile(const QFileInfo &file, const QByteArray &data, bool overwrite)
+{
+    if (!pathIsUsable(file.filePath()) || !ensureFolderOf(file))
+        return false;
+    const QString path = file.absoluteFilePath();
+    if (QFileInfo(path).isFile() && !overwrite)
+        return true;
+    QSaveFile out(path);
+    if (!out.open(QIODevice::WriteOnly))
+        return false;
+    if (out.write(data) != data.size()) {
+        out.cancelWriting();
+        return false;
+    }
+    return out.commit();
+}
+
+bool copyFile(const QFileInfo &source, const QFileInfo &target, bool overwrite)
+{
+    if (!pathIsUsable(source.filePath()) || !pathIsUsable(target.filePath()))
+        return false;
+    const QFileInfo from(source.absoluteFilePath());
+    if (!from.isFile())
+        return false;
+    if (!ensureFolderOf(target))
+        return false;
+    const QString targetPath = target.absoluteFilePath();
+    if (QFileInfo(targetPath).isFile() && !overwrite)
+        return false;
+
+    QFile in(from.absoluteFilePath());
+    if (!in.open(QIODevice::ReadOnly))
+        return false;
+    QTemporaryFile temp(target.absolutePath() + QStringLiteral("/.") + target.fileName()
+                        + QStringLiteral(".XXXXXX"));
+    if (!temp.open() || !copyContent(in, temp))
+        return false;
+    // The walks order files by modification time, so a copy keeps it.
+    if (!temp.setFileTime(from.lastModified(), QFileDevice::FileModificationTime)
+        || !temp.setPermissions(from.permissions()))
+        return false;
+    temp.close();
+    if (!replaceFile(temp.fileName(), targetPath))
+        return false;
+    temp.setAutoRemove(false);
+    return true;
+}
+
+bool copyFolder(const QDir &source, const QDir &target, bool overwrite)
+{
+    const QString targetRoot = target.absolutePath();
+    return foreachFile(
+        source,
+        [&](const QFileInfo &file, bool &keepGoing) {
+            const QString relativeFolder = source.relativeFilePath(file.absolutePath());
+            QString targetPath = targetRoot + QLatin1Char('/');
+            if (relativeFolder != QLatin1String("."))
+                targetPath += relativeFolder + QLatin1Char('/');
+            targetPath += file.fileName();
+            if (!copyFile(file, QFileInfo(targetPath), overwrite))
+                keepGoing = false;
+        },
+        true);
+}
+
+bool renameFileOrFolder(const QString &path, const QString &newName)
+{
+    if (path.isEmpty())
+        return false;
+    const QString cleanPath = QDir::cleanPath(path);
+    const QFileInfo info(cleanPath);
+    if (!info.isFile() && !info.isDir())
+        return false;
+    const int slash = cleanPath.lastIndexOf(QLatin1Char('/'));
+    const QString folder = slash < 0 ? QStringLiteral(".") : cleanPath.left(slash);
+    const QString newPath = folder + QLatin1Char('/') + newName;
+    if (info.isDir() && !info.isSymLink())
+        return QDir().rename(cleanPath, newPath);
+    return QFile::rename(cleanPath, newPath);
+}
+
+bool removeFile(const QFileInfo &file)
+{
+    const QString path = file.absoluteFilePath();
+    if (!QFileInfo::exists(path))
+        return false;
+    return QFile::remove(path);
+}
+
+bool removeFolder(const QString &path)
+{
+    const QFileInfo info(path);
+    if (info.isSymLink())
+        return info.isDir() ? QFile::remove(path) : true;
+    if (!info.isDir())
+        return true;
+    bool removedAll = true;
+    const QFileInfoList entries = QDir(path).entryInfoList(
+        QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot);
+    for (const QFileInfo &entry : entries) {
+        // A link is removed as a link, never followed.
+        const bool removed = entry.isDir() && !entry.isSymLink()
+            ? removeFolder(entry.filePath())
+            : QFile::remove(entry.filePath());
+        removedAll = removedAll && removed;
+    }
+    return QDir().rmdir(path) && removedAll;
+}
+
+bool fileExists(const QString &path)
+{
+    return !path.isEmpty() && QFileInfo::exists(path);
+}
+
+bool folderExists(const QString &path)
+{
+    return !path.isEmpty() && QFileInfo(path).isDir();
+}
+
+qint64 getFileSize(const QFileInfo &file)
+{
+    const QFileInfo fresh(file.absoluteFilePath());
+    return fresh.isFile() ? fresh.size() : -1;
+}
+
+QString getFileMd5(const QFileInfo &file)
+{
+    static const QString unreadable(32, QLatin1Char('0'));
+    QFile in(file.absoluteFilePath());
+    if (!in.open(QIODevice::ReadOnly))
+        return unreadable;
+    QCryptographicHash hash(QCryptographicHash::Md5);
+    if (!hash.addData(&in))
+        return unreadable;
+    return QString::fromLatin1(hash.result().toHex());
+}
+
+bool foreachFile(const QDir &folder, const FileVisitor &visitor, bool recursive)
+{
+    qDebug() << "foreachFile" << folder.absolutePath();
+    const QFileInfoList files = sortedByModificationTime(
+        folder.entryInfoList({QStringLiteral("*")}, QDir::Files | QDir::NoSymLinks));
+    for (const QFileInfo &file : files) {
+        bool keepGoing = true;
+        visitor(file, keepGoing);
+        if (!keepGoing)
+            return false;
+    }
+    if (recursive) {
+        for (const QFileInfo &sub : visibleSubFolders(folder)) {
+            if (!foreachFile(QDir(sub.absoluteFilePath()), visitor, recursive))
+                return false;
+        }
+    }
+    return true;
+}
+
+bool foreachFolder(const QDir &folder, const FolderVisitor &visitor, bool recursive)
+{
+    const QFileInfoList subFolders = sortedByModificationTime(visibleSubFolders(folder));
+    for (const QFileInfo &sub : subFolders) {
+        bool keepGoing = true;
+        visitor(QDir(sub.absoluteFilePath()), keepGoing);
+        if (!keepGoing)
+            return false;
+    }
+    if (recursive) {
+        for (const QFileInfo &sub : subFolders) {
+            if (!foreachFolder(QDir(sub.absoluteFilePath()), visitor, recursive))
+                return false;
+        }
+    }
+    return true;
+}

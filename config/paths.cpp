@@ -1,0 +1,76 @@
+#include "config/paths.h"
+
+#include <QDebug>
+#include <QDir>
+#include <QFileInfo>
+
+namespace {
+
+const QString kPictureFileName = QStringLiteral("drawImage.BMP");
+
+} // namespace
+
+QString getConfigFilesPath()
+{
+    return getApplicationDirPath() + QStringLiteral("/ConfigFiles");
+}
+
+QString modelFolderPath(int mouseType)
+{
+    // One pass over the placeholders, so a "%" inside a value stays as it is.
+    return QStringLiteral("%1/%2/%3")
+        .arg(getConfigFilesPath(), QStringLiteral("MouseFile"), getMouseTypeFolderName(mouseType));
+}
+
+QString configFileName(int configId)
+{
+    return QStringLiteral("Config") + QString::number(configId) + QStringLiteral(".json");
+}
+
+QString getDefaultPicturePath(int mouseType)
+{
+    const QString path = QStringLiteral("%1/%2/%3/%4/%5")
+                             .arg(getConfigFilesPath(), QStringLiteral("RecoverFile"),
+                                  QStringLiteral("PictureFile"), getMouseTypeFolderName(mouseType),
+                                  kPictureFileName);
+    qDebug() << "currentDefaultPicturePath" << path;
+    return path;
+}
+
+QString getCurrentPicturePath(int mouseType, const QString &subFolder)
+{
+    const QString folder = QStringLiteral("%1/%2/%3/%4/%5")
+                               .arg(getConfigFilesPath(), QStringLiteral("MouseFile"),
+                                    getMouseTypeFolderName(mouseType),
+                                    QStringLiteral("AFile/PictureFile"), subFolder);
+    // A folder that cannot be made shows up when the caller opens the file.
+    QDir().mkpath(folder);
+    qDebug() << "currentPicturePath" << folder;
+    return QStringLiteral("%1/%2").arg(folder, kPictureFileName);
+}
+
+QString getConfigJsonFilePath(int mouseType, int configId)
+{
+    const QString subFolder = configId == 0 ? QStringLiteral("OriginalFile")
+                                            : QStringLiteral("AFile/ConfigJsonFile");
+    const QString folder = modelFolderPath(mouseType) + QLatin1Char('/') + subFolder;
+    if (!QFileInfo(folder).isDir())
+        QDir().mkpath(folder);
+    const QString path = QStringLiteral("%1/%2").arg(folder, configFileName(configId));
+    qDebug() << "currentConfigJsonFilePath" << path;
+    return path;
+}
+
+QString getConfigMouseLocalFilePath(int mouseType)
+{
+    const QString path = modelFolderPath(mouseType) + QStringLiteral("/AFile");
+    qDebug() << "currentConfigMouseLocalFilePath " << path;
+    return path;
+}
+
+QString getLanguageQmFilePath(const QString &language)
+{
+    qDebug() << "getLanguageQmFilePath" << language;
+    return getApplicationDirPath() + QStringLiteral("/Language/translate_KRDriver_") + language
+        + QStringLiteral(".qm");
+}

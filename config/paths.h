@@ -1,0 +1,40 @@
+#pragma once
+
+// Builders of the paths below the program folder. Every result uses "/" as
+// separator and has no trailing separator. Only getCurrentPicturePath and
+// getConfigJsonFilePath create the folder they name; the others create
+// nothing. Safe to call from any thread.
+
+#include "common/dataroot.h"
+#include "config/mousetype.h"
+
+#include <QString>
+
+// The program folder followed by "/ConfigFiles".
+QString getConfigFilesPath();
+
+// ConfigFiles/MouseFile/<model>: the folder of one model.
+QString modelFolderPath(int mouseType);
+
+// "Config<id>.json": the file name of a configuration.
+QString configFileName(int configId);
+
+// ConfigFiles/RecoverFile/PictureFile/<model>/drawImage.BMP: the factory
+// screen picture of a model.
+QString getDefaultPicturePath(int mouseType);
+
+// ConfigFiles/MouseFile/<model>/AFile/PictureFile/<subFolder>/drawImage.BMP:
+// the screen picture of one configuration (subFolder is the configuration id
+// as decimal text). Creates the picture folder on every call.
+QString getCurrentPicturePath(int mouseType, const QString &subFolder);
+
+// The configuration file of a model: id 0 is the template
+// OriginalFile/Config0.json, any other id AFile/ConfigJsonFile/Config<id>.json
+// below the model folder. Creates that folder when it is missing.
+QString getConfigJsonFilePath(int mouseType, int configId);
+
+// ConfigFiles/MouseFile/<model>/AFile: every user file of a model.
+QString getConfigMouseLocalFilePath(int mouseType);
+
+// Language/translate_KRDriver_<language>.qm below the program folder.
+QString getLanguageQmFilePath(const QString &language);

@@ -1,0 +1,43 @@
+#pragma once
+
+#include <QtGlobal>
+
+// Small pure predicates over the mouse type number that decide which
+// features, tables and ranges a model has. Each is true exactly for the
+// types named in its comment; any number outside 2 to 19 names no model.
+
+bool isK516C(int mouseType);                         // 2
+bool isK516CModel(int mouseType);                    // 2 (CPI slider ranges)
+bool isNotK516C(int mouseType);                      // every type but 2
+bool isK516Line(int mouseType);                      // 2 to 8
+bool isK516LineButK516C(int mouseType);              // 3 to 8
+bool isNotK516Line(int mouseType);                   // below 2 or above 8
+bool isK516LineOrKR830Family(int mouseType);         // 2 to 8, 13, 15
+bool isK516LineOrKR740Line(int mouseType);           // 2 to 8, 11, 12, 16 to 19
+bool isK516LineButK516COrKR160Family(int mouseType); // 3 to 8, 12, 16, 17
+bool isNotK516OrKR610Line(int mouseType);            // neither the K516 nor the KR610 line
+bool isKR610Line(int mouseType);                     // 9, 10, 13, 14, 15
+bool isKR610LineOrKR740(int mouseType);              // 9, 10, 11, 13, 14, 15
+bool isKR610(int mouseType);                         // 10
+bool isKR610KR740OrKR740Q(int mouseType);            // 10, 11, 19
+bool isKR610KR740OrKR830S(int mouseType);            // 10, 11, 15
+bool isKR610KR740KR420SOrKR830S(int mouseType);      // 10, 11, 14, 15
+bool isKR420(int mouseType);                         // 9
+bool isKR420S(int mouseType);                        // 14
+bool isKR420Family(int mouseType);                   // 9, 14
+bool isKR420OrKR830(int mouseType);                  // 9, 13
+bool isKR830(int mouseType);                         // 13
+bool isKR830Family(int mouseType);                   // 13, 15
+bool isKR740Line(int mouseType);                     // 11, 12, 16 to 19
+bool isKR740Family(int mouseType);                   // 11, 18, 19
+bool isKR740OrKR740Q(int mouseType);                 // 11, 19
+bool isKR160(int mouseType);                         // 12
+bool isKR160Family(int mouseType);                   // 12, 16, 17
+
+// Whether a product id is the receiver id of a model of the table.
+bool isReceiverProductId(quint16 productId);
+
+// Whether the battery level a mouse reports can be shown as read: always for
+// the KR740Q, for the KR740 from firmware version 32 on. Other readings go
+// through the battery filter.
+bool isBatteryLevelExact(int mouseType, int firmwareVersion);

@@ -1,0 +1,107 @@
+#pragma once
+
+#include <QString>
+#include <QtGlobal>
+
+#include <array>
+#include <optional>
+
+// The supported models: which USB product ids stand for which mouse type and
+// connection, and which model line, manager, driver and translator serve it.
+// All product ids are under the maker's vendor id (a setting).
+
+// The three model lines, each with its own HID protocol.
+enum class ModelLine {
+    K516,  // types 2 to 8
+    KR610, // the second brand's line: 9, 10, 13, 14, 15
+    KR740, // receiver and cable: 11, 12, 16 to 19
+};
+
+// The manager class a model is opened with.
+enum class ManagerClass {
+    Manager516,  // UsbDriverManger_516
+    Manager610,  // UsbDriverManger_610
+    Manager740,  // UsbDriverManger740
+    Manager160,  // UsbDriverManger160
+    Manager740C, // UsbDriverManger740C
+};
+
+// The driver class that speaks the model's protocol.
+enum class DriverClass {
+    Driver516, // USBDriver_516
+    Driver610, // USBDriver_610
+    Driver740, // USBDriver740
+};
+
+// The translator that converts old configuration files of the KR740 line.
+enum class TranslatorClass {
+    None,
+    Zemko740,  // TranslateStructZemko_740
+    Zemko160,  // TranslateStructZemko_160
+    Zemko740C, // TranslateStructZemko_740C
+};
+
+struct ModelInfo
+{
+    int mouseType;
+    const char *modelName; // "K516C", "KR740Q", ...
+    quint16 cableProductId;
+    // Device text part of the cable id ("&PID_4117"), written exactly as the
+    // drivers expect it; null for the KR610 line, whose driver finds its
+    // device by itself.
+    const char *cableDevicePart;
+    quint16 receiverProductId; // 0: the model has no receiver
+    const char *receiverDevicePart;
+    ModelLine line;
+    ManagerClass manager;
+    DriverClass driver;
+    TranslatorClass translator;
+
+    bool hasReceiver() const { return receiverProductId != 0; }
+    // The model folder name of the type ("k516c", ...).
+    QString folderName() const;
+};
+
+inline constexpr int kModelCount = 18;
+
+// Every supported model, in ascending mouse type (2 to 19).
+const std::array<ModelInfo, kModelCount> &modelTable();
+
+// The row of a mouse type, or null for a number that names no model.
+const ModelInfo *findModelByType(int mouseType);
+
+// A product id found in the table: the model and whether the id is the
+// model's receiver (the device is reached through its 2.4 GHz receiver).
+struct ProductIdMatch
+{
+    const ModelInfo *model;
+    bool throughReceiver;
+
+    int mouseType() const { return model->mouseType; }
+};
+
+// Exact match of a product id against the cable and receiver ids of the
+// table; the vendor id is not consulted. Boot devices and unknown ids give
+// nothing.
+std::optional<ProductIdMatch> lookUpProductId(quint16 productId);
+
+// The identifier handed to a driver: "VID_", the vendor id in four
+// upper-case hexadecimal digits, then the table's part exactly as written.
+QString makeDeviceText(quint16 vendorId, const char *devicePart);
+// The cable or receiver text of a model; empty where the table has no part.
+QString cableDeviceText(const ModelInfo &model, quint16 vendorId);
+QString receiverDeviceText(const ModelInfo &model, quint16 vendorId);
+
+// Vendor and product id named by an identifier text: exactly
+// "VID_xxxx&PID_xxxx" with four hexadecimal digits each, in any letter case.
+// An empty or malformed text names no device.
+struct DeviceIds
+{
+    quint16 vendorId;
+    quint16 productId;
+};
+std::optional<DeviceIds> parseDeviceText(const QString &text);
+
+// Whether a device identifier or path text names the given vendor and
+// product id, comparing the hexadecimal digits without regard to case.
+bool deviceTextNamesDevice(const QString &text, quint16 vendorId, quint16 productId);
