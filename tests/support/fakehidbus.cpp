@@ -1,0 +1,344 @@
+#include "fakehidbus.h"
+
+#include <QDeadlineTimer>
+#include <QHash>
+#include <QMutexLocker>
+#include <QRecursiveMutex>
+
+#include <algorithm>
+#include <deque>
+
+void HidInputQueue::push(const QByteArray &report) const
+{
+    m_bus->pushInputReport(m_path, report);
+}
+
+bool HidDeviceResponder::getInputReport(QByteArray &)
+{
+    return false;
+}
+
+bool HidDeviceResponder::setFeatureReport(const QByteArray &)
+{
+    return false;
+}
+
+bool HidDeviceResponder::getFeatureReport(QByteArray &)
+{
+    return false;
+}
+
+struct FakeHidBus::Device
+{
+    // Guarded by the bus lock.
+    HidDeviceInfo info;
+    bool present = false;
+    bool removed = false;
+    // Bumped on every unplug; a connection is live only within its generation.
+    quint64 generation = 0;
+    std::deque<QByteArray> input;
+    QHash<int, int> failures;
+    QList<HidTransfer> record;
+    int opens = 0;
+
+    // Serialises the calls into the responder; never taken under the bus lock.
+    QRecursiveMutex responderLock;
+    HidDeviceResponder *responder = nullptr;
+};
+
+class FakeHidBus::Connection : public HidConnection
+{
+public:
+    Connection(FakeHidBus &bus, std::shared_ptr<Device> device, quint64 generation)
+        : m_bus(bus), m_device(std::move(device)), m_generation(generation)
+    {
+    }
+
+    bool writeOutputReport(const QByteArray &report) override
+    {
+        QByteArray copy = report;
+        return m_bus.exchange(m_device, m_generation, HidOp::Write, copy);
+    }
+    bool readInputReport(QByteArray &report, int timeoutMs) override
+    {
+        return m_bus.readInput(m_device, m_generation, report, timeoutMs);
+    }
+    bool getInputReport(QByteArray &report) override
+    {
+        return m_bus.exchange(m_device, m_generation, HidOp::GetInput, report);
+    }
+    bool setFeatureReport(const QByteArray &report) override
+    {
+        QByteArray copy = report;
+        return m_bus.exchange(m_device, m_generation, HidOp::SetFeature, copy);
+    }
+    bool getFeatureReport(QByteArray &report) override
+    {
+        return m_bus.exchange(m_device, m_generation, HidOp::GetFeature, report);
+    }
+
+private:
+    FakeHidBus &m_bus;
+    std::shared_ptr<Device> m_device;
+    quint64 m_generation;
+};
+
+FakeHidBus::FakeHidBus()
+{
+    HidBackend::setInstance(this);
+}
+
+FakeHidBus::~FakeHidBus()
+{
+    HidBackend::setInstance(nullptr);
+}
+
+HidDeviceInfo FakeHidBus::makeDeviceInfo(const QString &path, quint16 vendorId, quint16 productId,
+                                         const QList<HidCollectionInfo> &collections)
+{
+    HidDeviceInfo info;
+    info.path = path;
+    info.vendorId = vendorId;
+    info.productId = productId;
+    info.collections = collections;
+    return info;
+}
+
+void FakeHidBus::addDevice(const HidDeviceInfo &info, HidDeviceResponder *responder, bool present)
+{
+    QMutexLocker locker(&m_lock);
+    Q_ASSERT_X(!findLocked(info.path), "FakeHidBus::addDevice", "device path already registered");
+    auto device = std::make_shared<Device>();
+    device->info = info;
+    device->present = present;
+    device->responder = responder;
+    m_devices.push_back(std::move(device));
+}
+
+void FakeHidBus::removeDevice(const QString &path)
+{
+    std::shared_ptr<Device> device;
+    {
+        QMutexLocker locker(&m_lock);
+        device = findLocked(path);
+        if (!device)
+            return;
+        setPresentLocked(*device, false);
+        device->removed = true;
+        m_devices.erase(std::find(m_devices.begin(), m_devices.end(), device));
+    }
+    QMutexLocker responderLocker(&device->responderLock);
+    device->responder = nullptr;
+}
+
+void FakeHidBus::setPresent(const QString &path, bool present)
+{
+    QMutexLocker locker(&m_lock);
+    if (const auto device = findLocked(path))
+        setPresentLocked(*device, present);
+}
+
+bool FakeHidBus::isPresent(const QString &path) const
+{
+    QMutexLocker locker(&m_lock);
+    const auto device = findLocked(path);
+    return device && device->present;
+}
+
+void FakeHidBus::scriptPresence(const QList<QStringList> &snapshots)
+{
+    QMutexLocker locker(&m_lock);
+    m_snapshots += snapshots;
+}
+
+int FakeHidBus::pendingSnapshots() const
+{
+    QMutexLocker locker(&m_lock);
+    return m_snapshots.size();
+}
+
+void FakeHidBus::pushInputReport(const QString &path, const QByteArray &report)
+{
+    QMutexLocker locker(&m_lock);
+    const auto device = findLocked(path);
+    if (!device || !device->present)
+        return;
+    device->input.push_back(report);
+    m_inputChanged.wakeAll();
+}
+
+void FakeHidBus::injectFailure(const QString &path, HidOp op, int count)
+{
+    QMutexLocker locker(&m_lock);
+    if (const auto device = findLocked(path))
+        device->failures[int(op)] = count;
+}
+
+void FakeHidBus::clearFailures(const QString &path)
+{
+    QMutexLocker locker(&m_lock);
+    if (const auto device = findLocked(path))
+        device->failures.clear();
+}
+
+QList<HidTransfer> FakeHidBus::transfers(const QString &path) const
+{
+    QMutexLocker locker(&m_lock);
+    const auto device = findLocked(path);
+    return device ? device->record : QList<HidTransfer>();
+}
+
+QList<QByteArray> FakeHidBus::reports(const QString &path, HidOp op) const
+{
+    QList<QByteArray> result;
+    for (const HidTransfer &transfer : transfers(path)) {
+        if (transfer.op == op)
+            result.append(transfer.report);
+    }
+    return result;
+}
+
+void FakeHidBus::clearRecords()
+{
+    QMutexLocker locker(&m_lock);
+    for (const auto &device : m_devices) {
+        device->record.clear();
+        device->opens = 0;
+    }
+    m_enumerateCount = 0;
+    m_openAttempts = 0;
+}
+
+int FakeHidBus::enumerateCount() const
+{
+    QMutexLocker locker(&m_lock);
+    return m_enumerateCount;
+}
+
+int FakeHidBus::openAttempts() const
+{
+    QMutexLocker locker(&m_lock);
+    return m_openAttempts;
+}
+
+int FakeHidBus::openCount(const QString &path) const
+{
+    QMutexLocker locker(&m_lock);
+    const auto device = findLocked(path);
+    return device ? device->opens : 0;
+}
+
+QList<HidDeviceInfo> FakeHidBus::enumerate()
+{
+    QMutexLocker locker(&m_lock);
+    ++m_enumerateCount;
+    if (!m_snapshots.isEmpty()) {
+        const QStringList snapshot = m_snapshots.takeFirst();
+        for (const auto &device : m_devices)
+            setPresentLocked(*device, snapshot.contains(device->info.path));
+    }
+    QList<HidDeviceInfo> present;
+    for (const auto &device : m_devices) {
+        if (device->present)
+            present.append(device->info);
+    }
+    return present;
+}
+
+std::unique_ptr<HidConnection> FakeHidBus::open(const QString &path)
+{
+    QMutexLocker locker(&m_lock);
+    ++m_openAttempts;
+    const auto device = findLocked(path);
+    if (!device || !device->present || takeFailureLocked(*device, HidOp::Open))
+        return nullptr;
+    ++device->opens;
+    return std::make_unique<Connection>(*this, device, device->generation);
+}
+
+std::shared_ptr<FakeHidBus::Device> FakeHidBus::findLocked(const QString &path) const
+{
+    for (const auto &device : m_devices) {
+        if (device->info.path == path)
+            return device;
+    }
+    return nullptr;
+}
+
+void FakeHidBus::setPresentLocked(Device &device, bool present)
+{
+    if (device.present == present)
+        return;
+    device.present = present;
+    if (!present) {
+        ++device.generation;
+        device.input.clear();
+        m_inputChanged.wakeAll(); // waiting readers of the device give up
+    }
+}
+
+bool FakeHidBus::takeFailureLocked(Device &device, HidOp op)
+{
+    const auto it = device.failures.find(int(op));
+    if (it == device.failures.end() || it.value() == 0)
+        return false;
+    if (it.value() > 0)
+        --it.value();
+    return true;
+}
+
+bool FakeHidBus::isLiveLocked(const Device &device, quint64 generation) const
+{
+    return !device.removed && device.present && device.generation == generation;
+}
+
+bool FakeHidBus::exchange(const std::shared_ptr<Device> &device, quint64 generation, HidOp op,
+                          QByteArray &report)
+{
+    {
+        QMutexLocker locker(&m_lock);
+        if (!isLiveLocked(*device, generation) || takeFailureLocked(*device, op))
+            return false;
+        device->record.append(HidTransfer{op, report});
+    }
+    QMutexLocker responderLocker(&device->responderLock);
+    HidDeviceResponder *responder = device->responder;
+    if (!responder)
+        return op == HidOp::Write;
+    switch (op) {
+    case HidOp::Write:
+        return responder->outputReport(report, HidInputQueue(*this, device->info.path));
+    case HidOp::GetInput:
+        return responder->getInputReport(report);
+    case HidOp::SetFeature:
+        return responder->setFeatureReport(report);
+    case HidOp::GetFeature:
+        return responder->getFeatureReport(report);
+    case HidOp::Open:
+    case HidOp::Read:
+        break;
+    }
+    return false;
+}
+
+bool FakeHidBus::readInput(const std::shared_ptr<Device> &device, quint64 generation,
+                           QByteArray &report, int timeoutMs)
+{
+    const QDeadlineTimer deadline = timeoutMs < 0 ? QDeadlineTimer(QDeadlineTimer::Forever)
+                                                  : QDeadlineTimer(timeoutMs);
+    QMutexLocker locker(&m_lock);
+    if (!isLiveLocked(*device, generation) || takeFailureLocked(*device, HidOp::Read))
+        return false;
+    for (;;) {
+        if (!isLiveLocked(*device, generation))
+            return false;
+        if (!device->input.empty()) {
+            report = device->input.front();
+            device->input.pop_front();
+            return true;
+        }
+        // Releases the bus lock while waiting.
+        if (!m_inputChanged.wait(&m_lock, deadline) && device->input.empty())
+            return false;
+    }
+}

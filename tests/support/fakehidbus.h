@@ -1,0 +1,155 @@
+#pragma once
+
+#include "device/hid/hidbackend.h"
+
+#include <QByteArray>
+#include <QList>
+#include <QMutex>
+#include <QString>
+#include <QStringList>
+#include <QWaitCondition>
+
+#include <memory>
+#include <vector>
+
+// An in-memory HID bus for tests. Devices are registered with their
+// enumeration data and an optional responder (the device double); tests plug
+// and unplug them at any time or script the presence seen by successive
+// enumerations, inject failures per device and operation, and read back the
+// reports that reached each device.
+//
+// The bus installs itself as HidBackend::instance() while it lives, so code
+// under test reaches it through the ordinary backend. It is thread-safe: the
+// poller thread may enumerate while the device thread talks to a device and
+// the test thread plugs, unplugs or pushes input reports. Reports use the
+// backend's framing (byte 0 = report id, 0 for unnumbered reports).
+
+// The operations of one device; failures are injected per operation.
+enum class HidOp { Open, Write, Read, GetInput, SetFeature, GetFeature };
+
+class FakeHidBus;
+
+// The input report queue of one device: what a double pushes here is what
+// the host's next reads return, in order.
+class HidInputQueue
+{
+public:
+    HidInputQueue(FakeHidBus &bus, const QString &path) : m_bus(&bus), m_path(path) {}
+    void push(const QByteArray &report) const;
+
+private:
+    FakeHidBus *m_bus;
+    QString m_path;
+};
+
+// What a device double implements. Calls for one device are serialised and
+// made without the bus lock held, so a responder may call back into the bus
+// (push input reports, unplug or remove itself). A refusal (false) makes the
+// host's call fail.
+class HidDeviceResponder
+{
+public:
+    virtual ~HidDeviceResponder() = default;
+
+    // An output report the host wrote. Answers go into the input queue.
+    virtual bool outputReport(const QByteArray &report, const HidInputQueue &input) = 0;
+    // Fills the requested input report (id in report[0], sized by the host).
+    // Refused unless the double overrides it.
+    virtual bool getInputReport(QByteArray &report);
+    // Feature reports, id in byte 0; refused unless the double overrides them.
+    virtual bool setFeatureReport(const QByteArray &report);
+    virtual bool getFeatureReport(QByteArray &report);
+};
+
+// One report that reached a device: an output report, a feature report set,
+// or the request of an input or feature report get (as the host sent it).
+struct HidTransfer
+{
+    HidOp op;
+    QByteArray report;
+};
+
+class FakeHidBus : public HidBackend
+{
+public:
+    FakeHidBus();
+    ~FakeHidBus() override;
+    FakeHidBus(const FakeHidBus &) = delete;
+    FakeHidBus &operator=(const FakeHidBus &) = delete;
+
+    // Short form of a device's enumeration data; one collection by default.
+    static HidDeviceInfo makeDeviceInfo(const QString &path, quint16 vendorId, quint16 productId,
+                                        const QList<HidCollectionInfo> &collections
+                                        = {HidCollectionInfo{}});
+
+    // Registers a device under its path (paths are unique). The responder is
+    // not owned and must outlive its registration; without one, writes are
+    // accepted and everything else is refused. Enumeration lists present
+    // devices in the order they were added.
+    void addDevice(const HidDeviceInfo &info, HidDeviceResponder *responder = nullptr,
+                   bool present = true);
+    // Unregisters a device; open connections to it fail from then on.
+    void removeDevice(const QString &path);
+
+    // Presence. Unplugging drops the device's pending input reports and makes
+    // every connection opened before it fail, even after a new plug.
+    void plug(const QString &path) { setPresent(path, true); }
+    void unplug(const QString &path) { setPresent(path, false); }
+    void setPresent(const QString &path, bool present);
+    bool isPresent(const QString &path) const;
+
+    // Presence per enumeration: each enumerate() first takes the next
+    // snapshot, when one is queued, and makes exactly its paths present
+    // (unknown paths are ignored). Once the queue is empty presence stays as
+    // the last snapshot left it.
+    void scriptPresence(const QList<QStringList> &snapshots);
+    int pendingSnapshots() const;
+
+    // Adds an input report to a present device's queue.
+    void pushInputReport(const QString &path, const QByteArray &report);
+
+    // Makes the next `count` calls of the operation on the device fail; a
+    // negative count makes them fail until cleared. An injected read failure
+    // stands for a read that ran out of time and returns at once.
+    void injectFailure(const QString &path, HidOp op, int count = 1);
+    void clearFailures(const QString &path);
+
+    // Records, in the order the reports reached the device.
+    QList<HidTransfer> transfers(const QString &path) const;
+    QList<QByteArray> reports(const QString &path, HidOp op) const;
+    QList<QByteArray> outputReports(const QString &path) const
+    {
+        return reports(path, HidOp::Write);
+    }
+    void clearRecords();
+    // Calls of enumerate(), calls of open() (any path, successful or not),
+    // and successful opens of one device.
+    int enumerateCount() const;
+    int openAttempts() const;
+    int openCount(const QString &path) const;
+
+    QList<HidDeviceInfo> enumerate() override;
+    std::unique_ptr<HidConnection> open(const QString &path) override;
+
+private:
+    struct Device;
+    class Connection;
+    friend class Connection;
+
+    std::shared_ptr<Device> findLocked(const QString &path) const;
+    void setPresentLocked(Device &device, bool present);
+    bool takeFailureLocked(Device &device, HidOp op);
+    bool isLiveLocked(const Device &device, quint64 generation) const;
+    // One exchange with the responder: Write, GetInput, SetFeature, GetFeature.
+    bool exchange(const std::shared_ptr<Device> &device, quint64 generation, HidOp op,
+                  QByteArray &report);
+    bool readInput(const std::shared_ptr<Device> &device, quint64 generation, QByteArray &report,
+                   int timeoutMs);
+
+    mutable QMutex m_lock;
+    QWaitCondition m_inputChanged;
+    std::vector<std::shared_ptr<Device>> m_devices;
+    QList<QStringList> m_snapshots;
+    int m_enumerateCount = 0;
+    int m_openAttempts = 0;
+};
