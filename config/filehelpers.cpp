@@ -95,8 +95,10 @@ bool writeFile(const QFileInfo &file, const QByteArray &data, bool overwrite)
     QSaveFile out(path);
     if (!out.open(QIODevice::WriteOnly))
         return false;
-    if (out.write(data) != data.size()) {
-        out.cancelWriting();
+    // flush() reports a short write of buffered data, which commit() alone
+    // does not.
+    if (out.write(data) != data.size() || !out.flush()) {
+        out.cancelWriting(); // the temporary file goes, the old file stays
         return false;
     }
     return out.commit();

@@ -1,3 +1,5 @@
+#include "resources/tesselresources.h"
+
 #include <QCoreApplication>
 #include <QDebug>
 
@@ -6,6 +8,7 @@ int main(int argc, char *argv[])
 {
     QCoreApplication app(argc, argv);
     QCoreApplication::setApplicationName(QStringLiteral("Rekindle"));
+    initTesselResources();
     qInfo().noquote() << "Rekindle" << TESSEL_VERSION;
     return 0;
 }

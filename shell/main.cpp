@@ -1,5 +1,7 @@
 #include "common/dataroot.h"
 #include "common/windowstypes.h"
+#include "config/templates.h"
+#include "resources/tesselresources.h"
 
 #include <QCoreApplication>
 #include <QDebug>
@@ -12,6 +14,9 @@ int main(int argc, char *argv[])
     QCoreApplication::setApplicationName(QStringLiteral("K420Driver"));
     QCoreApplication::setApplicationVersion(QStringLiteral("1.0.001005.1229"));
     registerWindowsMetaTypes();
+    initTesselResources();
+    if (!installTemplates())
+        qWarning() << "Not every model template could be installed";
 
     qInfo().noquote() << "TesselDriver" << QCoreApplication::applicationVersion()
                       << "data root" << getApplicationDirPath();

@@ -158,14 +158,23 @@ private slots:
         QCOMPARE(entriesBelow(path("deep/er")), QStringList{"file.bin"});
     }
 
+    // Large data fails while it is written; small data sits in the write
+    // buffer and only fails when it is flushed.
+    void writeFileFailureKeepsOldContent_data()
+    {
+        QTest::addColumn<QByteArray>("data");
+        QTest::newRow("larger than the buffer") << kLargeData;
+        QTest::newRow("smaller than the buffer") << QByteArray(2000, 'y');
+    }
     void writeFileFailureKeepsOldContent()
     {
+        QFETCH(QByteArray, data);
         const QString target = path("file.bin");
         QVERIFY(writeBytes(target, "old"));
         {
             FileSizeLimit limit(1024);
             QVERIFY(limit.isActive());
-            QVERIFY(!::writeFile(QFileInfo(target), kLargeData, true));
+            QVERIFY(!::writeFile(QFileInfo(target), data, true));
         }
         QCOMPARE(readBytes(target), QByteArray("old"));
         QCOMPARE(entriesBelow(m_dir->path()), QStringList{"file.bin"});

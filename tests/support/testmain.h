@@ -6,6 +6,8 @@
 
 #include "testenvironment.h"
 
+#include "resources/tesselresources.h"
+
 #include <QApplication>
 #include <QCoreApplication>
 #include <QtTest>
@@ -15,6 +17,7 @@
     {                                                                  \
         TestEnvironment environment;                                   \
         QCoreApplication app(argc, argv);                              \
+        initTesselResources();                                         \
         TestObject tc;                                                 \
         QTEST_SET_MAIN_SOURCE_PATH                                     \
         return QTest::qExec(&tc, argc, argv);                          \
@@ -25,6 +28,7 @@
     {                                                                  \
         TestEnvironment environment;                                   \
         QApplication app(argc, argv);                                  \
+        initTesselResources();                                         \
         TestObject tc;                                                 \
         QTEST_SET_MAIN_SOURCE_PATH                                     \
         return QTest::qExec(&tc, argc, argv);                          \

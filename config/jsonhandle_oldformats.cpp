@@ -1,0 +1,146 @@
+// The old configuration formats: raw device profiles stored byte by byte and
+// raw device macros.
+
+#include "config/jsonhandle.h"
+
+#include "config/paths.h"
+
+#include <QFileInfo>
+#include <QJsonArray>
+
+namespace {
+
+template <std::size_t Size>
+void readNumberedBytes(const QJsonObject &numbered, std::array<quint8, Size> &bytes)
+{
+    for (std::size_t i = 0; i < Size; ++i)
+        bytes[i] = quint8(numbered.value(QString::number(i)).toInt(0));
+}
+
+} // namespace
+
+bool JsonHandle::hasGamingModeData(int mouseType, int configId)
+{
+    return getJsonObject(getConfigJsonFilePath(mouseType, configId)).contains(kGamingMode);
+}
+
+void JsonHandle::getDefaultGamingModeData234(OldProfile234 &profile, int mouseType)
+{
+    oldDefaultProfile234(mouseType, profile);
+}
+
+void JsonHandle::getDefaultGamingModeData128(OldProfile128 &profile, int mouseType)
+{
+    oldDefaultProfile128(mouseType, profile);
+}
+
+void JsonHandle::getGamingModeData234(OldProfile234 &profile, int mouseType, int configId)
+{
+    if (!oldDefaultProfile234(mouseType, profile))
+        profile = initialOldProfile234();
+
+    const QString path = getConfigJsonFilePath(mouseType, configId);
+    bool valid = false;
+    const QJsonObject file = parseJsonFile(path, valid);
+    if (!valid) {
+        // A damaged file gets the default profile, so that it converts like
+        // an old one; a missing file is not created by reading.
+        if (QFileInfo::exists(path)) {
+            const OldProfile234 repair = profile;
+            update(path, [&](QJsonObject &object) {
+                if (!object.isEmpty() || !QFileInfo::exists(path))
+                    return false; // changed meanwhile: leave it
+                object.insert(kGamingMode, getGamingModeDataJsonObject(repair));
+                return true;
+            });
+        }
+        return;
+    }
+    if (file.contains(kGamingMode))
+        readNumberedBytes(getSubObject(file, kGamingMode), profile);
+}
+
+void JsonHandle::getGamingModeData128(OldProfile128 &profile, int mouseType, int configId)
+{
+    if (!oldDefaultProfile128(mouseType, profile))
+        profile = initialOldProfile128();
+    const QJsonObject file = getJsonObject(getConfigJsonFilePath(mouseType, configId));
+    if (file.contains(kGamingMode))
+        readNumberedBytes(getSubObject(file, kGamingMode), profile);
+}
+
+QJsonObject JsonHandle::getGamingModeDataJsonObject(const OldProfile234 &profile)
+{
+    QJsonObject numbered;
+    for (std::size_t i = 0; i < profile.size(); ++i)
+        numbered.insert(QString::number(i), int(profile[i]));
+    return numbered;
+}
+
+bool JsonHandle::saveGamingModeData(const OldProfile234 &profile, int mouseType, int configId)
+{
+    return update(getConfigJsonFilePath(mouseType, configId), [&](QJsonObject &object) {
+        object.insert(kGamingMode, getGamingModeDataJsonObject(profile));
+        return true;
+    });
+}
+
+GunShootMacro JsonHandle::getGamingModeMacroList(int mouseType, int configId, int macroNumber)
+{
+    GunShootMacro macro;
+    macro.repeatTimes = 1;
+    const QJsonObject file = getJsonObject(getConfigJsonFilePath(mouseType, configId));
+    if (!file.contains(kMacroDataOfGamingMode))
+        return macro;
+    const QJsonObject stored =
+        getSubObject(getSubObject(file, kMacroDataOfGamingMode), QString::number(macroNumber));
+    macro.repeatTimes = quint16(stored.value(kRepeatTimes).toInt(0));
+    const QJsonArray bytes = stored.value(kMacro).toArray();
+    if (bytes.size() % 2 != 0)
+        return macro;
+    for (int k = 0; k < bytes.size(); k += 2)
+        macro.items.append({quint8(bytes.at(k).toInt(0)), quint8(bytes.at(k + 1).toInt(0))});
+    return macro;
+}
+
+QJsonObject JsonHandle::getGamingModeMacroJsonObject(const GunShootMacro &macro)
+{
+    QJsonArray bytes;
+    for (const GunShootMacroItem &item : macro.items) {
+        bytes.append(int(item.first));
+        bytes.append(int(item.second));
+    }
+    return QJsonObject{{kRepeatTimes, int(macro.repeatTimes)}, {kMacro, bytes}};
+}
+
+bool JsonHandle::saveGamingModeMacro(const GunShootMacro &macro, int macroNumber, int mouseType,
+                                     int configId)
+{
+    return update(getConfigJsonFilePath(mouseType, configId), [&](QJsonObject &object) {
+        QJsonObject macros = getSubObject(object, kMacroDataOfGamingMode);
+        macros.insert(QString::number(macroNumber), getGamingModeMacroJsonObject(macro));
+        object.insert(kMacroDataOfGamingMode, macros);
+        return true;
+    });
+}
+
+void JsonHandle::getGamingModeMacroBuffer(OldMacroBuffer &buffer, int mouseType, int configId,
+                                          int macroNumber)
+{
+    buffer.fill(0);
+    const QJsonObject file = getJsonObject(getConfigJsonFilePath(mouseType, configId));
+    if (!file.contains(kMacroDataOfGamingMode))
+        return;
+    const QJsonObject stored =
+        getSubObject(getSubObject(file, kMacroDataOfGamingMode), QString::number(macroNumber));
+    const int size = stored.value(kMacroSize).toInt(0);
+    const int repeat = stored.value(kRepeatTimes).toInt(0);
+    buffer[0] = quint8(size & 0xFF);
+    buffer[1] = quint8((size >> 8) & 0xFF);
+    buffer[2] = quint8(repeat & 0xFF);
+    buffer[3] = quint8((repeat >> 8) & 0xFF);
+    const QJsonArray values = stored.value(kMacro).toArray();
+    const int events = qMin(values.size() / 3, int(kOldMacroMaxEvents));
+    for (int i = 0; i < events * 3; ++i)
+        buffer[kOldMacroEventOffset + size_t(i)] = quint8(values.at(i).toInt(0));
+}

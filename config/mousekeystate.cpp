@@ -1,0 +1,8 @@
+#include "config/mousekeystate.h"
+
+void registerMouseKeyStateMetaTypes()
+{
+    qRegisterMetaType<MouseKeyStringState>("MouseKeyStringState");
+    qRegisterMetaType<MouseKeyStateAndString>("MouseKeyStateAndString");
+    qRegisterMetaType<QList<MouseKeyStateAndString>>("QList<MouseKeyStateAndString>");
+}

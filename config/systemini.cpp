@@ -1,0 +1,28 @@
+#include "config/systemini.h"
+
+#include "common/dataroot.h"
+
+QString SystemIniObject::systemIniPath()
+{
+    return getApplicationDirPath() + QStringLiteral("/system/system.ini");
+}
+
+SystemIniObject::SystemIniObject(QObject *parent)
+    : QObject(parent)
+    , m_ini(this) // a child, so that it follows the owner to another thread
+{
+    openSystemIni();
+}
+
+void SystemIniObject::openSystemIni()
+{
+    m_ini.open(systemIniPath());
+}
+
+bool SystemIniObject::setEmptyTexts(const QStringList &keys)
+{
+    QList<QPair<QString, QString>> values;
+    for (const QString &key : keys)
+        values.append({key, QString()});
+    return m_ini.setValues(values);
+}

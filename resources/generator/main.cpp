@@ -1,0 +1,26 @@
+// Writes the generated content of the resource bundle and its .qrc file.
+//   tessel_resourcegen <output folder> <qrc file>
+
+#include "resourcegenerator.h"
+
+#include <QCoreApplication>
+#include <QDebug>
+
+int main(int argc, char *argv[])
+{
+    QCoreApplication app(argc, argv);
+    const QStringList arguments = QCoreApplication::arguments();
+    if (arguments.size() != 3) {
+        qCritical("usage: tessel_resourcegen <output folder> <qrc file>");
+        return 2;
+    }
+    const QDir output(arguments.at(1));
+    QList<ResourceEntry> entries;
+    bool ok = generateTemplates(output, entries);
+    ok = writeResourceList(arguments.at(2), entries) && ok;
+    if (!ok) {
+        qCritical() << "tessel_resourcegen: could not write every output below" << output.path();
+        return 1;
+    }
+    return 0;
+}

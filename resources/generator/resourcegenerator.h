@@ -1,0 +1,25 @@
+#pragma once
+
+// Build-time generation of the content of the resource bundle. Each kind of
+// output has one function that writes its files below the output folder and
+// returns the entries the bundle lists for them; the bundle's .qrc file is
+// written from all entries together.
+
+#include <QDir>
+#include <QList>
+#include <QString>
+
+struct ResourceEntry
+{
+    QString prefix; // resource prefix, e.g. "/templates"
+    QString alias;  // path below the prefix
+    QString file;   // the generated file, relative to the output folder
+};
+
+// The template configuration of every model:
+// templates/<model>/Config0.json, listed as ":/templates/<model>/Config0.json".
+// False when a file could not be written.
+bool generateTemplates(const QDir &output, QList<ResourceEntry> &entries);
+
+// Writes the .qrc file that lists the entries, grouped by prefix.
+bool writeResourceList(const QString &qrcPath, const QList<ResourceEntry> &entries);

@@ -1,0 +1,5 @@
+#pragma once
+
+// Makes the generated resource bundle (":/templates", ...) available. Call
+// once at start, after the application object exists.
+void initTesselResources();

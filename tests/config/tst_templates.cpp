@@ -1,0 +1,90 @@
+#include "config/templates.h"
+
+#include "common/cpilevels.h"
+#include "config/factorydefaults.h"
+#include "config/jsonhandle.h"
+#include "config/mousetype.h"
+#include "config/paths.h"
+#include "recordtext.h"
+#include "testmain.h"
+
+#include <QFile>
+
+namespace {
+
+QByteArray readBytes(const QString &path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+} // namespace
+
+class TestTemplates : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void init() { clearDataRoot(); }
+
+    void everyModelGetsItsFactoryTemplate_data()
+    {
+        QTest::addColumn<int>("type");
+        for (int type = kFirstMouseType; type <= kLastMouseType; ++type)
+            QTest::newRow(qPrintable(getMouseTypeFolderName(type))) << type;
+    }
+    void everyModelGetsItsFactoryTemplate()
+    {
+        QFETCH(int, type);
+        QVERIFY(installTemplates());
+        const QString path = getConfigJsonFilePath(type, 0);
+        QVERIFY(QFileInfo(path).isFile());
+
+        const QJsonObject file = JsonHandle::getJsonObject(path);
+        QCOMPARE(file.value("MouseType").toString(), getMouseTypeFolderName(type));
+        QVERIFY(!file.contains("configName"));
+
+        const MouseCommonStruct record = JsonHandle::getMouseCommonStructFromConfigFile(type, 0);
+        QCOMPARE(recordText(record), recordText(factoryConfigRecord(type)));
+        QVERIFY(record == factoryConfigRecord(type));
+
+        const int levels = getMaxDPIGear(type);
+        QCOMPARE(int(record.dpi.number), levels);
+        QVERIFY(record.dpi.gear >= 1 && record.dpi.gear <= levels);
+        int min1, max1, step, min2, max2, low, high, threshold;
+        getOneStepCPIRange(type, min1, max1, step);
+        getTwoStepCPIRange(type, min2, max2, low, high, threshold);
+        for (int i = 0; i < MCDPIStruct::kLevelCount; ++i) {
+            const int value = record.dpi.values[size_t(i)];
+            QVERIFY2((value >= min1 && value <= max1) || (value >= min2 && value <= max2),
+                     qPrintable(QString::number(value)));
+            QCOMPARE(record.dpi.enabled[size_t(i)] != 0, i < levels);
+        }
+    }
+
+    void existingTemplateIsKept()
+    {
+        const QString path = getConfigJsonFilePath(KR830, 0);
+        QDir().mkpath(QFileInfo(path).absolutePath());
+        QFile own(path);
+        QVERIFY(own.open(QIODevice::WriteOnly));
+        own.write("{\"mine\":1}");
+        own.close();
+
+        QVERIFY(installTemplates());
+        QCOMPARE(readBytes(path), QByteArray("{\"mine\":1}"));
+        QCOMPARE(readBytes(getConfigJsonFilePath(KR160, 0)), readBytes(templateResourcePath(KR160)));
+    }
+
+    void missingTemplateIsRestored()
+    {
+        QVERIFY(installTemplates());
+        const QString path = getConfigJsonFilePath(K516C, 0);
+        QVERIFY(QFile::remove(path));
+        QVERIFY(installTemplates());
+        QCOMPARE(readBytes(path), readBytes(templateResourcePath(K516C)));
+    }
+};
+
+TESSEL_TEST_MAIN(TestTemplates)
+#include "tst_templates.moc"
