@@ -1,5 +1,7 @@
 #include "config/keycodes.h"
 
+#include <algorithm>
+
 #include <QDebug>
 
 namespace {
@@ -213,4 +215,12 @@ const KeyTable16 &defaultKeyTable16()
 void initDefaultKeyTable16(KeyTable16 &table)
 {
     table = kDefaultKeyTable16;
+}
+
+bool macroKeysHaveUsages(const QList<MacroItem> &events)
+{
+    constexpr int kValueTypeKey = 3;
+    return std::all_of(events.cbegin(), events.cend(), [](const MacroItem &event) {
+        return event.valueType != kValueTypeKey || vkToHidUsage(event.keyValue) != 0;
+    });
 }

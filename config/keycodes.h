@@ -6,6 +6,9 @@
 // and the default key table of the KR610 line's device structure. All tables
 // are constant; any thread may read them.
 
+#include "config/records.h"
+
+#include <QList>
 #include <QString>
 #include <QtGlobal>
 
@@ -40,6 +43,11 @@ const std::array<HidUsagePair, kHidUsagePairCount> &hidUsageTable();
 int vkToHidUsage(int virtualKey);
 // The same lookup under the name the K516 and KR610 lines use.
 inline int vkCodeToHidUsage(int virtualKey) { return vkToHidUsage(virtualKey); }
+
+// Whether every key event of a macro (value type 3) names a key that has a
+// usage; the device encoders refuse a macro otherwise rather than send a key
+// the mouse cannot press.
+bool macroKeysHaveUsages(const QList<MacroItem> &events);
 
 // The virtual-key code of a HID usage: the first pair with that usage; 0 when
 // none.
