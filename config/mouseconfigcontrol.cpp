@@ -1,15 +1,508 @@
 #include "config/mouseconfigcontrol.h"
 
+#include "common/gsmtipsctl.h"
+#include "common/trace.h"
+#include "config/jsonhandle.h"
+#include "config/pathlock.h"
 #include "config/paths.h"
 
+#include <QCoreApplication>
+#include <QDebug>
+#include <QSettings>
+#include <QThread>
+
 namespace {
+
+const QString kSettingsFileName = QStringLiteral("MouseSetting.ini");
+const QString kInitKey = QStringLiteral("init");
+const QString kSelectConfigIdKey = QStringLiteral("selectConfigId");
+const QString kNewConfigPrefix = QStringLiteral("新配置");
+constexpr int kLastRepairedTypeAtStart = 12;
 
 QString withSubFolder(const QString &path, const QString &subFolder)
 {
     return subFolder.isEmpty() ? path : path + QLatin1Char('/') + subFolder;
 }
 
+bool onMainThread()
+{
+    const QCoreApplication *app = QCoreApplication::instance();
+    return app && QThread::currentThread() == app->thread();
+}
+
+// One locked read-modify-write of a configuration file that must already
+// hold a valid JSON object: a missing or broken file is never replaced.
+bool updateExistingConfigFile(const QString &path, const JsonHandle::JsonChange &change)
+{
+    return JsonHandle::update(path, [&](QJsonObject &object) {
+        bool valid = false;
+        JsonHandle::parseJsonFile(path, valid); // the lock is held: same content
+        return valid && change(object);
+    });
+}
+
+// Runs f on a settings object of the file while holding the file's path
+// lock, so a read-merge-write never interleaves with another one.
+template<typename Function>
+auto withSettingsFile(const QString &path, Function f)
+{
+    PathLocker fileLock(path);
+    QSettings settings(path, QSettings::IniFormat);
+    settings.setIniCodec("UTF-8");
+    return f(settings);
+}
+
+std::atomic<MouseConfigControl *> g_instance{nullptr};
+
+QMutex &instanceMutex()
+{
+    static QMutex mutex;
+    return mutex;
+}
+
+void destroyInstance()
+{
+    delete g_instance.exchange(nullptr);
+}
+
 } // namespace
+
+// --- Instance ----------------------------------------------------------------
+
+MouseConfigControl *MouseConfigControl::init()
+{
+    if (!onMainThread()) {
+        qCritical() << "MouseConfigControl::init called off the main thread; no controller";
+        return nullptr;
+    }
+    QMutexLocker locker(&instanceMutex());
+    MouseConfigControl *controller = g_instance.load();
+    if (!controller) {
+        static bool postRoutineAdded = false;
+        if (!postRoutineAdded) {
+            // Let go with the application object, while Qt is still whole.
+            qAddPostRoutine(destroyInstance);
+            postRoutineAdded = true;
+        }
+        controller = new MouseConfigControl;
+        g_instance.store(controller);
+    }
+    return controller;
+}
+
+MouseConfigControl *MouseConfigControl::instance()
+{
+    if (MouseConfigControl *controller = g_instance.load())
+        return controller;
+    if (onMainThread())
+        return init();
+    qCritical() << "MouseConfigControl::instance called on a worker thread before init(); "
+                   "no controller";
+    return nullptr;
+}
+
+void MouseConfigControl::resetInstance()
+{
+    QMutexLocker locker(&instanceMutex());
+    destroyInstance();
+}
+
+MouseConfigControl::MouseConfigControl()
+{
+    qDebug() << "+MouseConfigControl";
+    registerTransferModelMetaType();
+    settingUpdataPath();
+}
+
+MouseConfigControl::~MouseConfigControl()
+{
+    qDebug() << "-MouseConfigControl";
+}
+
+void MouseConfigControl::showTip(const QString &text, int type) const
+{
+    GSMTipsCtl::instance()->showTips(text, type, kTipMilliseconds);
+}
+
+// --- Plain state -------------------------------------------------------------
+
+void MouseConfigControl::setMouseType(int mouseType)
+{
+    m_mouseType.store(mouseType);
+    settingUpdataPath();
+}
+
+QString MouseConfigControl::settingsFilePath() const
+{
+    QMutexLocker locker(&m_settingsMutex);
+    return m_settingsPath;
+}
+
+void MouseConfigControl::settingUpdataPath()
+{
+    const QString folder = getModelFolderPath(m_mouseType.load());
+    const QString path = folder + QLatin1Char('/') + kSettingsFileName;
+    QMutexLocker locker(&m_settingsMutex);
+    m_settingsPath = path;
+    qDebug() << "settingUpdataPath:" << path;
+    createFolder(folder);
+    const bool written = withSettingsFile(path, [](QSettings &settings) {
+        settings.setValue(kInitKey, true);
+        settings.sync();
+        return settings.status() == QSettings::NoError;
+    });
+    if (!written)
+        qWarning() << "cannot write settings file" << path;
+}
+
+int MouseConfigControl::getSelectConfigIdFromIni() const
+{
+    QMutexLocker locker(&m_settingsMutex);
+    return withSettingsFile(m_settingsPath, [](QSettings &settings) {
+        return settings.value(kSelectConfigIdKey, -1).toInt();
+    });
+}
+
+bool MouseConfigControl::setSelectConfigId(int id)
+{
+    m_selectConfigId.store(id);
+    QMutexLocker locker(&m_settingsMutex);
+    const bool written = withSettingsFile(m_settingsPath, [id](QSettings &settings) {
+        settings.setValue(kSelectConfigIdKey, id);
+        settings.sync();
+        return settings.status() == QSettings::NoError;
+    });
+    if (!written)
+        qWarning() << "cannot write settings file" << m_settingsPath;
+    return written;
+}
+
+// --- Selection ---------------------------------------------------------------
+
+void MouseConfigControl::selectConfigById(int id, bool writeToMouse)
+{
+    printFunctionValue(QStringLiteral("selectConfigById"), QStringLiteral("Enter"));
+    TransferModel model;
+    model.localId = id;
+    model.configName = getConfigNameById(id, m_mouseType.load());
+    setSelectConfigId(id);
+    emit sig_selectConfigByModel(model, writeToMouse);
+}
+
+void MouseConfigControl::selectConfigFromIni(bool fallbackToDefault, bool writeToMouse)
+{
+    printFunctionValue(QStringLiteral("selectConfigFromIni"), QStringLiteral("Enter"));
+    int id = 0;
+    {
+        QMutexLocker locker(&m_settingsMutex);
+        id = withSettingsFile(m_settingsPath, [](QSettings &settings) {
+            return settings.value(kSelectConfigIdKey, 0).toInt();
+        });
+    }
+    const int type = m_mouseType.load();
+    if (id > 0 && configNameExists(getConfigNameById(id, type), type)) {
+        selectConfigById(id, writeToMouse);
+        return;
+    }
+    if (fallbackToDefault)
+        selectDefaultConfig();
+}
+
+void MouseConfigControl::selectDefaultConfig()
+{
+    printFunctionValue(QStringLiteral("selectDefaultConfig"), QStringLiteral("Enter"));
+    const int type = m_mouseType.load();
+    if (configNameExists(kDefaultConfigName, type)) {
+        const int oldId = getConfigIdByName(kDefaultConfigName, type);
+        if (oldId > 0) {
+            const QString pictureFolder = getPictureFolderPath(type, QString::number(oldId));
+            removeFolder(pictureFolder);
+            createFolder(pictureFolder);
+        }
+        if (!deleteConfigByName(kDefaultConfigName, true)) {
+            qDebug() << "删除配置失败";
+            return;
+        }
+    }
+    const TransferModel created = addConfigFromDefault(kDefaultConfigName, false);
+    if (created.localId < 0) {
+        qDebug() << "fail 默认配置生成失败";
+        return;
+    }
+    emit sig_configFileChange();
+    selectConfigById(created.localId, true);
+}
+
+// --- Creation, renaming, deletion ---------------------------------------------
+
+TransferModel MouseConfigControl::addNewConfig()
+{
+    const QStringList names = getConfigNameList(m_mouseType.load());
+    for (int n = 1; n <= kMaxNewConfigNumber; ++n) {
+        const QString name = kNewConfigPrefix + QString::number(n);
+        if (!names.contains(name))
+            return addConfigFromDefault(name, true);
+    }
+    showTip(tr("文件达到上限"), GSMDialogTipsFail);
+    return TransferModel();
+}
+
+TransferModel MouseConfigControl::addConfigFromDefault(const QString &name, bool showTip)
+{
+    TransferModel record;
+    record.shareType = ShareTypeConfig;
+    record.configName = name;
+    record.localId = -1;
+
+    const int type = m_mouseType.load();
+    const QString templatePath = getTemplateFilePath(type);
+    if (!QFileInfo(templatePath).isFile()) {
+        qDebug() << "未发现默认的配置" << name;
+        this->showTip(tr("默认文件缺失"), GSMDialogTipsFail);
+        return record;
+    }
+    QJsonObject object = readConfigJsonObject(templatePath);
+    object.insert(JsonHandle::kConfigName, name);
+
+    int id = -1;
+    bool written = false;
+    {
+        // Choosing the id and writing the file is one step, so two threads
+        // adding at once never take the same id.
+        PathLocker folderLock(getModelFolderPath(type, kConfigSubFolder));
+        id = getFreeConfigId(type);
+        if (id >= 0)
+            written = writeConfigJsonObject(id, object, type);
+    }
+    if (id < 0) {
+        qDebug() << "id申请失败" << name << id;
+        this->showTip(tr("id申请失败"), GSMDialogTipsFail);
+        return record;
+    }
+    if (!written) {
+        qDebug() << "文件写入失败" << name << id;
+        this->showTip(tr("文件写入失败"), GSMDialogTipsFail);
+        return record;
+    }
+    record.localId = id;
+    qDebug() << "添加新配置成功, id: " << id;
+    if (showTip)
+        this->showTip(tr("添加成功"), GSMDialogTipsSuccess);
+    return record;
+}
+
+bool MouseConfigControl::renameConfig(int id, const QString &newName)
+{
+    const QString path = getConfigFilePathById(id, m_mouseType.load(), kConfigSubFolder);
+    const bool written = updateExistingConfigFile(path, [&](QJsonObject &object) {
+        object.insert(JsonHandle::kConfigName, newName);
+        return true;
+    });
+    if (!written) {
+        qDebug() << "renameConfig: configuration not renamed" << path;
+        return false;
+    }
+    if (id == m_selectConfigId.load())
+        selectConfigById(id, false);
+    return true;
+}
+
+bool MouseConfigControl::deleteConfigById(int id, bool force)
+{
+    if (id == m_selectConfigId.load() && !force) {
+        qDebug() << "不能删除选中的 config " << id;
+        showTip(tr("不能删除选中配置"), GSMDialogTipsFail);
+        return false;
+    }
+    const QString path = getConfigFilePathById(id, m_mouseType.load(), kConfigSubFolder);
+    if (!QFileInfo(path).isFile()) {
+        qDebug() << "error : 未找到配置文件";
+        showTip(tr("未找到配置"), GSMDialogTipsFail);
+        return false;
+    }
+    qDebug() << "待删除文件目录" << path;
+    PathLocker fileLock(path);
+    if (!removeFile(QFileInfo(path)))
+        return false;
+    qDebug() << "删除配置成功" << id;
+    return true;
+}
+
+bool MouseConfigControl::deleteConfigByName(const QString &name, bool force)
+{
+    const int id = getConfigIdByName(name, m_mouseType.load());
+    if (id <= 0) {
+        qDebug() << "未找到ID" << name;
+        showTip(tr("未找到配置文件"), GSMDialogTipsFail);
+        return false;
+    }
+    return deleteConfigById(id, force);
+}
+
+// --- Lookup helpers ------------------------------------------------------------
+
+int MouseConfigControl::getFreeConfigId(int mouseType)
+{
+    for (int id = 1; id <= kMaxConfigId; ++id) {
+        if (!QFileInfo(getConfigFilePathById(id, mouseType, kConfigSubFolder)).isFile())
+            return id;
+    }
+    return -1;
+}
+
+int MouseConfigControl::getConfigIdFromFileName(const QString &baseName)
+{
+    static const QString kConfigWord = QStringLiteral("Config");
+    if (!baseName.contains(kConfigWord)) {
+        qDebug() << "文件名不包含Config" << baseName;
+        return -1;
+    }
+    bool ok = false;
+    const int id = baseName.mid(kConfigWord.size()).toInt(&ok, 10);
+    return ok ? id : 0;
+}
+
+int MouseConfigControl::getConfigIdByName(const QString &name, int mouseType,
+                                          const QString &subFolder)
+{
+    int id = -1;
+    foreachConfigFolderByType(
+        mouseType,
+        [&](const QFileInfo &file, bool &keepGoing) {
+            const QString fileName = getConfigNameOfFile(file.absoluteFilePath());
+            if (!fileName.isEmpty() && fileName == name) {
+                id = getConfigIdFromFileName(file.completeBaseName());
+                keepGoing = false;
+            }
+        },
+        subFolder);
+    return id;
+}
+
+QString MouseConfigControl::getConfigNameOfFile(const QString &path)
+{
+    bool ok = false;
+    const QJsonObject object = JsonHandle::parseJsonFile(path, ok);
+    if (!ok) {
+        qDebug() << "未找到json" << path;
+        return QString();
+    }
+    return object.value(JsonHandle::kConfigName).toString();
+}
+
+QString MouseConfigControl::getConfigNameById(int id, int mouseType, const QString &subFolder)
+{
+    const QString path = getConfigFilePathById(id, mouseType, subFolder);
+    if (!QFileInfo(path).isFile())
+        return QString();
+    return getConfigNameOfFile(path);
+}
+
+QStringList MouseConfigControl::getConfigNameList(int mouseType)
+{
+    QStringList names;
+    foreachConfigFolderByType(mouseType, [&](const QFileInfo &file, bool &) {
+        names.append(getConfigNameOfFile(file.absoluteFilePath()));
+    });
+    return names;
+}
+
+bool MouseConfigControl::configNameExists(const QString &name, int mouseType,
+                                          const QString &subFolder)
+{
+    if (name.isEmpty())
+        return false;
+    bool found = false;
+    foreachConfigFolderByType(
+        mouseType,
+        [&](const QFileInfo &file, bool &keepGoing) {
+            if (getConfigNameOfFile(file.absoluteFilePath()) == name) {
+                found = true;
+                keepGoing = false;
+            }
+        },
+        subFolder);
+    return found;
+}
+
+bool MouseConfigControl::configFileExists(int mouseType, const QString &baseName,
+                                          const QString &subFolder)
+{
+    return QFileInfo(getModelFolderPath(mouseType, subFolder) + QLatin1Char('/') + baseName
+                     + QStringLiteral(".json"))
+        .isFile();
+}
+
+bool MouseConfigControl::configIdExists(int id, int mouseType, const QString &subFolder)
+{
+    if (id < 0)
+        return false;
+    return configFileExists(mouseType, QStringLiteral("Config") + QString::number(id), subFolder);
+}
+
+QJsonObject MouseConfigControl::readConfigJsonObject(const QString &path)
+{
+    return JsonHandle::getJsonObject(path);
+}
+
+bool MouseConfigControl::writeConfigJsonObject(int id, const QJsonObject &object, int mouseType,
+                                               const QString &subFolder)
+{
+    Q_UNUSED(subFolder); // configurations are always written to their own folder
+    return JsonHandle::writeJsonFile(object,
+                                     getConfigFilePathById(id, mouseType, kConfigSubFolder));
+}
+
+void MouseConfigControl::foreachConfigFolderByType(int mouseType, const FileVisitor &visitor,
+                                                   const QString &subFolder)
+{
+    const QString folder = getModelFolderPath(mouseType, subFolder);
+    qDebug() << "foreachConfigFolderByType" << folder;
+    foreachFile(QDir(folder), visitor, false);
+}
+
+// --- Repair and start-up ---------------------------------------------------------
+
+void MouseConfigControl::repairConfigFile(const QFileInfo &file, bool &keepGoing)
+{
+    keepGoing = true;
+    const QString path = file.absoluteFilePath();
+    qDebug() << "检查文件是否含有 configname " << path;
+    bool ok = false;
+    const QJsonObject object = JsonHandle::parseJsonFile(path, ok);
+    if (!ok) {
+        qDebug() << "配置内容错误（不是标准的json结构）:" << path;
+        return;
+    }
+    if (object.contains(JsonHandle::kConfigName))
+        return;
+    const QString baseName = file.completeBaseName();
+    const bool written = updateExistingConfigFile(path, [&](QJsonObject &current) {
+        if (current.contains(JsonHandle::kConfigName))
+            return false; // named meanwhile
+        current.insert(JsonHandle::kConfigName, baseName);
+        return true;
+    });
+    if (written)
+        qDebug() << "向文件添加 config id: " << getConfigIdFromFileName(baseName);
+}
+
+void MouseConfigControl::foreachConfigFileOfType(int mouseType)
+{
+    foreachConfigFolderByType(mouseType, &MouseConfigControl::repairConfigFile);
+}
+
+void MouseConfigControl::checkLocalFiles()
+{
+    const QString macroFolder = getMacroFolderPath(kDefaultMacroFolder);
+    if (!createFolder(macroFolder))
+        qWarning() << "cannot create the default macro folder" << macroFolder;
+    qDebug() << "确认存在 宏默认文件夹" << macroFolder;
+    for (int type = 0; type <= kLastRepairedTypeAtStart; ++type)
+        foreachConfigFileOfType(type);
+}
+
+// --- Path builders -------------------------------------------------------------
 
 QString MouseConfigControl::getModelFolderPath(int mouseType, const QString &subFolder)
 {
@@ -42,4 +535,9 @@ QString MouseConfigControl::getMacroFolderPath(const QString &subFolder)
 QString MouseConfigControl::getModelName(int mouseType)
 {
     return getMouseTypeFolderName(mouseType);
+}
+
+QString MouseConfigControl::getTemplateFilePath(int mouseType)
+{
+    return getConfigFilePathById(0, mouseType, QStringLiteral("OriginalFile"));
 }

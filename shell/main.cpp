@@ -1,5 +1,8 @@
 #include "common/dataroot.h"
 #include "common/windowstypes.h"
+#include "config/mouseconfigcontrol.h"
+#include "config/records.h"
+#include "config/mousekeystate.h"
 #include "config/templates.h"
 #include "resources/tesselresources.h"
 
@@ -14,9 +17,13 @@ int main(int argc, char *argv[])
     QCoreApplication::setApplicationName(QStringLiteral("K420Driver"));
     QCoreApplication::setApplicationVersion(QStringLiteral("1.0.001005.1229"));
     registerWindowsMetaTypes();
+    registerConfigMetaTypes();
+    registerMouseKeyStateMetaTypes();
     initTesselResources();
     if (!installTemplates())
         qWarning() << "Not every model template could be installed";
+    MouseConfigControl::init();
+    MouseConfigControl::instance()->checkLocalFiles();
 
     qInfo().noquote() << "TesselDriver" << QCoreApplication::applicationVersion()
                       << "data root" << getApplicationDirPath();

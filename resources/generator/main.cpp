@@ -17,6 +17,7 @@ int main(int argc, char *argv[])
     const QDir output(arguments.at(1));
     QList<ResourceEntry> entries;
     bool ok = generateTemplates(output, entries);
+    ok = generateTipsPictures(output, entries) && ok;
     ok = writeResourceList(arguments.at(2), entries) && ok;
     if (!ok) {
         qCritical() << "tessel_resourcegen: could not write every output below" << output.path();

@@ -5,7 +5,12 @@
 #include "config/mousetype.h"
 #include "config/paths.h"
 
+#include <QColor>
+#include <QFileInfo>
+#include <QImage>
 #include <QMap>
+#include <QPainter>
+#include <QPen>
 #include <QSaveFile>
 #include <QXmlStreamWriter>
 
@@ -54,4 +59,88 @@ bool writeResourceList(const QString &qrcPath, const QList<ResourceEntry> &entri
     xml.writeEndElement();
     xml.writeEndDocument();
     return !xml.hasError() && file.commit();
+}
+
+// --- Pictures -----------------------------------------------------------------
+
+namespace {
+
+// Draws a glyph in white on a painter that maps a 100 x 100 box.
+using GlyphPainter = void (*)(QPainter &painter);
+
+// A filled round badge with a white glyph, antialiased, on a transparent
+// square of the given size.
+QImage drawBadge(int size, const QColor &fill, GlyphPainter glyph)
+{
+    QImage image(size, size, QImage::Format_ARGB32_Premultiplied);
+    image.fill(Qt::transparent);
+    QPainter painter(&image);
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.scale(size / 100.0, size / 100.0);
+    painter.setPen(Qt::NoPen);
+    painter.setBrush(fill);
+    painter.drawEllipse(QRectF(2, 2, 96, 96));
+    QPen pen(Qt::white, 10, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin);
+    painter.setPen(pen);
+    painter.setBrush(Qt::white);
+    glyph(painter);
+    painter.end();
+    return image;
+}
+
+void drawCheckMark(QPainter &painter)
+{
+    painter.setBrush(Qt::NoBrush);
+    const QPointF points[] = {{28, 52}, {44, 67}, {73, 35}};
+    painter.drawPolyline(points, 3);
+}
+
+void drawCross(QPainter &painter)
+{
+    painter.drawLine(QPointF(33, 33), QPointF(67, 67));
+    painter.drawLine(QPointF(67, 33), QPointF(33, 67));
+}
+
+void drawInfoMark(QPainter &painter)
+{
+    painter.drawLine(QPointF(50, 45), QPointF(50, 72));
+    painter.setPen(Qt::NoPen);
+    painter.drawEllipse(QPointF(50, 29), 6.5, 6.5);
+}
+
+bool writePng(const QImage &image, const QString &path)
+{
+    if (!QDir().mkpath(QFileInfo(path).absolutePath()))
+        return false;
+    QSaveFile file(path);
+    return file.open(QIODevice::WriteOnly) && image.save(&file, "PNG") && file.commit();
+}
+
+} // namespace
+
+bool generateTipsPictures(const QDir &output, QList<ResourceEntry> &entries)
+{
+    struct Logo
+    {
+        const char *alias;
+        QColor fill;
+        GlyphPainter glyph;
+    };
+    const Logo logos[] = {
+        {"logo_success.png", QColor(0x3f, 0xa8, 0x8e), drawCheckMark},
+        {"logo_fail.png", QColor(0xd9, 0x53, 0x4f), drawCross},
+        {"2.png", QColor(0x3c, 0x8d, 0xc5), drawInfoMark},
+    };
+    constexpr int kSize = 60; // twice the logo's place, for dense screens
+    bool ok = true;
+    for (const Logo &logo : logos) {
+        const QString alias = QString::fromLatin1(logo.alias);
+        const QString relative = QStringLiteral("pictures/tips/") + alias;
+        if (!writePng(drawBadge(kSize, logo.fill, logo.glyph), output.filePath(relative))) {
+            ok = false;
+            continue;
+        }
+        entries.append(ResourceEntry{QStringLiteral("/"), alias, relative});
+    }
+    return ok;
 }

@@ -21,5 +21,11 @@ struct ResourceEntry
 // False when a file could not be written.
 bool generateTemplates(const QDir &output, QList<ResourceEntry> &entries);
 
+// The three logos of the tips widget, drawn as 60 x 60 PNG pictures:
+// pictures/tips/<name>.png, listed as ":/logo_success.png",
+// ":/logo_fail.png" and ":/2.png" (the neutral notice). False when a file
+// could not be written.
+bool generateTipsPictures(const QDir &output, QList<ResourceEntry> &entries);
+
 // Writes the .qrc file that lists the entries, grouped by prefix.
 bool writeResourceList(const QString &qrcPath, const QList<ResourceEntry> &entries);

@@ -1,0 +1,79 @@
+#include "common/gsmtipsctl.h"
+
+#include <QCoreApplication>
+#include <QDebug>
+#include <QThread>
+
+namespace {
+
+bool onMainThread()
+{
+    const QCoreApplication *app = QCoreApplication::instance();
+    return app && QThread::currentThread() == app->thread();
+}
+
+} // namespace
+
+GSMTipsCtl *GSMTipsCtl::instance()
+{
+    // Holds no thread-bound state, so it may be created on any thread.
+    static GSMTipsCtl holder;
+    return &holder;
+}
+
+bool GSMTipsCtl::setTipsWidget(QObject *presenter)
+{
+    if (!onMainThread()) {
+        qWarning() << "GSMTipsCtl::setTipsWidget called off the main thread; ignored";
+        return false;
+    }
+    if (presenter && !qobject_cast<TipsPresenter *>(presenter)) {
+        qWarning() << "GSMTipsCtl::setTipsWidget: object cannot show tips" << presenter;
+        return false;
+    }
+    mTipsWidget = presenter;
+    return true;
+}
+
+QObject *GSMTipsCtl::tipsWidget() const
+{
+    return mTipsWidget.data();
+}
+
+void GSMTipsCtl::showTips(const QString &msg, int type, int msec)
+{
+    const auto kind = static_cast<GSMDialogTipsType>(type);
+    if (onMainThread()) {
+        deliver(msg, kind, msec);
+        return;
+    }
+    QCoreApplication *app = QCoreApplication::instance();
+    if (!app) {
+        qDebug() << "error: mTipsWidget == nullptr";
+        return;
+    }
+    // The presenter is looked up only when the request runs on the main
+    // thread, so a presenter destroyed meanwhile is never touched.
+    QMetaObject::invokeMethod(
+        app, [this, msg, kind, msec] { deliver(msg, kind, msec); }, Qt::QueuedConnection);
+}
+
+void GSMTipsCtl::reset()
+{
+    mTipsWidget.clear();
+}
+
+void GSMTipsCtl::deliver(const QString &msg, GSMDialogTipsType type, int msec)
+{
+    auto *presenter = qobject_cast<TipsPresenter *>(mTipsWidget.data());
+    if (!presenter) {
+        qDebug() << "error: mTipsWidget == nullptr";
+        return;
+    }
+    presenter->showTips(msg, type, msec);
+}
+
+void registerTipsMetaTypes()
+{
+    qRegisterMetaType<GSMDialogTipsType>("GSMDialogTipsType");
+}
