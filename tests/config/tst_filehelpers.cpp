@@ -1,5 +1,6 @@
 #include "config/filehelpers.h"
 
+#include "filetestutils.h"
 #include "testmain.h"
 
 #include <QDateTime>
@@ -14,18 +15,7 @@
 
 namespace {
 
-bool writeBytes(const QString &path, const QByteArray &data)
-{
-    QDir().mkpath(QFileInfo(path).absolutePath());
-    QFile file(path);
-    return file.open(QIODevice::WriteOnly) && file.write(data) == data.size();
-}
-
-QByteArray readBytes(const QString &path)
-{
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("<unreadable>");
-}
+using namespace FileTest;
 
 // Sets the modification time of a file or folder (not following links).
 bool setModificationTime(const QString &path, qint64 secondsSinceEpoch)
@@ -49,31 +39,6 @@ QStringList entriesBelow(const QString &folder)
     return result;
 }
 
-// Limits the size of any file this process writes, so that a write fails
-// part-way as on a full disk. Applies to root as well.
-class FileSizeLimit
-{
-public:
-    explicit FileSizeLimit(rlim_t bytes)
-    {
-        getrlimit(RLIMIT_FSIZE, &m_saved);
-        m_oldHandler = std::signal(SIGXFSZ, SIG_IGN);
-        struct rlimit limit = m_saved;
-        limit.rlim_cur = bytes;
-        m_active = setrlimit(RLIMIT_FSIZE, &limit) == 0;
-    }
-    ~FileSizeLimit()
-    {
-        setrlimit(RLIMIT_FSIZE, &m_saved);
-        std::signal(SIGXFSZ, m_oldHandler);
-    }
-    bool isActive() const { return m_active; }
-
-private:
-    struct rlimit m_saved {};
-    void (*m_oldHandler)(int) = nullptr;
-    bool m_active = false;
-};
 
 const QByteArray kLargeData(64 * 1024, 'x');
 

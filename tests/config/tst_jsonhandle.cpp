@@ -5,6 +5,7 @@
 #include "config/paths.h"
 #include "device/enumtexts.h"
 #include "recordtext.h"
+#include "filetestutils.h"
 #include "testmain.h"
 
 #include <QFile>
@@ -19,18 +20,7 @@
 
 namespace {
 
-QByteArray readBytes(const QString &path)
-{
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-}
-
-bool writeBytes(const QString &path, const QByteArray &bytes)
-{
-    QDir().mkpath(QFileInfo(path).absolutePath());
-    QFile file(path);
-    return file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size();
-}
+using namespace FileTest;
 
 QJsonObject parse(const QByteArray &json)
 {
@@ -71,31 +61,6 @@ QString configPath(int type, int id)
     return getConfigJsonFilePath(type, id);
 }
 
-// Limits the size of any file this process writes, so that a write fails
-// part-way as on a full disk. Applies to root as well.
-class FileSizeLimit
-{
-public:
-    explicit FileSizeLimit(rlim_t bytes)
-    {
-        getrlimit(RLIMIT_FSIZE, &m_saved);
-        m_oldHandler = std::signal(SIGXFSZ, SIG_IGN);
-        struct rlimit limit = m_saved;
-        limit.rlim_cur = bytes;
-        m_active = setrlimit(RLIMIT_FSIZE, &limit) == 0;
-    }
-    ~FileSizeLimit()
-    {
-        setrlimit(RLIMIT_FSIZE, &m_saved);
-        std::signal(SIGXFSZ, m_oldHandler);
-    }
-    bool isActive() const { return m_active; }
-
-private:
-    struct rlimit m_saved {};
-    void (*m_oldHandler)(int) = nullptr;
-    bool m_active = false;
-};
 
 } // namespace
 

@@ -2,6 +2,7 @@
 
 #include "config/mousetype.h"
 #include "config/paths.h"
+#include "filetestutils.h"
 #include "testmain.h"
 
 #include <QFile>
@@ -9,18 +10,7 @@
 
 namespace {
 
-QByteArray readBytes(const QString &path)
-{
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-}
-
-bool writeBytes(const QString &path, const QByteArray &bytes)
-{
-    QDir().mkpath(QFileInfo(path).absolutePath());
-    QFile file(path);
-    return file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size();
-}
+using namespace FileTest;
 
 MacroItem event(int valueType, int mouseValue, int key, int lapse, int x, int y, int state,
                 const QString &text)

@@ -5,20 +5,13 @@
 #include "config/jsonhandle.h"
 #include "config/mousetype.h"
 #include "config/paths.h"
+#include "filetestutils.h"
 #include "recordtext.h"
 #include "testmain.h"
 
 #include <QFile>
 
-namespace {
-
-QByteArray readBytes(const QString &path)
-{
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-}
-
-} // namespace
+using FileTest::readBytes;
 
 class TestTemplates : public QObject
 {
