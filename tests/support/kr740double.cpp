@@ -843,3 +843,339 @@ quint8 Kr740ReceiverDouble::workModeLocked() const
         return kWorkModePairing;
     return m_paired ? kWorkModePaired : kWorkModeUnpaired;
 }
+
+// --- Kr740BootLoaderDouble --------------------------------------------------------
+
+namespace {
+
+HidDeviceInfo bootLoaderInfo(const Kr740BootLoaderDouble::Identity &identity)
+{
+    HidCollectionInfo collection;
+    collection.usagePage = 0xFF00;
+    collection.usage = 0x01;
+    collection.inputReportLength = Boot::kReportSize;
+    collection.outputReportLength = Boot::kReportSize;
+    collection.numberedReports = false;
+    HidDeviceInfo info = FakeHidBus::makeDeviceInfo(
+        identity.path.isEmpty() ? defaultPath(identity.mouseType, "bootloader") : identity.path,
+        identity.vendorId, Boot::kProductId, {collection});
+    info.productString = identity.productString.isEmpty()
+        ? getMouseTypeFolderName(identity.mouseType).toUpper() + QStringLiteral(" Boot Loader")
+        : identity.productString;
+    return info;
+}
+
+QString commandName(quint32 command)
+{
+    switch (command) {
+    case Boot::Command::Sync:
+        return QStringLiteral("sync");
+    case Boot::Command::Start:
+        return QStringLiteral("start");
+    case Boot::Command::Data:
+        return QStringLiteral("data");
+    case Boot::Command::Resend:
+        return QStringLiteral("resend");
+    case Boot::Command::Finish:
+        return QStringLiteral("finish");
+    default:
+        return hex(command);
+    }
+}
+
+} // namespace
+
+Kr740BootLoaderDouble::Kr740BootLoaderDouble(FakeHidBus &bus, const Identity &identity,
+                                             FakeDeviceClock *clock, Kr740MouseDouble *mouse,
+                                             bool present)
+    : Kr740BusDevice(bus, bootLoaderInfo(identity)), m_clock(clock), m_mouse(mouse)
+{
+    if (m_mouse)
+        m_mouse->setBootRequestHook([this] { onBootRequest(); });
+    if (m_clock)
+        m_clock->setOnSleep([this](int) { checkAppearance(); });
+    registerOnBus(present);
+}
+
+Kr740BootLoaderDouble::~Kr740BootLoaderDouble()
+{
+    if (m_mouse)
+        m_mouse->setBootRequestHook(nullptr);
+    if (m_clock)
+        m_clock->setOnSleep(nullptr);
+    unregister();
+}
+
+void Kr740BootLoaderDouble::setAppearDelayMs(int milliseconds)
+{
+    QMutexLocker locker(&m_lock);
+    m_appearDelayMs = milliseconds;
+}
+
+void Kr740BootLoaderDouble::setOpenableFromAttempt(int attempt)
+{
+    QMutexLocker locker(&m_lock);
+    m_openableFrom = qMax(1, attempt);
+}
+
+int Kr740BootLoaderDouble::bootRequests() const
+{
+    QMutexLocker locker(&m_lock);
+    return m_bootRequests;
+}
+
+void Kr740BootLoaderDouble::scriptAcks(int command, const QList<Ack> &acks)
+{
+    QMutexLocker locker(&m_lock);
+    m_ackQueues[command] += acks;
+}
+
+void Kr740BootLoaderDouble::setStandingAck(int command, Ack ack)
+{
+    QMutexLocker locker(&m_lock);
+    m_standingAcks[command] = ack;
+}
+
+void Kr740BootLoaderDouble::clearAckScripts()
+{
+    QMutexLocker locker(&m_lock);
+    m_ackQueues.clear();
+    m_standingAcks.clear();
+}
+
+void Kr740BootLoaderDouble::refuseWrites(int command, int count)
+{
+    QMutexLocker locker(&m_lock);
+    m_refusals[command] = count;
+}
+
+QList<Boot::Packet> Kr740BootLoaderDouble::packets() const
+{
+    QMutexLocker locker(&m_lock);
+    return m_packets;
+}
+
+QList<Boot::Packet> Kr740BootLoaderDouble::packetsOf(quint32 command) const
+{
+    QList<Boot::Packet> result;
+    for (const Boot::Packet &packet : packets()) {
+        if (packet.command == command)
+            result.append(packet);
+    }
+    return result;
+}
+
+QList<QByteArray> Kr740BootLoaderDouble::acknowledgements() const
+{
+    QMutexLocker locker(&m_lock);
+    return m_acks;
+}
+
+QByteArray Kr740BootLoaderDouble::image() const
+{
+    QMutexLocker locker(&m_lock);
+    return m_image;
+}
+
+quint32 Kr740BootLoaderDouble::announcedSize() const
+{
+    QMutexLocker locker(&m_lock);
+    return m_size;
+}
+
+bool Kr740BootLoaderDouble::isFinished() const
+{
+    QMutexLocker locker(&m_lock);
+    return m_finished;
+}
+
+void Kr740BootLoaderDouble::clearRecords()
+{
+    Kr740BusDevice::clearRecords();
+    QMutexLocker locker(&m_lock);
+    m_packets.clear();
+    m_acks.clear();
+}
+
+void Kr740BootLoaderDouble::onBootRequest()
+{
+    if (m_mouse)
+        m_mouse->unplug();
+    {
+        QMutexLocker locker(&m_lock);
+        ++m_bootRequests;
+        if (m_appearDelayMs < 0)
+            return;
+        m_appearing = true;
+        m_appearAt = (m_clock ? m_clock->elapsedMs() : 0) + m_appearDelayMs;
+    }
+    checkAppearance();
+}
+
+void Kr740BootLoaderDouble::checkAppearance()
+{
+    {
+        QMutexLocker locker(&m_lock);
+        if (!m_appearing || (m_clock && m_clock->elapsedMs() < m_appearAt))
+            return;
+        m_appearing = false;
+    }
+    appear();
+}
+
+void Kr740BootLoaderDouble::appear()
+{
+    int refusedOpens = 0;
+    {
+        QMutexLocker locker(&m_lock);
+        refusedOpens = m_openableFrom - 1;
+    }
+    if (refusedOpens > 0)
+        bus().injectFailure(path(), HidOp::Open, refusedOpens);
+    plug();
+}
+
+Kr740BootLoaderDouble::Ack Kr740BootLoaderDouble::nextAckLocked(int command)
+{
+    for (int key : {command, kAnyPacket}) {
+        auto it = m_ackQueues.find(key);
+        if (it != m_ackQueues.end() && !it.value().isEmpty())
+            return it.value().takeFirst();
+    }
+    for (int key : {command, kAnyPacket}) {
+        auto it = m_standingAcks.constFind(key);
+        if (it != m_standingAcks.constEnd())
+            return it.value();
+    }
+    return Ack::Normal;
+}
+
+bool Kr740BootLoaderDouble::outputReport(const QByteArray &report, const HidInputQueue &input)
+{
+    QList<QByteArray> answers;
+    bool finished = false;
+    {
+        QMutexLocker locker(&m_lock);
+        if (report.size() != Boot::kReportSize || report.at(0) != 0) {
+            noteErrorLocked(QStringLiteral("boot loader: report of %1 bytes with id %2")
+                                .arg(report.size())
+                                .arg(report.isEmpty() ? -1 : quint8(report.at(0))));
+            return false;
+        }
+        const Boot::Packet packet = Boot::decodePacket(report);
+        for (int key : {int(packet.command), kAnyPacket}) {
+            auto it = m_refusals.find(key);
+            if (it != m_refusals.end() && it.value() != 0) {
+                if (it.value() > 0)
+                    --it.value();
+                return false;
+            }
+        }
+        m_packets.append(packet);
+        const bool acknowledged = executeLocked(packet);
+        m_lastBody = packet.body;
+        finished = packet.command == Boot::Command::Finish;
+        if (acknowledged) {
+            const QByteArray ack = Boot::acknowledgement(packet.checksum, packet.number + 1);
+            switch (nextAckLocked(int(packet.command))) {
+            case Ack::Normal:
+                answers.append(ack);
+                break;
+            case Ack::BadChecksum:
+                answers.append(Boot::acknowledgement(quint16(~packet.checksum), packet.number + 1));
+                break;
+            case Ack::Stale:
+                answers.append(m_lastAck.isEmpty()
+                                   ? Boot::acknowledgement(packet.checksum, packet.number)
+                                   : m_lastAck);
+                answers.append(ack);
+                break;
+            case Ack::Short:
+                answers.append(ack.left(Boot::kReportSize - 1));
+                break;
+            case Ack::Silence:
+                break;
+            }
+            m_lastAck = ack;
+            m_acks += answers;
+        }
+    }
+    for (const QByteArray &answer : answers)
+        input.push(answer);
+    if (finished) {
+        // The new firmware starts: the loader leaves and the mouse returns.
+        unplug();
+        if (m_mouse)
+            m_mouse->plug();
+    }
+    return true;
+}
+
+bool Kr740BootLoaderDouble::executeLocked(const Boot::Packet &packet)
+{
+    const QString name = commandName(packet.command);
+    if (packet.command == Boot::Command::Sync) {
+        if (readLe32(packet.body, 0) != packet.number)
+            noteErrorLocked(QStringLiteral("boot loader: sync numbers differ"));
+        m_synced = true;
+    } else if (!m_synced) {
+        noteErrorLocked(QStringLiteral("boot loader: %1 before sync").arg(name));
+    } else if (packet.number != m_expectedNumber) {
+        noteErrorLocked(QStringLiteral("boot loader: %1 numbered %2, expected %3")
+                            .arg(name)
+                            .arg(packet.number)
+                            .arg(m_expectedNumber));
+    }
+    m_expectedNumber = packet.number + 2;
+
+    switch (packet.command) {
+    case Boot::Command::Sync:
+        return true;
+    case Boot::Command::Start: {
+        const quint32 size = packet.imageSize();
+        if (packet.startAddress() != 0)
+            noteErrorLocked(QStringLiteral("boot loader: start address %1").arg(hex(packet.startAddress())));
+        if (size == 0 || size > Boot::kMaxImageSize) {
+            noteErrorLocked(QStringLiteral("boot loader: image size %1").arg(size));
+            m_started = false;
+            return true;
+        }
+        m_started = true;
+        m_finished = false;
+        m_size = size;
+        m_image = packet.startImage().left(int(qMin<quint32>(size, Boot::kStartImageBytes)));
+        m_lastChunk = int(m_image.size());
+        return true;
+    }
+    case Boot::Command::Data: {
+        const int remaining = m_started ? int(m_size) - int(m_image.size()) : 0;
+        if (remaining <= 0) {
+            noteErrorLocked(QStringLiteral("boot loader: data packet without room in the image"));
+            m_lastChunk = 0;
+            return true;
+        }
+        m_lastChunk = qMin(Boot::kDataImageBytes, remaining);
+        m_image += packet.body.left(m_lastChunk);
+        return true;
+    }
+    case Boot::Command::Resend:
+        if (m_lastChunk == 0)
+            noteErrorLocked(QStringLiteral("boot loader: resend without a chunk to drop"));
+        else if (packet.body != m_lastBody)
+            noteErrorLocked(QStringLiteral("boot loader: resend body differs from the packet"));
+        m_image.chop(m_lastChunk);
+        m_lastChunk = 0;
+        return true;
+    case Boot::Command::Finish:
+        if (!m_started || quint32(m_image.size()) != m_size)
+            noteErrorLocked(QStringLiteral("boot loader: finish with %1 of %2 bytes")
+                                .arg(m_image.size())
+                                .arg(m_size));
+        else
+            m_finished = true;
+        return false;
+    default:
+        noteErrorLocked(QStringLiteral("boot loader: unknown command %1").arg(name));
+        return false;
+    }
+}

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "fakedeviceclock.h"
 #include "fakehidbus.h"
 #include "kr740testcodec.h"
 
@@ -15,8 +16,8 @@
 
 // Doubles of the KR740 line on the in-memory HID bus: the mouse, reachable
 // over its own cable and through its 2.4 GHz receiver, and the receiver with
-// its pairing state. A boot-loader double joins them later beside the mouse
-// (on Kr740BusDevice, with the mouse's boot-request hook).
+// its pairing state, and the boot loader the mouse switches into for a
+// firmware update (Kr740BootLoaderDouble, at the end).
 //
 // Transport (both devices): one vendor interface (usage page 0xFF00, usage
 // 0x0E, numbered 32-byte reports with the id 0xBA). The host writes 32-byte
@@ -435,4 +436,125 @@ private:
     // Where the answer of the last frame comes from.
     enum class LastFrame { Own, Forwarded, Undeliverable };
     LastFrame m_last = LastFrame::Own;
+};
+
+// The boot loader of the line (Kr740Test::Boot): product id 0x3000 under the
+// maker's vendor id, product string "<MODEL> Boot Loader", one unnumbered
+// vendor collection (usage page 0xFF00, usage 1) with 65-byte reports on the
+// bus, id 0 in byte 0 both ways.
+//
+// Switching into it: attached to a mouse, it takes the mouse's boot-request
+// hook. BA A8 on the cable makes the mouse leave the bus at once and the boot
+// loader appear once the appearance delay (3000 ms by default, the wait the
+// host makes before it looks for the loader) has passed on the fake clock:
+// the loader installs the clock's sleep hook and plugs itself in at the first
+// sleep that reaches the time. Without a clock it appears at once. It can be
+// made openable only from the nth open attempt after it appeared (earlier
+// opens are refused through the bus).
+//
+// Packets: the loader answers sync, start, data and resend with an
+// acknowledgement written into its input queue at once, keeps the image it
+// received (start announces the size; each data packet adds up to 56 bytes;
+// resend drops the chunk of the packet before it), and takes finish as the
+// end: no acknowledgement, the loader leaves the bus and the attached mouse
+// comes back. Packet numbers: sync sets them; every later packet must carry
+// the number of the last acknowledgement plus one. Anything off the protocol
+// is noted as a protocol error.
+//
+// Injected faults, per packet command (or kAnyPacket): scripted
+// acknowledgements (a queue is used up first, then the standing one):
+//   Normal       as above
+//   BadChecksum  the checksum field does not match the packet
+//   Stale        the previous acknowledgement again, then the right one
+//   Short        the right acknowledgement cut to 64 bytes
+//   Silence      no acknowledgement
+// and refused writes (the host's write of that packet fails; the loader does
+// not see it).
+//
+// The mouse and the clock must outlive the loader.
+class Kr740BootLoaderDouble : public Kr740BusDevice
+{
+public:
+    static constexpr int kAnyPacket = -1;
+    static constexpr int kDefaultAppearDelayMs = 3000;
+
+    enum class Ack { Normal, BadChecksum, Stale, Short, Silence };
+
+    struct Identity
+    {
+        Identity(quint16 vendor = 0, int type = 11) : vendorId(vendor), mouseType(type) {}
+
+        quint16 vendorId;
+        int mouseType;          // the model whose loader this is
+        QString path;           // empty: "fake-kr740-<model folder>-bootloader"
+        QString productString;  // empty: the model name + " Boot Loader"
+    };
+
+    Kr740BootLoaderDouble(FakeHidBus &bus, const Identity &identity,
+                          FakeDeviceClock *clock = nullptr, Kr740MouseDouble *mouse = nullptr,
+                          bool present = false);
+    ~Kr740BootLoaderDouble() override;
+
+    // --- Appearing -----------------------------------------------------------
+    // Delay from the boot request to the appearance; negative: never appears.
+    void setAppearDelayMs(int milliseconds);
+    // Only the nth open attempt after the appearance succeeds (1: the first).
+    void setOpenableFromAttempt(int attempt);
+    // Boot requests the attached mouse received.
+    int bootRequests() const;
+
+    // --- Faults ----------------------------------------------------------------
+    void scriptAcks(int command, const QList<Ack> &acks);
+    void setStandingAck(int command, Ack ack);
+    void clearAckScripts();
+    // The next `count` writes of the command fail; negative: all of them.
+    void refuseWrites(int command, int count = 1);
+
+    // --- What arrived -----------------------------------------------------------
+    QList<Kr740Test::Boot::Packet> packets() const;
+    QList<Kr740Test::Boot::Packet> packetsOf(quint32 command) const;
+    // Reports written into the input queue, in order (stale and short ones
+    // included).
+    QList<QByteArray> acknowledgements() const;
+    // The image received so far, the size the start packet announced, and
+    // whether a finish packet ended a complete image.
+    QByteArray image() const;
+    quint32 announcedSize() const;
+    bool isFinished() const;
+    void clearRecords() override;
+
+    // HidDeviceResponder
+    bool outputReport(const QByteArray &report, const HidInputQueue &input) override;
+
+private:
+    void onBootRequest();
+    void checkAppearance();
+    void appear();
+    Ack nextAckLocked(int command);
+    // Carries out a packet; false when it gets no acknowledgement.
+    bool executeLocked(const Kr740Test::Boot::Packet &packet);
+
+    FakeDeviceClock *m_clock;
+    Kr740MouseDouble *m_mouse;
+    int m_appearDelayMs = kDefaultAppearDelayMs;
+    int m_openableFrom = 1;
+    int m_bootRequests = 0;
+    bool m_appearing = false;
+    qint64 m_appearAt = 0;
+
+    QMap<int, QList<Ack>> m_ackQueues;
+    QMap<int, Ack> m_standingAcks;
+    QMap<int, int> m_refusals;
+
+    QList<Kr740Test::Boot::Packet> m_packets;
+    QList<QByteArray> m_acks;
+    QByteArray m_lastAck;
+    bool m_synced = false;
+    quint32 m_expectedNumber = 0;
+    bool m_started = false;
+    quint32 m_size = 0;
+    QByteArray m_image;
+    int m_lastChunk = 0;
+    QByteArray m_lastBody;
+    bool m_finished = false;
 };

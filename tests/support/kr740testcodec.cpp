@@ -612,4 +612,70 @@ void setPicturePixel(QByteArray &picture, int x, int y, bool on)
     picture[index] = char(on ? value | bit : value & ~bit);
 }
 
+// --- Boot loader ----------------------------------------------------------------
+
+namespace Boot {
+
+quint16 checksum(const QByteArray &report)
+{
+    // Even and odd payload positions summed apart, then added: the same low
+    // 16 bits as the plain sum.
+    quint32 even = 0;
+    quint32 odd = 0;
+    for (int i = 1; i < kReportSize && i < report.size(); ++i)
+        (i % 2 ? odd : even) += quint8(report.at(i));
+    return quint16((even & 0xFFFF) + (odd & 0xFFFF));
+}
+
+QByteArray encodePacket(quint32 command, quint32 number, const QByteArray &body)
+{
+    Q_ASSERT(body.size() <= kBodySize);
+    QByteArray report(kReportSize, '\0');
+    writeLe32(report, 1, command);
+    writeLe32(report, 5, number);
+    for (int i = 0; i < body.size(); ++i)
+        report[9 + i] = body.at(i);
+    return report;
+}
+
+Packet decodePacket(const QByteArray &report)
+{
+    Q_ASSERT(report.size() == kReportSize);
+    Packet packet;
+    packet.report = report;
+    packet.command = readLe32(report, 1);
+    packet.number = readLe32(report, 5);
+    packet.body = report.mid(9);
+    packet.checksum = checksum(report);
+    return packet;
+}
+
+QByteArray syncBody(quint32 number)
+{
+    QByteArray body(kBodySize, '\0');
+    writeLe32(body, 0, number);
+    return body;
+}
+
+QByteArray startBody(quint32 address, quint32 size, const QByteArray &firstBytes)
+{
+    QByteArray body(kBodySize, '\0');
+    writeLe32(body, 0, address);
+    writeLe32(body, 4, size);
+    const int count = qMin(kStartImageBytes, int(firstBytes.size()));
+    for (int i = 0; i < count; ++i)
+        body[8 + i] = firstBytes.at(i);
+    return body;
+}
+
+QByteArray acknowledgement(quint16 sum, quint32 number)
+{
+    QByteArray report(kReportSize, '\0');
+    writeLe16(report, 1, sum);
+    writeLe32(report, 5, number);
+    return report;
+}
+
+} // namespace Boot
+
 } // namespace Kr740Test

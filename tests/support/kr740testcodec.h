@@ -295,4 +295,61 @@ QByteArray encodeMacroBlock(quint16 repeatWord, const QList<MacroEvent> &events)
 bool picturePixel(const QByteArray &picture, int x, int y);
 void setPicturePixel(QByteArray &picture, int x, int y, bool on);
 
+// --- Boot loader ----------------------------------------------------------------
+
+// The boot loader a mouse of the line starts for a firmware update. It is an
+// unnumbered HID device: every packet and every acknowledgement is 65 bytes
+// on the bus, byte 0 the report id 0, bytes 1..64 the payload. 32-bit fields
+// are little-endian.
+//
+//   packet:          bytes 1..4 command, 5..8 packet number, 9..64 body
+//     sync   A4      body: the packet number again
+//     start  A0      body: start address, image size, the first 48 bytes
+//     data   00      body: the next (up to) 56 image bytes
+//     resend FF      body: that of the data packet it replaces
+//     finish AB      no body; not acknowledged
+//   acknowledgement: bytes 1..2 the checksum of the packet's bytes 1..64
+//                    (their sum, kept to 16 bits), 5..8 its number + 1
+namespace Boot {
+
+constexpr quint16 kProductId = 0x3000;
+constexpr int kReportSize = 65;
+constexpr int kBodySize = 56;
+constexpr int kStartImageBytes = 48;
+constexpr int kDataImageBytes = 56;
+constexpr quint32 kMaxImageSize = 0x20000;
+
+namespace Command {
+enum : quint32 { Data = 0x00, Start = 0xA0, Sync = 0xA4, Finish = 0xAB, Resend = 0xFF };
+}
+
+// One packet as it arrived.
+struct Packet
+{
+    QByteArray report;   // the 65 bytes as written
+    quint32 command = 0;
+    quint32 number = 0;
+    QByteArray body;     // bytes 9..64
+    quint16 checksum = 0;
+
+    // Fields of a start packet's body.
+    quint32 startAddress() const { return readLe32(body, 0); }
+    quint32 imageSize() const { return readLe32(body, 4); }
+    QByteArray startImage() const { return body.mid(8); }
+};
+
+// The checksum of a report's bytes 1..64.
+quint16 checksum(const QByteArray &report);
+// A 65-byte report from its fields (the body is padded with zeros).
+QByteArray encodePacket(quint32 command, quint32 number, const QByteArray &body = QByteArray());
+// The fields of a 65-byte report (call only with 65 bytes).
+Packet decodePacket(const QByteArray &report);
+// The bodies of sync and start packets.
+QByteArray syncBody(quint32 number);
+QByteArray startBody(quint32 address, quint32 size, const QByteArray &firstBytes);
+// A 65-byte acknowledgement.
+QByteArray acknowledgement(quint16 checksum, quint32 number);
+
+} // namespace Boot
+
 } // namespace Kr740Test
