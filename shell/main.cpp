@@ -1,3 +1,4 @@
+#include "cloud/analytics/ganalytics.h"
 #include "common/dataroot.h"
 #include "common/windowstypes.h"
 #include "config/mouseconfigcontrol.h"
@@ -22,6 +23,7 @@ int main(int argc, char *argv[])
     initTesselResources();
     if (!installTemplates())
         qWarning() << "Not every model template could be installed";
+    GAnalytics::init()->setSendInterval(5000);
     MouseConfigControl::init();
     MouseConfigControl::instance()->checkLocalFiles();
 

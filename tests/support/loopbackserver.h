@@ -1,0 +1,73 @@
+#pragma once
+
+// Runs the loopback HTTP server of the network tests
+// (tests/support/loopbackserver/server.py) as a child process and talks to
+// its control paths. The server plays the outside services (the analytics
+// collect endpoint, the cloud API), records every request it gets and can be
+// told to answer slowly or with a failure status.
+//
+//     LoopbackServer server;
+//     QVERIFY(server.start());
+//     ... point the code under test at server.url("/collect") ...
+//     QTRY_COMPARE(server.requests("/collect").size(), 1);
+//
+// Control calls are plain blocking HTTP exchanges: they do not run the
+// event loop, so nothing else happens in the test while they wait.
+
+#include <QJsonArray>
+#include <QJsonObject>
+#include <QProcess>
+#include <QString>
+#include <QStringList>
+#include <QUrl>
+
+class LoopbackServer
+{
+public:
+    LoopbackServer();
+    ~LoopbackServer();
+
+    LoopbackServer(const LoopbackServer &) = delete;
+    LoopbackServer &operator=(const LoopbackServer &) = delete;
+
+    // Starts the server on a free loopback port and waits until it listens.
+    // False (with the reason on the debug stream) when it does not come up.
+    bool start();
+    // Stops the server and waits for it to end.
+    void stop();
+    bool isRunning() const;
+
+    quint16 port() const { return m_port; }
+    // http://127.0.0.1:<port> followed by the path.
+    QUrl url(const QString &path) const;
+
+    // The records of the requests to service paths, oldest first; with a
+    // path, only those of that path. Each record is an object with "seq",
+    // "method", "path", "query", "headers" (object), "body" (text), "form"
+    // (array of [key, value] pairs of a form body), "inFlight" (requests to
+    // the path being served when it arrived, itself included) and "status"
+    // (the status answered; 0 while not answered yet).
+    QJsonArray requests(const QString &path = QString()) const;
+    // Forgets the records and every pending behaviour.
+    bool reset();
+    // The next count requests to the path answer with the status.
+    bool fail(const QString &path, int count = 1, int status = 500);
+    // The next count requests to the path wait delayMs before their answer.
+    bool stall(const QString &path, int delayMs, int count = 1);
+
+    // The form fields of a record as a list of "key=value" texts, in order.
+    static QStringList formItems(const QJsonObject &record);
+    // The value of the first form field with the key (empty when absent).
+    static QString formValue(const QJsonObject &record, const QString &key);
+    // A request header of a record, looked up without regard to case.
+    static QString header(const QJsonObject &record, const QString &name);
+
+private:
+    // One blocking exchange with a control path: the answer's body; *ok is
+    // false when the exchange failed or the status was not 200.
+    QByteArray control(const QByteArray &method, const QString &path,
+                       const QJsonObject &arguments, bool *ok) const;
+
+    QProcess m_process;
+    quint16 m_port = 0;
+};

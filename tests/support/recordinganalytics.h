@@ -1,0 +1,45 @@
+#pragma once
+
+// An analytics sink for tests: records every usage event that core code
+// sends (cloud/analyticssink.h), with the thread it was sent on. Installs
+// itself on construction and removes itself when destroyed.
+
+#include "cloud/analyticssink.h"
+
+#include <QList>
+#include <QMutex>
+#include <QString>
+
+class QThread;
+
+class RecordingAnalytics : public AnalyticsSink
+{
+public:
+    struct Event
+    {
+        enum Kind { Operation, UI };
+        Kind kind;
+        QString action;
+        QString label;
+        QString extra; // the forhead of an operation event, the screen name of a UI event
+        QThread *thread;
+    };
+
+    RecordingAnalytics();
+    ~RecordingAnalytics() override;
+
+    RecordingAnalytics(const RecordingAnalytics &) = delete;
+    RecordingAnalytics &operator=(const RecordingAnalytics &) = delete;
+
+    void sendOperationEvent(const QString &action, const QString &label,
+                            const QString &forhead) override;
+    void sendUIEvent(const QString &action, const QString &label,
+                     const QString &screenName) override;
+
+    QList<Event> events() const;
+    void clear();
+
+private:
+    mutable QMutex m_mutex;
+    QList<Event> m_events;
+};
