@@ -1,0 +1,113 @@
+#pragma once
+
+// A K516-line manager with its driver, opened on a K516 double, with the
+// model selected in the configuration controller and configuration 1 (the
+// selected one) stored. Shared by the manager's test executables.
+
+#include "../../config/recordtext.h"
+#include "config/factorydefaults.h"
+#include "config/jsonhandle.h"
+#include "config/mouseconfigcontrol.h"
+#include "config/paths.h"
+#include "device/enumtexts.h"
+#include "device/k516/usbdriver_516.h"
+#include "device/k516/usbdrivermanger_516.h"
+#include "fakedeviceclock.h"
+#include "fakehidbus.h"
+#include "k516double.h"
+
+#include <QDir>
+#include <QFile>
+
+#include <functional>
+#include <memory>
+
+using ManagerAction = std::function<bool(UsbDriverManger_516 &)>;
+using MouseArrangement = std::function<void(K516Double &)>;
+
+class K516ManagerFixture
+{
+public:
+    static constexpr quint16 kVendor = 0x1A2B;
+    static constexpr int kSelected = 1;
+    // The light the selected configuration holds: breathing, brightness 6,
+    // speed 2, so that operations which start from the stored light show it.
+    static LightZoneStruct storedLogo() { return makeLightZone(2, 6, 2, 40, 50, 60); }
+
+    // Opens a mouse of the type and reads everything from it. The mouse may
+    // be arranged before the manager reads it.
+    bool setUp(int mouseType, const MouseArrangement &arrange = {})
+    {
+        MouseConfigControl *control = MouseConfigControl::instance();
+        control->setMouseType(mouseType);
+        MouseCommonStruct stored = factoryConfigRecord(mouseType);
+        stored.logoLight = storedLogo();
+        if (!JsonHandle::createDefaultConfigFile(stored, mouseType, kSelected)
+            || !control->setSelectConfigId(kSelected))
+            return false;
+
+        bus = std::make_unique<FakeHidBus>();
+        mouse = std::make_unique<K516Double>(*bus, K516Double::Identity{kVendor, mouseType, 0x0215,
+                                                                         {}, {}});
+        mouse->setInstantTimeouts(true);
+        if (arrange)
+            arrange(*mouse);
+        manager = std::make_unique<UsbDriverManger_516>(&clock);
+        manager->SetUSBDriver(new USBDriver_516(&clock));
+        manager->SetVidPid(mouse->productId(), kVendor);
+        const bool ready = manager->OpenDevice() && manager->ReadAllFromMouse();
+        mouse->clearRecords();
+        clock.clear();
+        return ready;
+    }
+
+    void tearDown()
+    {
+        manager.reset();
+        mouse.reset();
+        bus.reset();
+        USBDriver_516::resetBlockWriteCounter();
+        MouseConfigControl::resetInstance();
+        QDir(getConfigFilesPath()).removeRecursively();
+    }
+
+    static QString configPath(int number)
+    {
+        return getConfigJsonFilePath(MouseConfigControl::instance()->getMouseType(), number);
+    }
+
+    static QByteArray fileBytes(int number = kSelected)
+    {
+        QFile file(configPath(number));
+        return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+    }
+
+    static MouseCommonStruct fileRecord(int number = kSelected)
+    {
+        return JsonHandle::getConfigRecord(JsonHandle::getJsonObject(configPath(number)));
+    }
+
+    // What a record reads as once it has been written to a configuration file.
+    static MouseCommonStruct asStored(const MouseCommonStruct &record)
+    {
+        QJsonObject file;
+        JsonHandle::putConfigRecord(file, record, record.mouseType);
+        return JsonHandle::getConfigRecord(file);
+    }
+
+    QList<K516Request> requestKinds() const
+    {
+        QList<K516Request> kinds;
+        for (const K516Frame &frame : mouse->receivedFrames())
+            kinds << frame.kind;
+        return kinds;
+    }
+
+    std::unique_ptr<FakeHidBus> bus;
+    std::unique_ptr<K516Double> mouse;
+    FakeDeviceClock clock;
+    std::unique_ptr<UsbDriverManger_516> manager;
+};
+
+Q_DECLARE_METATYPE(ManagerAction)
+Q_DECLARE_METATYPE(MouseArrangement)

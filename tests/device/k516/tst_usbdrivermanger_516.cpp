@@ -1,0 +1,460 @@
+#include "testmain.h"
+
+#include "k516managerfixture.h"
+
+#include "config/mousetype.h"
+
+namespace {
+
+using MouseCheck = std::function<bool(const K516Test::Settings &)>;
+// The record after the operation, and before it.
+using RecordCheck = std::function<bool(const MouseConfigRecord &, const MouseConfigRecord &)>;
+
+const ManagerAction kNothing = [](UsbDriverManger_516 &) { return true; };
+
+QList<DWORD> dwords(const QList<int> &values)
+{
+    QList<DWORD> result;
+    for (int value : values)
+        result << DWORD(value);
+    return result;
+}
+
+// A KR64 configuration that differs from the factory one in every part the
+// line keeps.
+MouseCommonStruct customRecord()
+{
+    MouseCommonStruct record = factoryConfigRecord(KR64);
+    record.reportRate = 2;
+    record.dpi.values = {400, 800, 1600, 0, 0, 0, 0};
+    record.dpi.enabled = {1, 1, 1, 0, 0, 0, 0};
+    record.logoLight = makeLightZone(2, 5, 1, 0x11, 0x22, 0x33);
+    record.buttons.keys[1] = makeKeyboardKeyRecord(0x41, 1);         // Ctrl + A
+    record.buttons.keys[3] = makeMediaKeyRecord(MediaKeyPlayPause);  // button 4
+    record.buttons.keys[4] = makeMediaKeyRecord(MediaKeyNext);       // button 5
+    record.buttons.keys[10] = makeDisabledKeyRecord();               // button 11
+    return record;
+}
+
+} // namespace
+
+Q_DECLARE_METATYPE(MouseCheck)
+Q_DECLARE_METATYPE(RecordCheck)
+
+class TestUsbDriverManger516 : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void cleanup();
+
+    void settingWritesMouseThenRecordAndFile_data();
+    void settingWritesMouseThenRecordAndFile();
+    void failedSettingWriteChangesNothing_data();
+    void failedSettingWriteChangesNothing();
+    void refusedBeforeAnyTraffic_data();
+    void refusedBeforeAnyTraffic();
+    void stageValueMapFollowsTheModel_data();
+    void stageValueMapFollowsTheModel();
+
+    void readAllFromMouse();
+    void failedReadKeepsTheRecord();
+    void writeAllToMouseWritesTheRecordOnly();
+    void failedWriteAllReportsFailure();
+
+    void loadConfigurationIntoRecordAndMouse();
+    void loadConvertsAFileOfAnotherModel();
+    void failedLoadKeepsTheRecord();
+    void saveConfigurationWithItsMacros();
+    void templateIsNeverSavedInto();
+    void comparisonWithTheSelectedConfiguration();
+
+private:
+    K516ManagerFixture m_fixture;
+};
+
+void TestUsbDriverManger516::cleanup()
+{
+    m_fixture.tearDown();
+}
+
+void TestUsbDriverManger516::settingWritesMouseThenRecordAndFile_data()
+{
+    QTest::addColumn<int>("type");
+    QTest::addColumn<ManagerAction>("prepare");
+    QTest::addColumn<ManagerAction>("operation");
+    QTest::addColumn<MouseCheck>("mouseCheck");
+    QTest::addColumn<RecordCheck>("recordCheck");
+
+    const LightZoneStruct stored = K516ManagerFixture::storedLogo();
+    const auto op = [](ManagerAction a) { return a; };
+    const auto onMouse = [](MouseCheck c) { return c; };
+    const auto inRecord = [](RecordCheck c) { return c; };
+
+    QTest::newRow("report rate 125 Hz")
+        << int(KR64) << kNothing << op([](auto &m) { return m.SetReportRate(0, 1); })
+        << onMouse([](auto &s) { return s.reportRateHz == 125; })
+        << inRecord([](auto &r, auto &) { return r.reportRate == 0; });
+    QTest::newRow("report rate index 7 sends 1000 Hz")
+        << int(KR64) << op([](auto &m) { return m.SetReportRate(0, 1); })
+        << op([](auto &m) { return m.SetReportRate(7, 1); })
+        << onMouse([](auto &s) { return s.reportRateHz == 1000; })
+        << inRecord([](auto &r, auto &) { return r.reportRate == 7; });
+    QTest::newRow("CPI levels: disabled and zero levels are not sent")
+        << int(KR64) << kNothing
+        << op([](auto &m) {
+               return m.SetCPIListValue(dwords({800, 1600, 0, 3200, 100, 100, 100}),
+                                        {1, 1, 1, 0, 0, 0, 0}, 1);
+           })
+        << onMouse([](auto &s) { return s.enabledCpi() == QList<int>{800, 1600}; })
+        << inRecord([](auto &r, auto &) {
+               return r.dpi.values == std::array<quint16, 7>{800, 1600, 0, 3200, 100, 100, 100}
+                      && r.dpi.enabled == std::array<quint8, 7>{1, 1, 1, 0, 0, 0, 0};
+           });
+    QTest::newRow("K516C stage list: 3000 is stage value 9")
+        << int(K516C) << kNothing << op([](auto &m) { return m.SetCPIStageList({3000, 0, 250}); })
+        << onMouse([](auto &s) { return s.enabledCpi() == QList<int>{1000, 200}; })
+        << inRecord([](auto &r, auto &before) { return r.dpi == before.dpi; });
+    QTest::newRow("colour")
+        << int(KR64) << kNothing << op([](auto &m) { return m.SetMouseColor(true, 0x00332211, 1); })
+        << onMouse([](auto &s) { return s.colour() == 0x332211u; })
+        << inRecord([](auto &r, auto &) {
+               return r.logoLight.red == 0x11 && r.logoLight.green == 0x22
+                      && r.logoLight.blue == 0x33;
+           });
+    QTest::newRow("KR64 light mode with the stored brightness and speed")
+        << int(KR64) << kNothing << op([](auto &m) { return m.SetMouseLightMode(false, 3, 1); })
+        << onMouse([=](auto &s) {
+               return s.lightMode == 3 && s.brightness == stored.brightness
+                      && s.breathSpeed == std::abs(2 - stored.speed);
+           })
+        << inRecord([](auto &r, auto &before) {
+               return r.logoLight.mode == 3 && r.logoLight.brightness == before.logoLight.brightness;
+           });
+    QTest::newRow("K516C breathing sends the stored speed as brightness")
+        << int(K516C) << kNothing << op([](auto &m) { return m.SetMouseLightMode(false, 2, 1); })
+        << onMouse([=](auto &s) { return s.lightMode == 2 && s.brightness == stored.speed; })
+        << inRecord([=](auto &r, auto &) {
+               return r.logoLight.mode == 2 && r.logoLight.speed == stored.speed;
+           });
+    QTest::newRow("KR64 breathing speed")
+        << int(KR64) << kNothing << op([](auto &m) { return m.SetMouseBreathSpeed(false, 0, 1); })
+        << onMouse([=](auto &s) { return s.breathSpeed == 2 && s.brightness == stored.brightness; })
+        << inRecord([](auto &r, auto &) { return r.logoLight.speed == 0; });
+    QTest::newRow("K516C breathing speed in breathing mode")
+        << int(K516C) << op([](auto &m) { return m.SetMouseLightMode(false, 2, 1); })
+        << op([](auto &m) { return m.SetMouseBreathSpeed(false, 7, 1); })
+        << onMouse([](auto &s) { return s.lightMode == 2 && s.brightness == 7; })
+        << inRecord([](auto &r, auto &) { return r.logoLight.speed == 7; });
+    QTest::newRow("KR64 steady brightness: the mouse shines at 10")
+        << int(KR64) << op([](auto &m) { return m.SetMouseLightMode(false, 1, 1); })
+        << op([](auto &m) { return m.SetMouseContinueLightDegree(false, 7, 1); })
+        << onMouse([](auto &s) { return s.lightMode == 1 && s.brightness == 10; })
+        << inRecord([](auto &r, auto &) { return r.logoLight.brightness == 7; });
+    QTest::newRow("K47S steady brightness")
+        << int(K47S) << op([](auto &m) { return m.SetMouseLightMode(false, 1, 1); })
+        << op([](auto &m) { return m.SetMouseContinueLightDegree(false, 4, 1); })
+        << onMouse([](auto &s) { return s.lightMode == 1; })
+        << inRecord([](auto &r, auto &) { return r.logoLight.brightness == 4; });
+}
+
+void TestUsbDriverManger516::settingWritesMouseThenRecordAndFile()
+{
+    QFETCH(int, type);
+    QFETCH(ManagerAction, prepare);
+    QFETCH(ManagerAction, operation);
+    QFETCH(MouseCheck, mouseCheck);
+    QFETCH(RecordCheck, recordCheck);
+
+    QVERIFY(m_fixture.setUp(type));
+    UsbDriverManger_516 &manager = *m_fixture.manager;
+    QVERIFY(prepare(manager));
+    const MouseConfigRecord before = manager.record();
+
+    QVERIFY(operation(manager));
+    QVERIFY(mouseCheck(m_fixture.mouse->settings()));
+    QVERIFY(recordCheck(manager.record(), before));
+    QCOMPARE(recordText(K516ManagerFixture::fileRecord()),
+             recordText(K516ManagerFixture::asStored(manager.record())));
+    QVERIFY(m_fixture.mouse->protocolErrors().isEmpty());
+}
+
+void TestUsbDriverManger516::failedSettingWriteChangesNothing_data()
+{
+    settingWritesMouseThenRecordAndFile_data();
+}
+
+void TestUsbDriverManger516::failedSettingWriteChangesNothing()
+{
+    QFETCH(int, type);
+    QFETCH(ManagerAction, prepare);
+    QFETCH(ManagerAction, operation);
+
+    QVERIFY(m_fixture.setUp(type));
+    UsbDriverManger_516 &manager = *m_fixture.manager;
+    QVERIFY(prepare(manager));
+    const MouseConfigRecord before = manager.record();
+    const QByteArray file = K516ManagerFixture::fileBytes();
+
+    m_fixture.mouse->setSilent(true);
+    QVERIFY(!operation(manager));
+    QVERIFY(manager.record() == before);
+    QCOMPARE(K516ManagerFixture::fileBytes(), file);
+}
+
+void TestUsbDriverManger516::refusedBeforeAnyTraffic_data()
+{
+    QTest::addColumn<int>("type");
+    QTest::addColumn<ManagerAction>("operation");
+
+    QTest::newRow("six CPI levels") << int(KR64) << ManagerAction([](auto &m) {
+        return m.SetCPIListValue(dwords({400, 800, 1200, 1600, 2000, 2400}), {1, 1, 1, 1, 1, 1}, 1);
+    });
+    QTest::newRow("no CPI level in use") << int(KR64) << ManagerAction([](auto &m) {
+        return m.SetCPIListValue(dwords({400, 800, 1200, 1600, 2000, 2400, 3000}),
+                                 {0, 0, 0, 0, 0, 0, 0}, 1);
+    });
+    QTest::newRow("levels in use hold no value") << int(KR64) << ManagerAction([](auto &m) {
+        return m.SetCPIListValue(dwords({0, 0, 0, 0, 0, 0, 0}), {1, 1, 0, 0, 0, 0, 0}, 1);
+    });
+    QTest::newRow("empty stage list")
+        << int(KR64) << ManagerAction([](auto &m) { return m.SetCPIStageList({}); });
+    QTest::newRow("K516C has no light mode 6")
+        << int(K516C) << ManagerAction([](auto &m) { return m.SetMouseLightMode(false, 6, 1); });
+    QTest::newRow("K516C speed outside breathing")
+        << int(K516C) << ManagerAction([](auto &m) { return m.SetMouseBreathSpeed(false, 1, 1); });
+    QTest::newRow("K516C brightness outside steady light") << int(K516C) << ManagerAction(
+        [](auto &m) { return m.SetMouseContinueLightDegree(false, 5, 1); });
+}
+
+void TestUsbDriverManger516::refusedBeforeAnyTraffic()
+{
+    QFETCH(int, type);
+    QFETCH(ManagerAction, operation);
+
+    QVERIFY(m_fixture.setUp(type));
+    const MouseConfigRecord before = m_fixture.manager->record();
+    const QByteArray file = K516ManagerFixture::fileBytes();
+    QVERIFY(!operation(*m_fixture.manager));
+    QVERIFY(m_fixture.mouse->receivedFrames().isEmpty());
+    QVERIFY(m_fixture.manager->record() == before);
+    QCOMPARE(K516ManagerFixture::fileBytes(), file);
+}
+
+void TestUsbDriverManger516::stageValueMapFollowsTheModel_data()
+{
+    QTest::addColumn<int>("type");
+    QTest::addColumn<int>("stageValue");
+    QTest::addColumn<int>("cpi"); // 0: no entry
+
+    QTest::newRow("K516C 1") << int(K516C) << 1 << 250;
+    QTest::newRow("K516C 9") << int(K516C) << 9 << 3000;
+    QTest::newRow("K516C 11") << int(K516C) << 11 << 0;
+    QTest::newRow("KR64 1") << int(KR64) << 1 << 200;
+    QTest::newRow("KR64 61") << int(KR64) << 61 << 6200;
+    QTest::newRow("KR64 62") << int(KR64) << 62 << 0;
+    QTest::newRow("KR64 0") << int(KR64) << 0 << 0;
+}
+
+void TestUsbDriverManger516::stageValueMapFollowsTheModel()
+{
+    QFETCH(int, type);
+    QFETCH(int, stageValue);
+    QFETCH(int, cpi);
+
+    QVERIFY(m_fixture.setUp(type));
+    QCOMPARE(int(m_fixture.manager->stageValueMap().value(stageValue, 0)), cpi);
+}
+
+void TestUsbDriverManger516::readAllFromMouse()
+{
+    const MouseCommonStruct custom = customRecord();
+    QVERIFY(m_fixture.setUp(KR64, [&](K516Double &mouse) {
+        mouse.setSettingsBlock(K516Test::encodeBlock(custom));
+    }));
+    const K516Test::Settings settings = m_fixture.mouse->settings();
+    const MouseConfigRecord &record = m_fixture.manager->record();
+
+    QCOMPARE(int(record.mouseType), int(KR64));
+    QCOMPARE(int(record.reportRate), 2);
+    QCOMPARE(int(record.dpi.gear), 1);
+    QCOMPARE(int(record.dpi.number), 7);
+    QCOMPARE(record.dpi.values, (std::array<quint16, 7>{400, 800, 1600, 0, 0, 0, 0}));
+    QCOMPARE(record.dpi.enabled, (std::array<quint8, 7>{1, 1, 1, 0, 0, 0, 0}));
+    QCOMPARE(int(record.logoLight.mode), 2);
+    QCOMPARE(record.logoLight.brightness, settings.brightness);
+    QCOMPARE(record.logoLight.speed, settings.breathSpeed); // the mouse's own code
+    QCOMPARE(int(record.logoLight.red), 0x11);
+    QCOMPARE(int(record.logoLight.blue), 0x33);
+    QCOMPARE(int(record.wheelLight.mode), 0);
+    QCOMPARE(int(record.oled.mode), 1);
+    LightColorParam light;
+    QVERIFY(m_fixture.manager->GetLightParameter(light, 1));
+    QCOMPARE(light.logo.color, 0x332211u);
+    QCOMPARE(int(light.logo.mode), 2);
+    QCOMPARE(int(light.wheel.mode), 0);
+    DWORD version = 0;
+    QVERIFY(m_fixture.manager->GetFwVersion(version));
+    QCOMPARE(version, DWORD(0x0215));
+    for (int button : K516Test::buttonList(KR64)) {
+        const MouseKeyRecord &entry = record.buttons.keys[size_t(button - 1)];
+        QVERIFY2(entry == custom.buttons.keys[size_t(button - 1)],
+                 qPrintable(QString("button %1").arg(button)));
+    }
+}
+
+void TestUsbDriverManger516::failedReadKeepsTheRecord()
+{
+    QVERIFY(m_fixture.setUp(KR64));
+    const MouseConfigRecord before = m_fixture.manager->record();
+    m_fixture.mouse->setSettingsBlock(K516Test::encodeBlock(customRecord()));
+    m_fixture.mouse->setSilent(true);
+    QVERIFY(!m_fixture.manager->ReadAllFromMouse());
+    QVERIFY(m_fixture.manager->record() == before);
+}
+
+void TestUsbDriverManger516::writeAllToMouseWritesTheRecordOnly()
+{
+    const MouseCommonStruct custom = customRecord();
+    QVERIFY(m_fixture.setUp(KR64, [&](K516Double &mouse) {
+        mouse.setSettingsBlock(K516Test::encodeBlock(custom));
+    }));
+    m_fixture.mouse->restoreFactorySettings();
+    const QByteArray file = K516ManagerFixture::fileBytes();
+
+    QVERIFY(m_fixture.manager->WriteAllToMouse());
+    const K516Test::Settings settings = m_fixture.mouse->settings();
+    QCOMPARE(settings.reportRateHz, 500);
+    QCOMPARE(settings.enabledCpi(), (QList<int>{400, 800, 1600}));
+    QCOMPARE(int(settings.lightMode), 2);
+    QCOMPARE(settings.colour(), 0x332211u);
+    for (int button : K516Test::buttonList(KR64))
+        QVERIFY2(m_fixture.mouse->button(button) == custom.buttons.keys[size_t(button - 1)],
+                 qPrintable(QString("button %1").arg(button)));
+    // Writing everything is not a settings change: nothing is saved.
+    QCOMPARE(K516ManagerFixture::fileBytes(), file);
+    QVERIFY(m_fixture.mouse->protocolErrors().isEmpty());
+}
+
+void TestUsbDriverManger516::failedWriteAllReportsFailure()
+{
+    QVERIFY(m_fixture.setUp(KR64));
+    m_fixture.mouse->setSilent(true);
+    QVERIFY(!m_fixture.manager->WriteAllToMouse());
+    QVERIFY(!m_fixture.manager->WriteRecordToMouse());
+}
+
+void TestUsbDriverManger516::loadConfigurationIntoRecordAndMouse()
+{
+    QVERIFY(m_fixture.setUp(KR64));
+    MouseCommonStruct stored = customRecord();
+    stored.buttons.keys[3] = MouseKeyRecord{KeyKindNormalMacro, 0, 2, 0, 0}; // button 4
+    QVERIFY(JsonHandle::createDefaultConfigFile(stored, KR64, 2));
+    MacroItem press;
+    press.valueType = 3;
+    press.keyValue = 0x41;
+    press.state = 1;
+    press.timeLapse = 30;
+    MacroItem release = press;
+    release.state = 0;
+    const MacroCommonStruct macro{0, 3, 0, "m", "/macros/m.json", {press, release}};
+    QVERIFY(JsonHandle::saveMacroToConfigFile(2, ForwardKeyL, macro, KR64));
+    const QByteArray selected = K516ManagerFixture::fileBytes();
+
+    QVERIFY(m_fixture.manager->LoadConfigFileByNumber(2));
+
+    const MouseConfigRecord &record = m_fixture.manager->record();
+    MouseCommonStruct expected = K516ManagerFixture::asStored(stored);
+    QCOMPARE(recordText(record), recordText(expected));
+    QVERIFY(record.macroMap.value(ForwardKeyL) == macro);
+
+    const K516Test::Settings settings = m_fixture.mouse->settings();
+    QCOMPARE(settings.reportRateHz, 500);
+    QCOMPARE(settings.enabledCpi(), (QList<int>{400, 800, 1600}));
+    QCOMPARE(m_fixture.mouse->button(ForwardKeyL), stored.buttons.keys[3]);
+    // A repeated macro is named by F3 with its repeat count; its events sit
+    // in the macro memory of its id.
+    QCOMPARE(m_fixture.mouse->keyRecord(4), (K516Test::KeyRecord{0xF3, 2, 0, 3, 0}));
+    const auto steps = K516Test::decodeMacroStream(m_fixture.mouse->macroMemory(2).stream());
+    QVERIFY(steps.has_value());
+    QCOMPARE(steps->size(), 2);
+    QCOMPARE(steps->at(0).delay, 30);
+    // Loading changes the mouse, not the selected configuration.
+    QCOMPARE(K516ManagerFixture::fileBytes(), selected);
+}
+
+void TestUsbDriverManger516::loadConvertsAFileOfAnotherModel()
+{
+    QVERIFY(m_fixture.setUp(KR64));
+    MouseCommonStruct foreign = factoryConfigRecord(KR740);
+    foreign.dpi.values = {1234, 1600, 2000, 3000, 5000, 5000, 5000};
+    QVERIFY(JsonHandle::writeConfigRecord(foreign, KR740, K516ManagerFixture::configPath(3)));
+
+    QVERIFY(m_fixture.manager->LoadConfigFileByNumber(3));
+    QCOMPARE(int(m_fixture.manager->record().mouseType), int(KR64));
+    QCOMPARE(int(m_fixture.manager->record().dpi.values[0]), 1200);
+    QCOMPARE(JsonHandle::getJsonObject(K516ManagerFixture::configPath(3))
+                 .value(JsonHandle::kMouseType)
+                 .toString(),
+             QStringLiteral("kr64"));
+}
+
+void TestUsbDriverManger516::failedLoadKeepsTheRecord()
+{
+    QVERIFY(m_fixture.setUp(KR64));
+    QVERIFY(JsonHandle::createDefaultConfigFile(customRecord(), KR64, 2));
+    const MouseConfigRecord before = m_fixture.manager->record();
+    m_fixture.mouse->setSilent(true);
+    QVERIFY(!m_fixture.manager->LoadConfigFileByNumber(2));
+    QVERIFY(m_fixture.manager->record() == before);
+}
+
+void TestUsbDriverManger516::saveConfigurationWithItsMacros()
+{
+    QVERIFY(m_fixture.setUp(KR64));
+    const MacroCommonStruct macro{2, 1, 4, "held", "/macros/held.json", {}};
+    MouseCommonStruct stored = customRecord();
+    stored.buttons.keys[9] = MouseKeyRecord{KeyKindNormalMacro, 0, 7, 0, 0}; // button 10, id 7
+    QVERIFY(JsonHandle::createDefaultConfigFile(stored, KR64, 2));
+    QVERIFY(JsonHandle::saveMacroToConfigFile(2, DPIAdd, macro, KR64));
+    QVERIFY(m_fixture.manager->LoadConfigFileByNumber(2));
+
+    m_fixture.manager->SaveConfigFileByConfigureNumber(5);
+    QCOMPARE(recordText(K516ManagerFixture::fileRecord(5)),
+             recordText(K516ManagerFixture::asStored(m_fixture.manager->record())));
+    QVERIFY(JsonHandle::getMacroCommonStructFromConfig(DPIAdd, KR64, 5) == macro);
+}
+
+void TestUsbDriverManger516::templateIsNeverSavedInto()
+{
+    QVERIFY(m_fixture.setUp(KR64));
+    QVERIFY(JsonHandle::createDefaultConfigFile(factoryConfigRecord(KR64), KR64, 0));
+    const QByteArray stored = K516ManagerFixture::fileBytes(0);
+    QVERIFY(m_fixture.manager->SetMouseColor(false, 0x123456, 1));
+    m_fixture.manager->SaveConfigFileByConfigureNumber(0);
+    QCOMPARE(K516ManagerFixture::fileBytes(0), stored);
+}
+
+void TestUsbDriverManger516::comparisonWithTheSelectedConfiguration()
+{
+    // The mouse holds its factory settings, the selected configuration
+    // another light: a difference, the configuration number stays.
+    QVERIFY(m_fixture.setUp(KR64));
+    QVERIFY(m_fixture.manager->SetConfigureNumber(4));
+    QVERIFY(!m_fixture.manager->CompareFileAndMouse());
+    QCOMPARE(m_fixture.manager->configureNumber(), 4);
+    m_fixture.tearDown();
+
+    // A mouse that holds the selected configuration.
+    MouseCommonStruct selected = factoryConfigRecord(KR64);
+    selected.logoLight = K516ManagerFixture::storedLogo();
+    QVERIFY(m_fixture.setUp(KR64, [&](K516Double &mouse) {
+        mouse.setSettingsBlock(K516Test::encodeBlock(selected));
+    }));
+    QVERIFY(m_fixture.manager->SetConfigureNumber(4));
+    QVERIFY(m_fixture.manager->CompareFileAndMouse());
+    QCOMPARE(m_fixture.manager->configureNumber(), K516ManagerFixture::kSelected);
+}
+
+TESSEL_TEST_MAIN(TestUsbDriverManger516)
+#include "tst_usbdrivermanger_516.moc"
