@@ -55,6 +55,9 @@ bool USBDriver_516::InitDevice()
     for (USHORT productId : productIds) {
         if (m_device.initDevice(vendorId, productId, 0, kVendorUsagePage, 0)) {
             m_open = true;
+            // The version is known from the interface as soon as it is open;
+            // the facade checks it before the first block read.
+            m_versionNumber = m_device.detail().VersionNumber;
             return true;
         }
     }

@@ -1,0 +1,265 @@
+#include "device/dcdatahandle.h"
+
+#include "cloud/analyticssink.h"
+#include "common/appsettings.h"
+#include "config/mouseconfigcontrol.h"
+#include "config/mousetype.h"
+#include "device/firmware/fwupdate.h"
+#include "device/k516/usbdriver_516.h"
+#include "device/k516/usbdrivermanger_516.h"
+#include "device/modelpredicates.h"
+#include "device/modeltable.h"
+#include "device/usbdrivermanger.h"
+
+#include <QDebug>
+#include <QThread>
+
+namespace {
+
+const QString kByCable = QStringLiteral("有线");
+const QString kThroughReceiver = QStringLiteral("无线");
+
+const QString kEventDeviceArrived = QStringLiteral("设备插入");
+const QString kEventOpenFailed = QStringLiteral("打开设备失败");
+const QString kEventOpenSucceeded = QStringLiteral("打开设备成功");
+const QString kEventReadFromMouse = QStringLiteral("从鼠标读取数据");
+
+} // namespace
+
+DCDataHandle::DCDataHandle(DeviceClock &clock, QObject *parent) : QObject(parent), m_clock(clock)
+{
+}
+
+DCDataHandle::~DCDataHandle()
+{
+    // A manager that is still open goes with its driver; an update engine
+    // cannot be running here (it blocks this object's thread).
+    m_fwUpdate.reset();
+    m_pUSBDriverManger.reset();
+}
+
+void DCDataHandle::setManagerFactory(ManagerFactory factory)
+{
+    m_managerFactory = std::move(factory);
+}
+
+USBDriverManger *DCDataHandle::createManagerByMouseType(int mouseType)
+{
+    if (isK516Line(mouseType))
+        return new UsbDriverManger_516(&m_clock);
+    return nullptr;
+}
+
+// --- Small helpers ---------------------------------------------------------------
+
+int DCDataHandle::currentMouseType() const
+{
+    const MouseConfigControl *control = MouseConfigControl::instance();
+    return control ? control->getMouseType() : MouseTypeNone;
+}
+
+void DCDataHandle::setCurrentMouseType(int mouseType)
+{
+    if (MouseConfigControl *control = MouseConfigControl::instance())
+        control->setMouseType(mouseType);
+}
+
+QString DCDataHandle::modelFolderName() const
+{
+    return getMouseTypeFolderName(currentMouseType());
+}
+
+QString DCDataHandle::deviceEventLabel() const
+{
+    return m_connectionText + modelFolderName();
+}
+
+bool DCDataHandle::isFirmwareTooOld(int mouseType)
+{
+    if (!isK516Line(mouseType) || mouseType == KR64 || mouseType == K420)
+        return false;
+    DWORD version = 0;
+    m_pUSBDriverManger->GetFwVersion(version);
+    if (isK516C(mouseType))
+        return version < kOldestK516CFirmware;
+    return version < kOldestK516LineFirmware;
+}
+
+// --- Opening ---------------------------------------------------------------------
+
+bool DCDataHandle::createATesselInitObject(ZemkoUSBDriver *, int mouseType,
+                                           const QString &deviceText)
+{
+    // The type is set first: the manager reads it while it is built.
+    setCurrentMouseType(mouseType);
+    USBDriverManger *manager = m_managerFactory ? m_managerFactory(mouseType)
+                                                : createManagerByMouseType(mouseType);
+    if (!manager) {
+        qDebug() << "createATesselInitObject: no manager for mouse type" << mouseType;
+        setCurrentMouseType(MouseTypeNone);
+        return false;
+    }
+    m_pUSBDriverManger.reset(manager);
+    auto *driver = new USBDriver_516(&m_clock);
+    driver->SetWiredWirelessString(deviceText, deviceText);
+    m_pUSBDriverManger->SetUSBDriver(driver);
+    return true;
+}
+
+void DCDataHandle::slot_OpenDevice(USHORT Pid, USHORT Vid)
+{
+    if (Pid == kBootLoaderProductId)
+        return;
+
+    MouseConfigControl *control = MouseConfigControl::instance();
+    if (!control) {
+        // The controller is made on the main thread at start; without it no
+        // model can be worked on.
+        qCritical() << "slot_OpenDevice: no configuration controller";
+        emit sig_OpenDeviceResult(false, MouseTypeNone, false);
+        return;
+    }
+    setCurrentMouseType(MouseTypeNone);
+    m_throughReceiver = false;
+    releaseObject();
+    qDebug() << QStringLiteral("openDevice Pid 0x%1").arg(Pid, 0, 16);
+    ++m_openCount;
+    qDebug() << "openDevice Count" << m_openCount;
+    m_connectionText = kByCable;
+
+    const std::optional<ProductIdMatch> match = lookUpProductId(Pid);
+    bool created = false;
+    if (match && match->model->line == ModelLine::K516)
+        created = createATesselInitObject(nullptr, match->mouseType(),
+                                          cableDeviceText(*match->model, Vid));
+    // The other lines have no manager yet: their devices are not opened.
+    if (!created) {
+        emit sig_OpenDeviceResult(false, MouseTypeNone, false);
+        return;
+    }
+
+    const int type = match->mouseType();
+    control->setMousePid(Pid);
+    const QString folder = getMouseTypeFolderName(type);
+    m_pUSBDriverManger->SetConnectionText(folder);
+    m_pUSBDriverManger->SetVidPid(Pid, Vid);
+    qDebug() << "openDevice" << folder;
+    sendOperationEventToGA(kEventDeviceArrived, deviceEventLabel());
+
+    if (!m_pUSBDriverManger->OpenDevice()) {
+        qDebug() << "FindHIDDevice fail";
+        sendOperationEventToGA(kEventOpenFailed, deviceEventLabel());
+        emit sig_OpenDeviceResult(false, type, m_throughReceiver);
+        return;
+    }
+
+    if (isFirmwareTooOld(type)) {
+        emit sig_ShowWarningDialog(WarningFirmwareTooOld);
+        return;
+    }
+
+    m_pUSBDriverManger->SetCurrentProfile(m_currentProfile);
+
+    connectSignal();
+    m_lastProductId = Pid;
+    control->setMousePid(Pid);
+    MouseConfigControl::foreachConfigFileOfType(control->getMouseType());
+    control->settingUpdataPath();
+    m_configNumber = control->getSelectConfigIdFromIni();
+
+    GetProfileFromMouse();
+
+    const QString defaultName = MouseConfigControl::kDefaultConfigName;
+    if (!MouseConfigControl::configNameExists(defaultName, type)
+        && control->addConfigFromDefault(defaultName, false).localId < 0) {
+        // Without its default configuration the model cannot be worked on:
+        // the open fails visibly, and plugging the mouse in again retries.
+        qDebug() << "生成默认配置文件失败";
+        emit sig_ShowWarningDialog(WarningDefaultConfigMissing);
+        emit sig_OpenDeviceResult(false, type, m_throughReceiver);
+        return;
+    }
+
+    emit sig_OpenDeviceResult(true, type, m_throughReceiver);
+    sendOperationEventToGA(kEventOpenSucceeded, deviceEventLabel());
+}
+
+void DCDataHandle::slot_OpenDeviceAgain()
+{
+    slot_OpenDevice(m_lastProductId, AppSettings::current().vendorId);
+}
+
+void DCDataHandle::connectSignal()
+{
+    if (!m_pUSBDriverManger)
+        return;
+    connect(m_pUSBDriverManger.get(), &USBDriverManger::sig_WarningOnlyLeftButton, this,
+            &DCDataHandle::sig_ShowWarningDialog, Qt::UniqueConnection);
+    connect(m_pUSBDriverManger.get(), &USBDriverManger::sig_ZemkoMouseUpdateResult, this,
+            &DCDataHandle::FirmWareUpdateResult, Qt::UniqueConnection);
+}
+
+void DCDataHandle::GetProfileFromMouse()
+{
+    qDebug() << "DCDataHandle currentThread" << QThread::currentThread();
+    if (!m_pUSBDriverManger)
+        return;
+    m_pUSBDriverManger->CloseDevice();
+    m_clock.sleep(kReopenWaitMs);
+    if (!m_pUSBDriverManger->OpenDevice()) {
+        warningReadOrWriteError();
+        return;
+    }
+
+    qDebug() << "GetProfileFromMouse";
+    if (m_pUSBDriverManger->ReadAllFromMouse()) {
+        DWORD version = 0;
+        m_pUSBDriverManger->GetFwVersion(version);
+        emit sig_VersionNumber(int(version));
+        m_firmwareVersion = int(version);
+        qDebug() << "GetProfileFromMouse GetFwVersion" << m_firmwareVersion;
+        m_pUSBDriverManger->TurnOldTxtFileToNewJsonFile();
+        if (!m_pUSBDriverManger->CompareFileAndMouse())
+            emit sig_ShowWarningDialog(WarningMouseDiffers);
+    } else {
+        warningReadOrWriteError();
+        qDebug() << "slot_GetProfileFromMouse failed";
+    }
+    sendOperationEventToGA(kEventReadFromMouse, modelFolderName());
+}
+
+void DCDataHandle::slot_GetProfileFromMouse()
+{
+    if (!m_pUSBDriverManger)
+        return;
+    emit sig_ShowLoadingDialog();
+    GetProfileFromMouse();
+    emit sig_EndLoadingDialog();
+}
+
+// --- Releasing -------------------------------------------------------------------
+
+void DCDataHandle::releaseObject()
+{
+    qDebug() << "releaseObject";
+    if (m_pUSBDriverManger)
+        m_pUSBDriverManger.reset();
+    else
+        qDebug() << "DCDataHandle::releaseObject m_pUSBDriverManger is Null";
+    m_lastProductId = 0;
+}
+
+void DCDataHandle::destroyUselessThings()
+{
+    emit sig_RemoveReloadWidget();
+    qDebug() << "DCDataHandle::destroyUselessThings()";
+    if (m_updatingFirmware.load() || !m_pUSBDriverManger)
+        return;
+    disconnect(m_pUSBDriverManger.get(), &USBDriverManger::sig_WarningOnlyLeftButton, this,
+               &DCDataHandle::sig_ShowWarningDialog);
+    disconnect(m_pUSBDriverManger.get(), &USBDriverManger::sig_ZemkoMouseUpdateResult, this,
+               &DCDataHandle::FirmWareUpdateResult);
+    m_pUSBDriverManger->CloseDevice();
+    releaseObject();
+    qDebug() << "DCDataHandle::destroyUselessThings() End";
+}

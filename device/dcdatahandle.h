@@ -1,0 +1,245 @@
+#pragma once
+
+// The device worker: the one object through which the user interface
+// reaches a mouse.
+//
+// The main window creates it without a parent, moves it to a QThread of its
+// own and connects the pages to its slots and back (queued or automatic
+// connections only). From then on every slot runs on that device thread,
+// one at a time in the order the requests arrive; answers go out as
+// signals. The facade owns at most one manager (and through it the driver);
+// it turns failures into warning numbers and sends usage events.
+//
+// Calls from other threads:
+// - isUpdatingFirmware() may be read from any thread (an atomic flag).
+// - Everything else, setPageData() included, must run on the device thread:
+//   invoke it queued, e.g.
+//       QMetaObject::invokeMethod(facade, "setPageData", Qt::QueuedConnection);
+//
+// A firmware update blocks the device thread until it ends; requests that
+// arrive meanwhile wait in the queue. The owner ends the thread with quit()
+// and a wait() without time-out, so an update in progress always runs to its
+// end before the program exits.
+//
+// All waits go through the injected DeviceClock (the real one by default).
+
+#include "common/deviceclock.h"
+#include "common/windowstypes.h"
+#include "config/mousekeystate.h"
+#include "config/records.h"
+
+#include <QList>
+#include <QObject>
+#include <QString>
+#include <QStringList>
+
+#include <atomic>
+#include <functional>
+#include <memory>
+
+class FwUpdate;
+class USBDriverManger;
+class ZemkoUSBDriver;
+
+class DCDataHandle : public QObject
+{
+    Q_OBJECT
+
+public:
+    // Makes the manager of a mouse type; null for a type without one. The
+    // facade owns the result.
+    using ManagerFactory = std::function<USBDriverManger *(int mouseType)>;
+
+    // Warning numbers the facade raises (their texts and answers are the
+    // main window's).
+    enum Warning : int {
+        WarningUpdateFailed = 7,
+        WarningUpdateSucceeded = 8,
+        WarningUpdateRunning = 13,
+        WarningTooManyUpdates = 14,
+        // The default configuration could not be made: the open fails; the
+        // answer (plug the mouse in again) retries it.
+        WarningDefaultConfigMissing = 29,
+        WarningReadOrWrite = 32,
+        WarningListMacroWritten = 37,
+        WarningMouseDiffers = 38,
+        WarningFirmwareTooOld = 380,
+    };
+
+    // Product id of the receiver-and-cable line's boot loader; never opened.
+    static constexpr USHORT kBootLoaderProductId = 0x3000;
+    // Update requests allowed per program run.
+    static constexpr int kMaxFirmwareUpdateRequests = 35;
+    // Failed transfers from which a read-or-write failure offers a repair by
+    // firmware update.
+    static constexpr int kRepairOfferFailureCount = 4;
+    // Oldest firmware the K516C and the other models of its line (but the
+    // KR64 and K420) work with.
+    static constexpr DWORD kOldestK516CFirmware = 0x206;
+    static constexpr DWORD kOldestK516LineFirmware = 0x110;
+    // Waits: before reopening the mouse for a read, before reporting an
+    // update result, after it.
+    static constexpr int kReopenWaitMs = 100;
+    static constexpr int kUpdateResultWaitMs = 500;
+    static constexpr int kAfterUpdateWaitMs = 100;
+    // Macro keys of a configuration's list macros: 18, 19, ...
+    static constexpr int kFirstListMacroKey = 18;
+    // Configurations a factory reset overwrites: 1 to this.
+    static constexpr int kResetConfigurationCount = 5;
+    // The screen mode that shows the configuration's own picture.
+    static constexpr int kScreenModePicture = 3;
+
+    explicit DCDataHandle(DeviceClock &clock = DeviceClock::system(), QObject *parent = nullptr);
+    ~DCDataHandle() override;
+
+    // Replaces the manager factory (tests); an empty one restores
+    // createManagerByMouseType.
+    void setManagerFactory(ManagerFactory factory);
+
+    // The manager of a model line for the mouse type, without parent: the
+    // K516 line (types 2 to 8) so far; null for every other type.
+    USBDriverManger *createManagerByMouseType(int mouseType);
+
+    // True while a firmware update request runs. Any thread.
+    bool isUpdatingFirmware() const { return m_updatingFirmware.load(); }
+
+    // Device thread only. The manager's screen brightness; 0 without a device.
+    int getOLEDScreenLightIntensity();
+
+    // Usage-event words of the settings writes.
+    static QString reportRateEventWord(int index);
+    static QString lightModeEventName(int mode);
+    static QString colourEventLabel(COLORREF colour);
+    // The action of a light-zone event: action + "_滚轮" or + "_Logo".
+    static QString lightZoneLabel(const QString &action, bool isWheelLight);
+
+signals:
+    void sig_SetCurrentDPIListValue(QList<DWORD> dwordList, QList<BOOL> stateList);
+    void sig_SetCurrentReportRate(int value);
+    void sig_SetLightParameterOnPage(LightColorParam light);
+    void sig_SetOLEDPointerAndLightIntensityOnPage(int pointer, int intensity);
+    void sig_ShowWarningDialog(int warningType);
+    void sig_closeUpdatingWidget();
+    void sig_VersionNumber(int version);
+    // Declared for the main window; not emitted by the facade.
+    void sig_SetCurrentConfigure(int configNumber);
+    void sig_CoverFirstConfigure(int configNumber);
+    void sig_CurrentButtonIsOriginalButton(bool state, int button);
+    void sig_RefreashMouseButtonDataList(QList<MouseKeyStateAndString> list);
+    void sig_RefreashMouseLightModeOnPage(bool isWheelLight, int value);
+    void sig_RefreashMouseContinueLightDegreeOnPage(bool isWheelLight, int value);
+    void sig_RefreashMouseBreathRateOnPage(bool isWheelLight, int value);
+    void sig_RefreashMouseColorOnPage(bool isWheelLight, COLORREF color);
+    void sig_OpenDeviceResult(bool result, int mouseType, bool isWireless);
+    void sig_RemoveReloadWidget();
+    // Pairing and battery of the receiver-and-cable line.
+    void sig_startTimer(int interval);
+    void sig_stopTimer();
+    void sig_startCode(bool entered);
+    void sig_finishCode(bool paired);
+    void sig_BatteryPower(DWORD level);
+    // The firmware file for the update engine.
+    void sig_Update(const QString &path);
+    void sig_ProcessVaule(int percent);
+    void sig_CloseUpdateMouseDialog();
+    void sig_StartCheckDeviceTimer();
+    void sig_StopCheckDeviceTimer();
+    void sig_ShowLoadingDialog();
+    void sig_EndLoadingDialog();
+    // Declared for the main window; not emitted by the facade.
+    void sig_TrueMouseValue(int currentButton, int changeType, int trueMouseValue, int modifyKey);
+    void sig_StartToUploadFile();
+    void sig_ShowUpdateWidget(bool isChangeable, bool isLocalUpdateState, int mouseType,
+                              bool isUpdateNow);
+
+public slots:
+    // --- Opening and releasing ------------------------------------------------
+    void slot_OpenDevice(USHORT Pid, USHORT Vid);
+    // Opens the last device again under the maker's vendor id.
+    void slot_OpenDeviceAgain();
+    // Creation of a K516-line manager and driver (the driver argument is not
+    // used). False when no manager could be made.
+    bool createATesselInitObject(ZemkoUSBDriver *driver, int mouseType, const QString &deviceText);
+    void releaseObject();
+    // The device went away.
+    void destroyUselessThings();
+    void connectSignal();
+    // Reads the mouse again and compares it with the selected configuration.
+    void GetProfileFromMouse();
+    void slot_GetProfileFromMouse();
+
+    // --- Settings writes ------------------------------------------------------
+    void slot_ChangeUsbReportRate(int value);
+    void slot_setCPIListValueOnMouse(QList<DWORD> dwordList, QList<BOOL> enableStateList);
+    void slot_SetMouseColor(bool isWheelLightChange, COLORREF color);
+    void slot_setMouseLightMode(bool isWheelLightChange, int value);
+    void slot_MouseContinueLightDegree(bool isWheelLightChange, int value);
+    void slot_MouseBreathSpeed(bool isWheelLightChange, int value);
+    void slot_ChangeButtonToKey(int button, uint vkCode, int modifyKey, int changeType);
+    void slot_WriteSingleMacro(int button, QString path);
+    void slot_SetOLEDScreenpParameter(int behaviour);
+    void slot_SetOLEDScreenLightIntensity(int intensity);
+    void slot_WriteListMacro(QStringList macroList);
+    void slot_WriteImageToMouse(QString configNumber);
+    void slotSetMouseSilentHeigh(int value);
+    void SetSilentHeightOnPage();
+    void slot_removeOldTxtFile();
+    void slot_TurnNewFileToOldFile();
+
+    // --- Pages and configurations --------------------------------------------
+    // Publishes the selected configuration to the pages.
+    void setPageData();
+    void slot_LoadLocalConfigFileAndWriteIntoMouse(int number);
+    void SetConfigFileIntoMouseByNumber(int number);
+    void slot_ResetConfigToOriginal();
+    // Keeps the settings read from the mouse as the default configuration.
+    void slot_SaveProfileToConfig1();
+
+    // --- Firmware ---------------------------------------------------------------
+    // mouseType is the model folder name of the mouse to update.
+    void slot_UpdateFirmwareZemko(QString path, QString mouseType);
+    void FirmwareUpdate(const QString &path, const QString &mouseType);
+    void onFirmwarePercent(uint percent);
+    void FirmWareUpdateResult(bool ok);
+
+private:
+    int currentMouseType() const;
+    void setCurrentMouseType(int mouseType);
+    QString modelFolderName() const;
+    // Connection text and model folder name: the label of device events.
+    QString deviceEventLabel() const;
+    bool isFirmwareTooOld(int mouseType);
+
+    // The read-or-write failure: warning 32, the repair offer after repeated
+    // failures, a usage event.
+    void warningReadOrWriteError();
+    // The common write flow: overlay, the operation, the failure warning,
+    // the slot's own steps (given the result), overlay end.
+    void runWrite(const std::function<bool()> &operation,
+                  const std::function<void(bool ok)> &after = {});
+    void sendZoneEvent(const QString &action, bool isWheelLight, const QString &label);
+    // Stores a macro file in the selected configuration under a key.
+    void storeMacroInSelectedConfig(int key, const QString &macroPath);
+
+    void setCPIValueOnPage();
+    void setUsbReportRateOnPage();
+    void setLightParameterOnPage();
+    void setOLEDPointerAndLightIntensityOnPage();
+    void refreshButtonList();
+
+    DeviceClock &m_clock;
+    ManagerFactory m_managerFactory;
+    std::unique_ptr<USBDriverManger> m_pUSBDriverManger;
+    std::unique_ptr<FwUpdate> m_fwUpdate;
+    int m_configNumber = -1;
+    int m_currentProfile = 1;
+    std::atomic<bool> m_updatingFirmware{false};
+    USHORT m_lastProductId = 0;
+    bool m_throughReceiver = false;
+    QString m_connectionText;
+    // Model folder name of the update the facade runs (empty otherwise).
+    QString m_updateFolderName;
+    int m_firmwareUpdateRequests = 0;
+    int m_openCount = 0;
+    int m_firmwareVersion = 1;
+};

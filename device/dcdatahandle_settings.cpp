@@ -1,0 +1,534 @@
+// The device worker's settings writes, page refreshes, configuration loads
+// and firmware updates (the rest of the class is in dcdatahandle.cpp).
+
+#include "device/dcdatahandle.h"
+
+#include "cloud/analyticseventnames.h"
+#include "cloud/analyticssink.h"
+#include "common/appsettings.h"
+#include "common/gsmtipsctl.h"
+#include "common/trace.h"
+#include "config/jsonhandle.h"
+#include "config/mouseconfigcontrol.h"
+#include "config/mousetype.h"
+#include "config/paths.h"
+#include "device/enumtexts.h"
+#include "device/firmware/fwupdate.h"
+#include "device/modelpredicates.h"
+#include "device/modeltable.h"
+#include "device/usbdrivermanger.h"
+
+#include <QDebug>
+#include <QFile>
+
+#include <iterator>
+
+namespace Names = AnalyticsEventNames;
+
+namespace {
+
+const QString kEventReadOrWriteFailed = QStringLiteral("读取或写入鼠标数据失败");
+const QString kEventFactoryReset = QStringLiteral("恢复出厂设置");
+const QString kEventUpdateResult = QStringLiteral("固件更新结果");
+const QString kTipFileWriteFailed = QStringLiteral("文件写入失败");
+constexpr int kTipMilliseconds = 2000;
+
+} // namespace
+
+// --- Usage-event words ------------------------------------------------------------
+
+QString DCDataHandle::reportRateEventWord(int index)
+{
+    switch (index) {
+    case 1:
+        return QStringLiteral("Hz250");
+    case 2:
+        return QStringLiteral("Hz500");
+    case 3:
+        return QStringLiteral("Hz1000");
+    default:
+        return QStringLiteral("Hz125");
+    }
+}
+
+QString DCDataHandle::lightModeEventName(int mode)
+{
+    static const QString names[] = {
+        QStringLiteral("关闭灯光"), QStringLiteral("灯光常亮"),   QStringLiteral("呼吸模式"),
+        QStringLiteral("Apm呼吸模式"), QStringLiteral("光谱循环"), QStringLiteral("幻彩模式"),
+    };
+    if (mode < 0 || mode >= int(std::size(names)))
+        return QStringLiteral("???");
+    return names[mode];
+}
+
+QString DCDataHandle::colourEventLabel(COLORREF colour)
+{
+    return QStringLiteral("(%1,%2,%3)")
+        .arg(colour & 0xFF)
+        .arg((colour >> 8) & 0xFF)
+        .arg((colour >> 16) & 0xFF);
+}
+
+QString DCDataHandle::lightZoneLabel(const QString &action, bool isWheelLight)
+{
+    return action + (isWheelLight ? QStringLiteral("_滚轮") : QStringLiteral("_Logo"));
+}
+
+void DCDataHandle::sendZoneEvent(const QString &action, bool isWheelLight, const QString &label)
+{
+    sendOperationEventToGA(lightZoneLabel(action, isWheelLight), label);
+}
+
+// --- Failures and the common write flow ------------------------------------------
+
+void DCDataHandle::warningReadOrWriteError()
+{
+    emit sig_ShowWarningDialog(WarningReadOrWrite);
+    if (m_pUSBDriverManger
+        && m_pUSBDriverManger->GetFailureCount() >= kRepairOfferFailureCount)
+        emit sig_ShowUpdateWidget(true, true, currentMouseType(), false);
+    sendOperationEventToGA(kEventReadOrWriteFailed, modelFolderName());
+}
+
+void DCDataHandle::runWrite(const std::function<bool()> &operation,
+                            const std::function<void(bool)> &after)
+{
+    emit sig_ShowLoadingDialog();
+    const bool ok = operation();
+    if (!ok)
+        warningReadOrWriteError();
+    if (after)
+        after(ok);
+    emit sig_EndLoadingDialog();
+}
+
+void DCDataHandle::storeMacroInSelectedConfig(int key, const QString &macroPath)
+{
+    // Configuration 0 is the read-only template; below it nothing is selected.
+    if (m_configNumber < 1) {
+        qDebug() << "no configuration selected: macro" << macroPath << "not stored";
+        return;
+    }
+    const MacroCommonStruct macro = JsonHandle::getMacroCommonStructFromFile(macroPath);
+    if (!JsonHandle::saveMacroToConfigFile(m_configNumber, key, macro, currentMouseType()))
+        qWarning() << "cannot store macro" << macroPath << "in configuration" << m_configNumber;
+}
+
+// --- Settings writes -----------------------------------------------------------------
+
+void DCDataHandle::slot_ChangeUsbReportRate(int value)
+{
+    if (!m_pUSBDriverManger)
+        return;
+    runWrite([&] { return m_pUSBDriverManger->SetReportRate(value, m_currentProfile); },
+             [&](bool) { sendOperationEventToGA(Names::ChangeReportRate, reportRateEventWord(value)); });
+}
+
+void DCDataHandle::slot_setCPIListValueOnMouse(QList<DWORD> dwordList, QList<BOOL> enableStateList)
+{
+    if (!m_pUSBDriverManger)
+        return;
+    runWrite(
+        [&] {
+            return m_pUSBDriverManger->SetCPIListValue(dwordList, enableStateList,
+                                                       m_currentProfile);
+        },
+        [](bool ok) {
+            qDebug() << (ok ? "slot_setDPIValueOnMouse is True" : "slot_setDPIValueOnMouse is False");
+        });
+}
+
+void DCDataHandle::slot_SetMouseColor(bool isWheelLightChange, COLORREF color)
+{
+    if (!m_pUSBDriverManger)
+        return;
+    runWrite(
+        [&] {
+            qDebug() << "slot_SetMouseColor";
+            return m_pUSBDriverManger->SetMouseColor(isWheelLightChange, color, m_currentProfile);
+        },
+        [&](bool) {
+            sendZoneEvent(Names::ChangeColour, isWheelLightChange, colourEventLabel(color));
+            emit sig_RefreashMouseColorOnPage(isWheelLightChange, color);
+        });
+}
+
+void DCDataHandle::slot_setMouseLightMode(bool isWheelLightChange, int value)
+{
+    if (!m_pUSBDriverManger)
+        return;
+    printFunctionStep(QStringLiteral("slot_setMouseLightMode"), TraceEnter);
+    runWrite(
+        [&] {
+            return m_pUSBDriverManger->SetMouseLightMode(isWheelLightChange, value,
+                                                         m_currentProfile);
+        },
+        [&](bool) {
+            sendZoneEvent(Names::ChangeLightMode, isWheelLightChange, lightModeEventName(value));
+            emit sig_RefreashMouseLightModeOnPage(isWheelLightChange, value);
+        });
+}
+
+void DCDataHandle::slot_MouseContinueLightDegree(bool isWheelLightChange, int value)
+{
+    if (!m_pUSBDriverManger)
+        return;
+    runWrite(
+        [&] {
+            return m_pUSBDriverManger->SetMouseContinueLightDegree(isWheelLightChange, value,
+                                                                   m_currentProfile);
+        },
+        [&](bool) {
+            sendZoneEvent(Names::ChangeSteadyLightBrightness, isWheelLightChange,
+                          QString::number(value));
+            emit sig_RefreashMouseContinueLightDegreeOnPage(isWheelLightChange, value);
+        });
+}
+
+void DCDataHandle::slot_MouseBreathSpeed(bool isWheelLightChange, int value)
+{
+    if (!m_pUSBDriverManger)
+        return;
+    runWrite(
+        [&] {
+            return m_pUSBDriverManger->SetMouseBreathSpeed(isWheelLightChange, value,
+                                                           m_currentProfile);
+        },
+        [&](bool) {
+            sendZoneEvent(Names::ChangeBreathingSpeed, isWheelLightChange, QString::number(value));
+            emit sig_RefreashMouseBreathRateOnPage(isWheelLightChange, value);
+        });
+}
+
+void DCDataHandle::slot_ChangeButtonToKey(int button, uint vkCode, int modifyKey, int changeType)
+{
+    if (!m_pUSBDriverManger)
+        return;
+    runWrite(
+        [&] {
+            return m_pUSBDriverManger->ChangeButtonToKey(button, int(vkCode), modifyKey,
+                                                         changeType, m_currentProfile);
+        },
+        [&](bool ok) {
+            if (!ok)
+                qDebug() << "slot_ChangeButtonToKey failed";
+            refreshButtonList();
+        });
+}
+
+void DCDataHandle::slot_WriteSingleMacro(int button, QString path)
+{
+    if (!m_pUSBDriverManger)
+        return;
+    runWrite([&] { return m_pUSBDriverManger->WriteSingleMacro(button, path); },
+             [&](bool ok) {
+                 if (!ok) {
+                     qDebug() << "slot_WriteSingleMacro False";
+                     return;
+                 }
+                 qDebug() << "slot_WriteSingleMacro True";
+                 storeMacroInSelectedConfig(button, path);
+                 refreshButtonList();
+             });
+}
+
+void DCDataHandle::slot_SetOLEDScreenpParameter(int behaviour)
+{
+    if (!m_pUSBDriverManger)
+        return;
+    runWrite([&] { return m_pUSBDriverManger->SetOLEDScreenParameter(behaviour); });
+}
+
+void DCDataHandle::slot_SetOLEDScreenLightIntensity(int intensity)
+{
+    if (!m_pUSBDriverManger)
+        return;
+    runWrite([&] { return m_pUSBDriverManger->SetOLEDScreenLightIntensity(intensity); });
+}
+
+void DCDataHandle::slot_WriteListMacro(QStringList macroList)
+{
+    if (!m_pUSBDriverManger)
+        return;
+    runWrite([&] { return m_pUSBDriverManger->WriteListMacro(macroList); },
+             [&](bool ok) {
+                 if (!ok)
+                     return;
+                 for (int i = 0; i < macroList.size(); ++i)
+                     storeMacroInSelectedConfig(kFirstListMacroKey + i, macroList.at(i));
+                 refreshButtonList();
+                 emit sig_ShowWarningDialog(WarningListMacroWritten);
+             });
+}
+
+void DCDataHandle::slot_WriteImageToMouse(QString configNumber)
+{
+    if (!m_pUSBDriverManger)
+        return;
+    runWrite(
+        [&] {
+            return m_pUSBDriverManger->writeImageToMouse(currentMouseType(), configNumber, 0, 1);
+        },
+        [&](bool ok) {
+            if (!ok) {
+                qDebug() << "slot_WriteImageToMouse False";
+                return;
+            }
+            setOLEDPointerAndLightIntensityOnPage();
+            qDebug() << "slot_WriteImageToMouse True";
+        });
+}
+
+void DCDataHandle::slotSetMouseSilentHeigh(int value)
+{
+    if (m_pUSBDriverManger)
+        m_pUSBDriverManger->SetSilentHeight(value, m_currentProfile);
+}
+
+void DCDataHandle::SetSilentHeightOnPage()
+{
+    int value = 0;
+    if (m_pUSBDriverManger)
+        m_pUSBDriverManger->GetSilentHeight(value, m_currentProfile);
+}
+
+void DCDataHandle::slot_removeOldTxtFile()
+{
+    if (m_pUSBDriverManger)
+        m_pUSBDriverManger->RemoveOldTxtFile();
+}
+
+void DCDataHandle::slot_TurnNewFileToOldFile()
+{
+    qDebug() << "slot_TurnNewFileToOldFile Start";
+    emit sig_StartToUploadFile();
+    qDebug() << "slot_TurnNewFileToOldFile End";
+}
+
+int DCDataHandle::getOLEDScreenLightIntensity()
+{
+    return m_pUSBDriverManger ? m_pUSBDriverManger->getOLEDScreenLightIntensity() : 0;
+}
+
+// --- Pages ------------------------------------------------------------------------------
+
+void DCDataHandle::setCPIValueOnPage()
+{
+    QList<DWORD> values;
+    QList<BOOL> enabled;
+    JsonHandle::getDPIPageValue(values, enabled, currentMouseType(), m_configNumber);
+    emit sig_SetCurrentDPIListValue(values, enabled);
+}
+
+void DCDataHandle::setUsbReportRateOnPage()
+{
+    emit sig_SetCurrentReportRate(JsonHandle::getReportRate(currentMouseType(), m_configNumber));
+}
+
+void DCDataHandle::setLightParameterOnPage()
+{
+    emit sig_SetLightParameterOnPage(
+        JsonHandle::getLightStructFromConfigFile(currentMouseType(), m_configNumber));
+}
+
+void DCDataHandle::setOLEDPointerAndLightIntensityOnPage()
+{
+    printFunctionStep(QStringLiteral("setOLEDPointerAndLightIntensityOnPage"), TraceEnter);
+    emit sig_SetOLEDPointerAndLightIntensityOnPage(
+        m_pUSBDriverManger->GetOLEDScreenParameter(),
+        m_pUSBDriverManger->getOLEDScreenLightIntensity());
+}
+
+void DCDataHandle::refreshButtonList()
+{
+    emit sig_RefreashMouseButtonDataList(
+        JsonHandle::getMouseButtonDisplayStringList(currentMouseType(), m_configNumber));
+}
+
+void DCDataHandle::setPageData()
+{
+    if (!m_pUSBDriverManger)
+        return;
+    emit sig_ShowLoadingDialog();
+    if (m_configNumber >= 0
+        && MouseConfigControl::configIdExists(m_configNumber, currentMouseType())) {
+        qDebug() << "setPageData" << m_pUSBDriverManger.get();
+        setOLEDPointerAndLightIntensityOnPage();
+        setCPIValueOnPage();
+        setUsbReportRateOnPage();
+        setLightParameterOnPage();
+        refreshButtonList();
+    }
+    emit sig_EndLoadingDialog();
+}
+
+// --- Configurations -----------------------------------------------------------------------
+
+void DCDataHandle::slot_LoadLocalConfigFileAndWriteIntoMouse(int number)
+{
+    if (!m_pUSBDriverManger)
+        return;
+    emit sig_ShowLoadingDialog();
+    m_configNumber = number;
+    qDebug() << "slot_LoadLocalConfigFileAndWriteIntoMouse m_configNumber" << m_configNumber;
+    SetConfigFileIntoMouseByNumber(number);
+    const int type = currentMouseType();
+    if ((type == KR610 || isKR740OrKR740Q(type))
+        && m_pUSBDriverManger->GetOLEDScreenParameter() == kScreenModePicture)
+        slot_WriteImageToMouse(QString::number(number));
+    emit sig_EndLoadingDialog();
+}
+
+void DCDataHandle::SetConfigFileIntoMouseByNumber(int number)
+{
+    if (!m_pUSBDriverManger)
+        return;
+    const QString trace = QStringLiteral("setConfigFile");
+    emit sig_ShowLoadingDialog();
+    printFunctionValue(trace, QStringLiteral("SetConfigureNumber"));
+    m_pUSBDriverManger->SetConfigureNumber(number);
+    printFunctionValue(trace, QStringLiteral("SetConfigFileIntoMouseByNumber"));
+    // A configuration the mouse did not take must not look loaded.
+    if (!m_pUSBDriverManger->LoadConfigFileByNumber(number))
+        warningReadOrWriteError();
+    printFunctionStep(trace, TraceEnter);
+    setPageData();
+    emit sig_EndLoadingDialog();
+}
+
+void DCDataHandle::slot_ResetConfigToOriginal()
+{
+    if (!m_pUSBDriverManger)
+        return;
+    qDebug() << "DCDataHandle::slot_ResetConfigToOriginal";
+    sendOperationEventToGA(kEventFactoryReset, QString());
+    emit sig_ShowLoadingDialog();
+    const int type = currentMouseType();
+    if (m_pUSBDriverManger->LoadConfigFileByNumber(0)) {
+        for (int n = 1; n <= kResetConfigurationCount; ++n) {
+            m_pUSBDriverManger->SaveConfigFileByConfigureNumber(n);
+            const QString picture = getCurrentPicturePath(type, QString::number(n));
+            qDebug() << "slot_ResetConfigToOriginal" << picture;
+            QFile::remove(picture);
+        }
+        if (type == KR610)
+            slot_WriteImageToMouse(QStringLiteral("0"));
+    } else {
+        // The record does not hold the template when the mouse refused it:
+        // saving it would overwrite the configurations with other settings.
+        warningReadOrWriteError();
+    }
+    printFunctionStep(QStringLiteral("slot_ResetConfigToOriginal"), TraceEnter);
+    setPageData();
+    emit sig_EndLoadingDialog();
+}
+
+void DCDataHandle::slot_SaveProfileToConfig1()
+{
+    if (!m_pUSBDriverManger)
+        return;
+    MouseConfigControl *control = MouseConfigControl::instance();
+    const QString name = MouseConfigControl::kDefaultConfigName;
+    const int type = currentMouseType();
+    emit sig_ShowLoadingDialog();
+    if (!MouseConfigControl::configNameExists(name, type)
+        && control->addConfigFromDefault(name, false).localId < 0) {
+        qDebug() << "生成默认配置文件失败";
+        emit sig_EndLoadingDialog();
+        return;
+    }
+    m_configNumber = MouseConfigControl::getConfigIdByName(name, type);
+    if (m_configNumber < 0) {
+        qDebug() << "生成默认配置文件失败";
+        emit sig_EndLoadingDialog();
+        return;
+    }
+    // The record holds what was read from the mouse.
+    m_pUSBDriverManger->SaveConfigFileByConfigureNumber(m_configNumber);
+    printFunctionStep(QStringLiteral("slot_SaveProfileToConfig1"), TraceEnter);
+    setPageData();
+    const bool named = JsonHandle::update(getConfigJsonFilePath(type, m_configNumber),
+                                          [&name](QJsonObject &object) {
+                                              object.insert(JsonHandle::kConfigName, name);
+                                              return true;
+                                          });
+    if (!named) {
+        qWarning() << "slot_SaveProfileToConfig1: cannot name configuration" << m_configNumber;
+        GSMTipsCtl::instance()->showTips(kTipFileWriteFailed, GSMDialogTipsFail,
+                                         kTipMilliseconds);
+    }
+    control->selectConfigById(m_configNumber, false);
+    emit sig_EndLoadingDialog();
+}
+
+// --- Firmware -----------------------------------------------------------------------------
+
+void DCDataHandle::slot_UpdateFirmwareZemko(QString path, QString mouseType)
+{
+    m_updatingFirmware.store(true);
+    qDebug() << "slot_UpdateFirmwareZemko" << path << mouseType;
+    ++m_firmwareUpdateRequests;
+    printFunctionValue(QStringLiteral("UpdateTimes"), QString::number(m_firmwareUpdateRequests));
+    if (m_firmwareUpdateRequests > kMaxFirmwareUpdateRequests) {
+        emit sig_ShowWarningDialog(WarningTooManyUpdates);
+        m_updatingFirmware.store(false);
+        return;
+    }
+    emit sig_StopCheckDeviceTimer();
+    // By cable, or with only the boot loader present: the engine finds the
+    // mouse or its loader by itself, no device needs to be open.
+    FirmwareUpdate(path, mouseType);
+    m_updatingFirmware.store(false);
+}
+
+void DCDataHandle::FirmwareUpdate(const QString &path, const QString &mouseType)
+{
+    qDebug() << "FirmwareUpdate" << path;
+    emit sig_ShowWarningDialog(WarningUpdateRunning);
+    m_fwUpdate = std::make_unique<FwUpdate>(m_clock);
+    const quint16 vendorId = AppSettings::current().vendorId;
+    const ModelInfo *model = findModelByType(mouseTypeFromString(mouseType));
+    if (model && model->line == ModelLine::KR740)
+        m_fwUpdate->setDeviceIds(cableDeviceText(*model, vendorId),
+                                 FwUpdate::bootLoaderText(vendorId));
+
+    bool result = false;
+    connect(this, &DCDataHandle::sig_Update, m_fwUpdate.get(), &FwUpdate::slotUpdate);
+    connect(m_fwUpdate.get(), &FwUpdate::sigPercent, this, &DCDataHandle::onFirmwarePercent);
+    connect(m_fwUpdate.get(), &FwUpdate::sigUpdateResult, this,
+            [&result](bool ok) { result = ok; });
+    emit sig_Update(path);
+    // The engine goes once its run has returned, never from its own signal.
+    m_fwUpdate.reset();
+    m_updateFolderName = mouseType;
+    FirmWareUpdateResult(result);
+    m_updateFolderName.clear();
+}
+
+void DCDataHandle::onFirmwarePercent(uint percent)
+{
+    qDebug() << "updateFirmware740 percent" << percent;
+    printFunctionValue(QStringLiteral("updateFirmware740 percent"), QString::number(percent));
+    emit sig_ProcessVaule(int(percent));
+}
+
+void DCDataHandle::FirmWareUpdateResult(bool ok)
+{
+    qDebug() << "FirmWareUpdateResult" << ok;
+    m_clock.sleep(kUpdateResultWaitMs);
+    emit sig_closeUpdatingWidget();
+    const QString folder = m_updateFolderName.isEmpty() ? modelFolderName() : m_updateFolderName;
+    if (ok) {
+        printFunctionValue(QStringLiteral("firmWareUpdateResult"), QStringLiteral("TRUE"));
+        emit sig_ShowWarningDialog(WarningUpdateSucceeded);
+        emit sig_CloseUpdateMouseDialog();
+        sendOperationEventToGA(kEventUpdateResult, Names::Success + QLatin1Char('_') + folder);
+    } else {
+        printFunctionValue(QStringLiteral("firmWareUpdateResult"), QStringLiteral("FALSE"));
+        emit sig_ShowWarningDialog(WarningUpdateFailed);
+        sendOperationEventToGA(kEventUpdateResult, Names::Failure + QLatin1Char('_') + folder);
+    }
+    emit sig_StartCheckDeviceTimer();
+    m_clock.sleep(kAfterUpdateWaitMs);
+}
