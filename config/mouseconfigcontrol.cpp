@@ -1,6 +1,7 @@
 #include "config/mouseconfigcontrol.h"
 
 #include "common/gsmtipsctl.h"
+#include "common/mainthreadinstance.h"
 #include "common/trace.h"
 #include "config/jsonhandle.h"
 #include "config/pathlock.h"
@@ -22,12 +23,6 @@ constexpr int kLastRepairedTypeAtStart = 12;
 QString withSubFolder(const QString &path, const QString &subFolder)
 {
     return subFolder.isEmpty() ? path : path + QLatin1Char('/') + subFolder;
-}
-
-bool onMainThread()
-{
-    const QCoreApplication *app = QCoreApplication::instance();
-    return app && QThread::currentThread() == app->thread();
 }
 
 // One locked read-modify-write of a configuration file that must already
@@ -52,18 +47,7 @@ auto withSettingsFile(const QString &path, Function f)
     return f(settings);
 }
 
-std::atomic<MouseConfigControl *> g_instance{nullptr};
-
-QMutex &instanceMutex()
-{
-    static QMutex mutex;
-    return mutex;
-}
-
-void destroyInstance()
-{
-    delete g_instance.exchange(nullptr);
-}
+using ControllerInstance = MainThreadInstance<MouseConfigControl>;
 
 } // namespace
 
@@ -71,40 +55,18 @@ void destroyInstance()
 
 MouseConfigControl *MouseConfigControl::init()
 {
-    if (!onMainThread()) {
-        qCritical() << "MouseConfigControl::init called off the main thread; no controller";
-        return nullptr;
-    }
-    QMutexLocker locker(&instanceMutex());
-    MouseConfigControl *controller = g_instance.load();
-    if (!controller) {
-        static bool postRoutineAdded = false;
-        if (!postRoutineAdded) {
-            // Let go with the application object, while Qt is still whole.
-            qAddPostRoutine(destroyInstance);
-            postRoutineAdded = true;
-        }
-        controller = new MouseConfigControl;
-        g_instance.store(controller);
-    }
-    return controller;
+    return ControllerInstance::init("MouseConfigControl", [] { return new MouseConfigControl; });
 }
 
 MouseConfigControl *MouseConfigControl::instance()
 {
-    if (MouseConfigControl *controller = g_instance.load())
-        return controller;
-    if (onMainThread())
-        return init();
-    qCritical() << "MouseConfigControl::instance called on a worker thread before init(); "
-                   "no controller";
-    return nullptr;
+    return ControllerInstance::instance("MouseConfigControl",
+                                        [] { return new MouseConfigControl; });
 }
 
 void MouseConfigControl::resetInstance()
 {
-    QMutexLocker locker(&instanceMutex());
-    destroyInstance();
+    ControllerInstance::reset();
 }
 
 MouseConfigControl::MouseConfigControl()

@@ -2,8 +2,11 @@
 
 #include "cloud/analyticssink.h"
 #include "common/appsettings.h"
+#include "common/windowstypes.h"
+#include "config/mousekeystate.h"
 #include "config/mouseconfigcontrol.h"
 #include "config/mousetype.h"
+#include "config/records.h"
 #include "device/firmware/fwupdate.h"
 #include "device/k516/usbdriver_516.h"
 #include "device/k516/usbdrivermanger_516.h"
@@ -28,6 +31,10 @@ const QString kEventReadFromMouse = QStringLiteral("从鼠标读取数据");
 
 DCDataHandle::DCDataHandle(DeviceClock &clock, QObject *parent) : QObject(parent), m_clock(clock)
 {
+    // The facade's signals carry these types to the user-interface thread.
+    registerWindowsMetaTypes();
+    registerConfigMetaTypes();
+    registerMouseKeyStateMetaTypes();
 }
 
 DCDataHandle::~DCDataHandle()

@@ -1,5 +1,7 @@
 #include "cloud/analytics/ganalytics.h"
 
+#include "common/mainthreadinstance.h"
+
 #include "cloud/analyticseventnames.h"
 #include "common/appsettings.h"
 #include "common/deviceclock.h"
@@ -37,12 +39,6 @@ const QString kUserIdKey = QStringLiteral("GAnalytics-uid");
 
 using QueryItems = QList<QPair<QString, QString>>;
 
-bool onMainThread()
-{
-    const QCoreApplication *app = QCoreApplication::instance();
-    return app && QThread::currentThread() == app->thread();
-}
-
 // The form body: every key and value percent-encoded as UTF-8 in full, so a
 // "+" or "&" inside a word arrives as itself.
 QByteArray encodeForm(const QueryItems &items)
@@ -76,18 +72,7 @@ QString screenResolution()
     return QStringLiteral("%1x%2").arg(screen->size().width()).arg(screen->size().height());
 }
 
-std::atomic<GAnalytics *> g_instance{nullptr};
-
-QMutex &instanceMutex()
-{
-    static QMutex mutex;
-    return mutex;
-}
-
-void destroyInstance()
-{
-    delete g_instance.exchange(nullptr);
-}
+using ClientInstance = MainThreadInstance<GAnalytics>;
 
 } // namespace
 
@@ -356,40 +341,24 @@ void GAnalyticsPrivate::postMessageFinished()
 
 GAnalytics *GAnalytics::init()
 {
-    if (!onMainThread()) {
-        qCritical() << "GAnalytics::init called off the main thread; no client";
-        return nullptr;
-    }
-    QMutexLocker locker(&instanceMutex());
-    GAnalytics *client = g_instance.load();
-    if (!client) {
-        static bool postRoutineAdded = false;
-        if (!postRoutineAdded) {
-            // Let go with the application object, while Qt is still whole.
-            qAddPostRoutine(destroyInstance);
-            postRoutineAdded = true;
-        }
-        client = new GAnalytics;
-        g_instance.store(client);
-        setAnalyticsSink(client);
-    }
-    return client;
+    return ClientInstance::init("GAnalytics", &GAnalytics::createClient);
 }
 
 GAnalytics *GAnalytics::instance()
 {
-    if (GAnalytics *client = g_instance.load())
-        return client;
-    if (onMainThread())
-        return init();
-    qCritical() << "GAnalytics::instance called on a worker thread before init(); no client";
-    return nullptr;
+    return ClientInstance::instance("GAnalytics", &GAnalytics::createClient);
 }
 
 void GAnalytics::resetInstance()
 {
-    QMutexLocker locker(&instanceMutex());
-    destroyInstance();
+    ClientInstance::reset();
+}
+
+GAnalytics *GAnalytics::createClient()
+{
+    auto *client = new GAnalytics;
+    setAnalyticsSink(client);
+    return client;
 }
 
 GAnalytics::GAnalytics()

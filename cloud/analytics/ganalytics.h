@@ -101,6 +101,7 @@ signals:
     void sendIntervalChanged();
 
 private:
+    static GAnalytics *createClient();
     GAnalytics();
 
     GAnalyticsPrivate *d;

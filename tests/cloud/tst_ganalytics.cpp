@@ -465,7 +465,7 @@ private slots:
     {
         // Before start: a worker neither creates the client nor fails.
         QTest::ignoreMessage(QtCriticalMsg,
-                             "GAnalytics::instance called on a worker thread before init(); no client");
+                             "GAnalytics asked for on a worker thread before start-up made it");
         bool workerGotClient = true;
         runOnWorker([&workerGotClient] {
             workerGotClient = GAnalytics::instance() != nullptr;

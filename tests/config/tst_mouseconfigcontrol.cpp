@@ -410,8 +410,8 @@ private slots:
         MouseConfigControl::resetInstance();
         MouseConfigControl *fromWorker = m_control;
         MouseConfigControl *initFromWorker = m_control;
-        QTest::ignoreMessage(QtCriticalMsg, QRegularExpression("instance called on a worker"));
-        QTest::ignoreMessage(QtCriticalMsg, QRegularExpression("init called off the main"));
+        QTest::ignoreMessage(QtCriticalMsg, QRegularExpression("asked for on a worker thread"));
+        QTest::ignoreMessage(QtCriticalMsg, QRegularExpression("cannot be created off the main thread"));
         runOnWorker([&] {
             fromWorker = MouseConfigControl::instance();
             initFromWorker = MouseConfigControl::init();

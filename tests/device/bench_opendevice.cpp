@@ -84,9 +84,6 @@ int main(int argc, char *argv[])
     QCoreApplication app(argc, argv);
     initTesselResources();
     qInstallMessageHandler(dropDebugMessages);
-    registerWindowsMetaTypes();
-    registerConfigMetaTypes();
-    registerMouseKeyStateMetaTypes();
     if (!installTemplates() || !MouseConfigControl::init()) {
         std::fprintf(stderr, "cannot set up the data root\n");
         return 1;

@@ -102,12 +102,6 @@ private:
     QStringList &events() { return m_rig->log.events; }
 
 private slots:
-    void initTestCase()
-    {
-        registerWindowsMetaTypes();
-        registerConfigMetaTypes();
-        registerMouseKeyStateMetaTypes();
-    }
 
     void init()
     {

@@ -127,12 +127,6 @@ private:
     }
 
 private slots:
-    void initTestCase()
-    {
-        registerWindowsMetaTypes();
-        registerConfigMetaTypes();
-        registerMouseKeyStateMetaTypes();
-    }
 
     void init()
     {
