@@ -5,6 +5,8 @@
 
 #include <QDir>
 #include <QFile>
+#include <QRegularExpression>
+#include <QSet>
 #include <QTemporaryDir>
 #include <QTemporaryFile>
 
@@ -35,6 +37,47 @@ class NullBackend : public HidBackend
 public:
     QList<HidDeviceInfo> enumerate() override { return {}; }
     std::unique_ptr<HidConnection> open(const QString &) override { return nullptr; }
+};
+
+const QRegularExpression kHidrawNode(QStringLiteral("^/dev/hidraw[0-9]+$"));
+
+// The hidraw nodes in /dev on this machine.
+QStringList hidrawNodesInDev()
+{
+    QStringList nodes;
+    const QStringList entries = QDir(QStringLiteral("/dev"))
+                                    .entryList({QStringLiteral("hidraw*")}, QDir::System | QDir::Files);
+    for (const QString &name : entries) {
+        if (kHidrawNode.match(QStringLiteral("/dev/") + name).hasMatch())
+            nodes << name;
+    }
+    return nodes;
+}
+
+// Collects the warnings and errors logged while it lives; other messages go
+// on to the handler that was installed before.
+class WarningCapture
+{
+public:
+    WarningCapture()
+    {
+        s_messages.clear();
+        s_previous = qInstallMessageHandler(&collect);
+    }
+    ~WarningCapture() { qInstallMessageHandler(s_previous); }
+    QStringList messages() const { return s_messages; }
+
+private:
+    static void collect(QtMsgType type, const QMessageLogContext &context, const QString &text)
+    {
+        if (type == QtWarningMsg || type == QtCriticalMsg)
+            s_messages << text;
+        else if (s_previous)
+            s_previous(type, context, text);
+    }
+
+    static inline QStringList s_messages;
+    static inline QtMessageHandler s_previous = nullptr;
 };
 
 } // namespace
@@ -80,6 +123,52 @@ private slots:
         // hidapi itself would crash on these.
         QVERIFY(!backend.open(plainFile.fileName()));
         QVERIFY(!backend.open(QStringLiteral("/dev/null")));
+    }
+
+    // The real enumeration on this machine. Without any hidraw node it lists
+    // nothing and logs no warning; with nodes every interface it lists is a
+    // hidraw node with at least one collection.
+    void realEnumeration_data()
+    {
+        QTest::addColumn<bool>("withNodes");
+        QTest::newRow("no hidraw node") << false;
+        QTest::newRow("hidraw nodes present") << true;
+    }
+
+    void realEnumeration()
+    {
+        QFETCH(bool, withNodes);
+        const QStringList nodes = hidrawNodesInDev();
+        if (withNodes && nodes.isEmpty())
+            QSKIP("this machine has no /dev/hidraw* node: the listing of present "
+                  "interfaces cannot be checked here");
+        if (!withNodes && !nodes.isEmpty())
+            QSKIP(qPrintable(QStringLiteral("this machine has hidraw nodes (%1): the empty "
+                                            "listing cannot be checked here")
+                                 .arg(nodes.join(QLatin1Char(' ')))));
+
+        WarningCapture warnings;
+        QList<QList<HidDeviceInfo>> listings;
+        {
+            HidApiBackend backend;
+            // Twice: a second enumeration must not depend on the first.
+            listings << backend.enumerate() << backend.enumerate();
+        }
+        QCOMPARE(warnings.messages(), QStringList());
+
+        for (const QList<HidDeviceInfo> &devices : listings) {
+            if (!withNodes) {
+                QCOMPARE(devices.size(), 0);
+                continue;
+            }
+            QSet<QString> paths;
+            for (const HidDeviceInfo &device : devices) {
+                QVERIFY2(kHidrawNode.match(device.path).hasMatch(), qPrintable(device.path));
+                QVERIFY2(!device.collections.isEmpty(), qPrintable(device.path));
+                QVERIFY2(!paths.contains(device.path), qPrintable(device.path));
+                paths.insert(device.path);
+            }
+        }
     }
 
     void reportDescriptorPath_data()
