@@ -114,7 +114,9 @@ MouseKeyRecord *entryOf(MouseButtonParameterStruct &buttons, MouseKeyRecord &spa
 } // namespace
 
 UsbDriverManger_516::UsbDriverManger_516(DeviceClock *clock, QObject *parent)
-    : USBDriverManger(parent), m_clock(clock ? *clock : DeviceClock::system())
+    : USBDriverManger(parent),
+      m_clock(clock ? *clock : DeviceClock::system()),
+      m_spareEntry(makeDisabledKeyRecord())
 {
     for (int button : kMacroButtons)
         m_record.macroMap.insert(button, MacroCommonStruct());

@@ -45,6 +45,9 @@ public:
     // or successfully written.
     const MouseConfigRecord &record() const { return m_record; }
     int configureNumber() const { return m_configureNumber; }
+    // The entry that button numbers without an entry of their own (0, 6, 7,
+    // above 15) reach; a disabled record until one of them is assigned.
+    const MouseKeyRecord &spareEntry() const { return m_spareEntry; }
     bool isOpened() const { return m_opened; }
 
     // The CPI value of each stage value of the current mouse type.

@@ -44,6 +44,8 @@ private slots:
 
     void comparesTheSelectedConfiguration_data();
     void comparesTheSelectedConfiguration();
+    void plainComparerLightRuleByType_data();
+    void plainComparerLightRuleByType();
     void differenceLimitsTheCurrentLevel_data();
     void differenceLimitsTheCurrentLevel();
     void eachDifferingByteIsLogged();
@@ -162,6 +164,36 @@ void TestConfigComparison::comparesTheSelectedConfiguration()
         expected.dpi.enabled = file.dpi.enabled;
         QCOMPARE(recordText(mouse), recordText(expected));
     }
+}
+
+// The plain comparer's light rule: on the KR64 and the K420 only the logo
+// mode counts, on other models every byte of both zones.
+void TestConfigComparison::plainComparerLightRuleByType_data()
+{
+    QTest::addColumn<int>("type");
+    QTest::addColumn<Edit>("mouseEdit");
+    QTest::addColumn<bool>("equal");
+
+    const Edit colour = [](MouseCommonStruct &r) { r.logoLight.red ^= 1; };
+    const Edit wheel = [](MouseCommonStruct &r) { r.wheelLight.speed ^= 1; };
+    const Edit mode = [](MouseCommonStruct &r) { r.logoLight.mode ^= 1; };
+    QTest::newRow("KR64: colour ignored") << int(KR64) << colour << true;
+    QTest::newRow("K420: wheel zone ignored") << int(K420) << wheel << true;
+    QTest::newRow("KR64: mode counts") << int(KR64) << mode << false;
+    QTest::newRow("KR160: colour counts") << int(KR160) << colour << false;
+    QTest::newRow("KR160: wheel zone counts") << int(KR160) << wheel << false;
+}
+
+void TestConfigComparison::plainComparerLightRuleByType()
+{
+    QFETCH(int, type);
+    QFETCH(Edit, mouseEdit);
+    QFETCH(bool, equal);
+
+    const MouseCommonStruct file = storedRecord(type);
+    MouseCommonStruct mouse = file;
+    mouseEdit(mouse);
+    QCOMPARE(CompareFileAndMouseData().isLogoLightEquals(mouse, file, type), equal);
 }
 
 void TestConfigComparison::differenceLimitsTheCurrentLevel_data()

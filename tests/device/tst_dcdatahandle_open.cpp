@@ -258,6 +258,23 @@ private slots:
                                         readFromMouse(KR64), result(true, KR64), opened(KR64)}));
     }
 
+    // A mouse that stops answering after it was read: reading it again warns
+    // of the failed read, never that the mouse differs (from what the
+    // earlier read left behind).
+    void mouseFallenSilentWarnsOfTheFailedRead()
+    {
+        K516Double &mouse = plugMouse(KR64);
+        open(KR64);
+        QVERIFY(events().contains("warning 38"));
+        mouse.setSilent(true);
+        events().clear();
+
+        m_rig->run([](DCDataHandle &f) { f.slot_GetProfileFromMouse(); });
+
+        QCOMPARE(events(), (QStringList{"show", "warning 32", readOrWriteFailed(KR64),
+                                        readFromMouse(KR64), "end"}));
+    }
+
     // A mouse that cannot be opened fails the open.
     void absentMouseFailsTheOpen()
     {

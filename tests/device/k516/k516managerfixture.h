@@ -1,14 +1,17 @@
 #pragma once
 
 // A K516-line manager with its driver, opened on a K516 double, with the
-// model selected in the configuration controller and configuration 1 (the
-// selected one) stored. Shared by the manager's test executables.
+// model selected in the configuration controller and either configuration 1
+// or "默认配置" (made from the template) stored and selected. A reopen puts
+// a new manager and driver on the same double. Shared by the manager's test
+// executables.
 
 #include "../../config/recordtext.h"
 #include "config/factorydefaults.h"
 #include "config/jsonhandle.h"
 #include "config/mouseconfigcontrol.h"
 #include "config/paths.h"
+#include "config/templates.h"
 #include "device/enumtexts.h"
 #include "device/k516/usbdriver_516.h"
 #include "device/k516/usbdrivermanger_516.h"
@@ -45,20 +48,28 @@ public:
         if (!JsonHandle::createDefaultConfigFile(stored, mouseType, kSelected)
             || !control->setSelectConfigId(kSelected))
             return false;
+        return plugAndOpen(mouseType, arrange);
+    }
 
-        bus = std::make_unique<FakeHidBus>();
-        mouse = std::make_unique<K516Double>(*bus, K516Double::Identity{kVendor, mouseType, 0x0215,
-                                                                         {}, {}});
-        mouse->setInstantTimeouts(true);
-        if (arrange)
-            arrange(*mouse);
-        manager = std::make_unique<UsbDriverManger_516>(&clock);
-        manager->SetUSBDriver(new USBDriver_516(&clock));
-        manager->SetVidPid(mouse->productId(), kVendor);
-        const bool ready = manager->OpenDevice() && manager->ReadAllFromMouse();
-        mouse->clearRecords();
-        clock.clear();
-        return ready;
+    // As a first start sets up: "默认配置" made from the model's template and
+    // selected, then a mouse with its factory settings opened and read.
+    bool setUpWithDefaultConfiguration(int mouseType)
+    {
+        MouseConfigControl *control = MouseConfigControl::instance();
+        control->setMouseType(mouseType);
+        if (!installTemplates())
+            return false;
+        const int id =
+            control->addConfigFromDefault(MouseConfigControl::kDefaultConfigName, false).localId;
+        return id > 0 && control->setSelectConfigId(id) && plugAndOpen(mouseType, {});
+    }
+
+    // A new manager and driver on the same mouse, as after unplugging and
+    // plugging it in again: opened and read.
+    bool reopen()
+    {
+        manager.reset();
+        return openManager();
     }
 
     void tearDown()
@@ -70,6 +81,8 @@ public:
         MouseConfigControl::resetInstance();
         QDir(getConfigFilesPath()).removeRecursively();
     }
+
+    static int selectedId() { return MouseConfigControl::instance()->getSelectConfigId(); }
 
     static QString configPath(int number)
     {
@@ -101,6 +114,28 @@ public:
         for (const K516Frame &frame : mouse->receivedFrames())
             kinds << frame.kind;
         return kinds;
+    }
+
+    bool plugAndOpen(int mouseType, const MouseArrangement &arrange)
+    {
+        bus = std::make_unique<FakeHidBus>();
+        mouse = std::make_unique<K516Double>(*bus, K516Double::Identity{kVendor, mouseType, 0x0215,
+                                                                         {}, {}});
+        mouse->setInstantTimeouts(true);
+        if (arrange)
+            arrange(*mouse);
+        return openManager();
+    }
+
+    bool openManager()
+    {
+        manager = std::make_unique<UsbDriverManger_516>(&clock);
+        manager->SetUSBDriver(new USBDriver_516(&clock));
+        manager->SetVidPid(mouse->productId(), kVendor);
+        const bool ready = manager->OpenDevice() && manager->ReadAllFromMouse();
+        mouse->clearRecords();
+        clock.clear();
+        return ready;
     }
 
     std::unique_ptr<FakeHidBus> bus;

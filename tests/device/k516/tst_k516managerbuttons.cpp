@@ -4,6 +4,7 @@
 
 #include "config/mousetype.h"
 
+#include <QRegularExpression>
 #include <QSignalSpy>
 
 namespace {
@@ -79,6 +80,8 @@ private slots:
     void failedButtonWriteChangesNothing();
     void leftButtonGuard_data();
     void leftButtonGuard();
+    void entryWithoutDeviceFormGoesOutEmpty_data();
+    void entryWithoutDeviceFormGoesOutEmpty();
 
     void writeSingleMacro_data();
     void writeSingleMacro();
@@ -114,9 +117,10 @@ void TestK516ManagerButtons::assignmentWritesMouseThenRecordAndFile_data()
     QTest::newRow("own function of button 10 is DPILoop")
         << changeTo(10, 0, 0, 0) << 10 << 0 << 0 << 25 << makeMouseFunctionRecord(DPILoop)
         << makeMouseFunctionRecord(DPILoop);
-    QTest::newRow("right button on button 5") << kNothing << 5 << 0xF1 << 0 << 3
-                                              << makeMouseFunctionRecord(3)
-                                              << makeMouseFunctionRecord(3);
+    for (int function : {LeftKey, MidKey, RightKey, ForwardKeyL, BackKeyL})
+        QTest::addRow("mouse function %d on button 5", function)
+            << kNothing << 5 << 0 << 0 << function << makeMouseFunctionRecord(quint8(function))
+            << makeMouseFunctionRecord(quint8(function));
     QTest::newRow("Ctrl + A") << kNothing << 4 << 0x41 << 1 << 22
                               << makeKeyboardKeyRecord(0x41, 1) << makeKeyboardKeyRecord(0x41, 1);
     QTest::newRow("Win + L shortcut") << kNothing << 8 << 0x4C << 8 << 23
@@ -135,6 +139,9 @@ void TestK516ManagerButtons::assignmentWritesMouseThenRecordAndFile_data()
     QTest::newRow("sniper on button 11") << kNothing << 11 << 0 << 0 << 12
                                          << makeMouseFunctionRecord(DpiInstant)
                                          << makeMouseFunctionRecord(DpiInstant);
+    QTest::newRow("DPIReduce on button 5 reads back as BackKeyL")
+        << kNothing << 5 << 0 << 0 << 11 << makeMouseFunctionRecord(DPIReduce)
+        << makeMouseFunctionRecord(BackKeyL);
     QTest::newRow("DPIAdd on button 4 reads back as ForwardKeyL")
         << kNothing << 4 << 0 << 0 << 10 << makeMouseFunctionRecord(DPIAdd)
         << makeMouseFunctionRecord(ForwardKeyL);
@@ -172,6 +179,13 @@ void TestK516ManagerButtons::assignmentWritesMouseThenRecordAndFile()
         if (other != button)
             QCOMPARE(m_fixture.mouse->button(other), manager.record().buttons.keys[size_t(other - 1)]);
     }
+
+    // A new manager reads the assignment back; the mouse matches the saved
+    // configuration unless the mouse itself reads the button otherwise.
+    QVERIFY(m_fixture.reopen());
+    if (K516Test::buttonList(KR64).contains(button))
+        QCOMPARE(m_fixture.manager->record().buttons.keys[size_t(button - 1)], mouseReads);
+    QCOMPARE(m_fixture.manager->CompareFileAndMouse(), expected == mouseReads);
 }
 
 void TestK516ManagerButtons::assignmentWithoutDeviceFormIsRefused_data()
@@ -247,6 +261,9 @@ void TestK516ManagerButtons::leftButtonGuard()
 
     QVERIFY(m_fixture.setUp(KR64));
     UsbDriverManger_516 &manager = *m_fixture.manager;
+    // Buttons 6 and 7 (the line has neither) reach the spare entry, which
+    // starts disabled.
+    QCOMPARE(manager.spareEntry(), makeDisabledKeyRecord());
     QVERIFY(prepare(manager));
     m_fixture.mouse->clearRecords();
     const MouseConfigRecord before = manager.record();
@@ -262,6 +279,45 @@ void TestK516ManagerButtons::leftButtonGuard()
         QCOMPARE(warnings.count(), 0);
         QVERIFY(m_fixture.requestKinds().contains(K516Request::BlockWrite));
     }
+}
+
+// A stored entry the line has no form for reaches the mouse as an empty
+// record (the mouse then uses the button's own function) and is logged; the
+// buttons after it go out as they are.
+void TestK516ManagerButtons::entryWithoutDeviceFormGoesOutEmpty_data()
+{
+    QTest::addColumn<int>("button");
+    QTest::addColumn<MouseKeyRecord>("entry");
+
+    QTest::newRow("mouse function 6 on button 3") << 3 << makeMouseFunctionRecord(6);
+    QTest::newRow("mode switch on button 2") << 2 << makeMouseFunctionRecord(15);
+    QTest::newRow("macro list on button 1") << 1 << MouseKeyRecord{KeyKindListMacro, 0, 0, 0, 0};
+}
+
+void TestK516ManagerButtons::entryWithoutDeviceFormGoesOutEmpty()
+{
+    QFETCH(int, button);
+    QFETCH(MouseKeyRecord, entry);
+
+    QVERIFY(m_fixture.setUp(KR64));
+    MouseCommonStruct stored = factoryConfigRecord(KR64);
+    const QList<int> buttons = K516Test::buttonList(KR64);
+    for (int other : buttons)
+        stored.buttons.keys[size_t(other - 1)] = makeKeyboardKeyRecord(quint8(0x40 + other), 0);
+    stored.buttons.keys[size_t(button - 1)] = entry;
+    QVERIFY(JsonHandle::createDefaultConfigFile(stored, KR64, 2));
+    QCOMPARE(K516ManagerFixture::fileRecord(2).buttons.keys[size_t(button - 1)], entry);
+
+    QTest::ignoreMessage(QtDebugMsg, QRegularExpression(
+        QStringLiteral("no device form for button %1 ").arg(button)));
+    QVERIFY(m_fixture.manager->LoadConfigFileByNumber(2));
+    for (int other : buttons) {
+        const MouseKeyRecord expected = other == button ? makeMouseFunctionRecord(quint8(button))
+                                                        : stored.buttons.keys[size_t(other - 1)];
+        QVERIFY2(m_fixture.mouse->button(other) == expected,
+                 qPrintable(QString("button %1").arg(other)));
+    }
+    QVERIFY(m_fixture.mouse->protocolErrors().isEmpty());
 }
 
 void TestK516ManagerButtons::writeSingleMacro_data()
@@ -314,6 +370,10 @@ void TestK516ManagerButtons::writeSingleMacro()
             == macro);
     QCOMPARE(K516ManagerFixture::fileRecord().buttons.keys[ForwardKeyL - 1], entry);
     QVERIFY(m_fixture.mouse->protocolErrors().isEmpty());
+
+    QVERIFY(m_fixture.reopen());
+    QCOMPARE(m_fixture.manager->record().buttons.keys[ForwardKeyL - 1], entry);
+    QVERIFY(m_fixture.manager->CompareFileAndMouse());
 }
 
 void TestK516ManagerButtons::noFreeMacroId()

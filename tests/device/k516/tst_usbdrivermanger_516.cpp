@@ -56,12 +56,19 @@ private slots:
     void refusedBeforeAnyTraffic();
     void stageValueMapFollowsTheModel_data();
     void stageValueMapFollowsTheModel();
+    void freshMouseMatchesTheDefaultConfiguration_data();
+    void freshMouseMatchesTheDefaultConfiguration();
+    void settingChangeSurvivesAReopen_data();
+    void settingChangeSurvivesAReopen();
+    void settingWriteTriesAsOftenAsItMay_data();
+    void settingWriteTriesAsOftenAsItMay();
 
     void readAllFromMouse();
     void failedReadKeepsTheRecord();
     void writeAllToMouseWritesTheRecordOnly();
     void failedWriteAllReportsFailure();
 
+    void loadConfigurationIntoRecordAndMouse_data();
     void loadConfigurationIntoRecordAndMouse();
     void loadConvertsAFileOfAnotherModel();
     void failedLoadKeepsTheRecord();
@@ -266,6 +273,156 @@ void TestUsbDriverManger516::stageValueMapFollowsTheModel()
     QCOMPARE(int(m_fixture.manager->stageValueMap().value(stageValue, 0)), cpi);
 }
 
+void TestUsbDriverManger516::freshMouseMatchesTheDefaultConfiguration_data()
+{
+    QTest::addColumn<int>("type");
+    for (int type = K516C; type <= K420; ++type)
+        QTest::newRow(qPrintable(getMouseTypeFolderName(type))) << type;
+}
+
+void TestUsbDriverManger516::freshMouseMatchesTheDefaultConfiguration()
+{
+    QFETCH(int, type);
+    QVERIFY(m_fixture.setUpWithDefaultConfiguration(type));
+    QVERIFY(m_fixture.manager->CompareFileAndMouse());
+    QCOMPARE(m_fixture.manager->configureNumber(), K516ManagerFixture::selectedId());
+}
+
+// Every setting change on a mouse that holds "默认配置": the mouse takes it,
+// the configuration keeps it, and a new manager on the same mouse reads back
+// what the configuration holds.
+void TestUsbDriverManger516::settingChangeSurvivesAReopen_data()
+{
+    QTest::addColumn<int>("type");
+    QTest::addColumn<ManagerAction>("prepare");
+    QTest::addColumn<ManagerAction>("operation");
+    QTest::addColumn<MouseCheck>("mouseCheck");
+
+    const auto op = [](ManagerAction a) { return a; };
+    const auto onMouse = [](MouseCheck c) { return c; };
+    for (int type : {int(KR64), int(K420)}) {
+        const QByteArray model = getMouseTypeFolderName(type).toUtf8();
+        QTest::addRow("%s report rate", model.constData())
+            << type << kNothing << op([](auto &m) { return m.SetReportRate(1, 1); })
+            << onMouse([](auto &s) { return s.reportRateHz == 250; });
+        QTest::addRow("%s report rate index 7", model.constData())
+            << type << op([](auto &m) { return m.SetReportRate(0, 1); })
+            << op([](auto &m) { return m.SetReportRate(7, 1); })
+            << onMouse([](auto &s) { return s.reportRateHz == 1000; });
+        QTest::addRow("%s CPI levels", model.constData())
+            << type << kNothing
+            << op([](auto &m) {
+                   return m.SetCPIListValue(dwords({500, 0, 1500, 4000, 900, 100, 100}),
+                                            {1, 0, 1, 1, 0, 0, 0}, 1);
+               })
+            << onMouse([](auto &s) { return s.enabledCpi() == QList<int>{500, 1500, 4000}; });
+        QTest::addRow("%s colour", model.constData())
+            << type << kNothing << op([](auto &m) { return m.SetMouseColor(false, 0x00A0B0C0, 1); })
+            << onMouse([](auto &s) { return s.colour() == 0xA0B0C0u; });
+        for (int mode : {0, 1, 2, 3, 4, 5})
+            QTest::addRow("%s light mode %d", model.constData(), mode)
+                << type << kNothing
+                << op([mode](auto &m) { return m.SetMouseLightMode(false, mode, 1); })
+                << onMouse([mode](auto &s) { return s.lightMode == mode; });
+        QTest::addRow("%s breathing speed", model.constData())
+            << type << op([](auto &m) { return m.SetMouseLightMode(false, 2, 1); })
+            << op([](auto &m) { return m.SetMouseBreathSpeed(false, 0, 1); })
+            << onMouse([](auto &s) { return s.lightMode == 2 && s.breathSpeed == 2; });
+        QTest::addRow("%s steady brightness", model.constData())
+            << type << op([](auto &m) { return m.SetMouseLightMode(false, 1, 1); })
+            << op([](auto &m) { return m.SetMouseContinueLightDegree(false, 3, 1); })
+            << onMouse([](auto &s) { return s.lightMode == 1; });
+    }
+}
+
+void TestUsbDriverManger516::settingChangeSurvivesAReopen()
+{
+    QFETCH(int, type);
+    QFETCH(ManagerAction, prepare);
+    QFETCH(ManagerAction, operation);
+    QFETCH(MouseCheck, mouseCheck);
+
+    QVERIFY(m_fixture.setUpWithDefaultConfiguration(type));
+    const int selected = K516ManagerFixture::selectedId();
+    QVERIFY(prepare(*m_fixture.manager));
+    QVERIFY(operation(*m_fixture.manager));
+    QVERIFY(mouseCheck(m_fixture.mouse->settings()));
+    QCOMPARE(recordText(K516ManagerFixture::fileRecord(selected)),
+             recordText(K516ManagerFixture::asStored(m_fixture.manager->record())));
+
+    QVERIFY(m_fixture.reopen());
+    const MouseConfigRecord &reread = m_fixture.manager->record();
+    const MouseCommonStruct file = K516ManagerFixture::fileRecord(selected);
+    QCOMPARE(int(reread.reportRate), int(file.reportRate));
+    QCOMPARE(int(reread.logoLight.mode), int(file.logoLight.mode));
+    QCOMPARE(reread.logoLight.red, file.logoLight.red);
+    QCOMPARE(reread.logoLight.blue, file.logoLight.blue);
+    QVERIFY(m_fixture.manager->CompareFileAndMouse());
+    QVERIFY(m_fixture.mouse->protocolErrors().isEmpty());
+}
+
+// A setting write is tried as often as it may be: when every try goes
+// unanswered it fails and nothing is saved; one try fewer failing, it
+// succeeds on the last one.
+void TestUsbDriverManger516::settingWriteTriesAsOftenAsItMay_data()
+{
+    QTest::addColumn<int>("type");
+    QTest::addColumn<ManagerAction>("prepare");
+    QTest::addColumn<ManagerAction>("operation");
+    QTest::addColumn<int>("tries");
+
+    const auto op = [](ManagerAction a) { return a; };
+    QTest::newRow("report rate") << int(KR64) << kNothing
+                                 << op([](auto &m) { return m.SetReportRate(1, 1); }) << 3;
+    QTest::newRow("CPI levels") << int(KR64) << kNothing << op([](auto &m) {
+        return m.SetCPIListValue(dwords({500, 1000, 0, 0, 0, 0, 0}), {1, 1, 0, 0, 0, 0, 0}, 1);
+    }) << 3;
+    QTest::newRow("colour") << int(KR64) << kNothing
+                            << op([](auto &m) { return m.SetMouseColor(false, 0x123456, 1); }) << 3;
+    QTest::newRow("KR64 light mode: one call")
+        << int(KR64) << kNothing << op([](auto &m) { return m.SetMouseLightMode(false, 3, 1); })
+        << 1;
+    QTest::newRow("K516C light mode")
+        << int(K516C) << kNothing << op([](auto &m) { return m.SetMouseLightMode(false, 3, 1); })
+        << 3;
+    QTest::newRow("K516C breathing speed")
+        << int(K516C) << op([](auto &m) { return m.SetMouseLightMode(false, 2, 1); })
+        << op([](auto &m) { return m.SetMouseBreathSpeed(false, 1, 1); }) << 3;
+    QTest::newRow("KR64 steady brightness: three tries, then three of the steady form")
+        << int(KR64) << op([](auto &m) { return m.SetMouseLightMode(false, 1, 1); })
+        << op([](auto &m) { return m.SetMouseContinueLightDegree(false, 3, 1); }) << 6;
+}
+
+void TestUsbDriverManger516::settingWriteTriesAsOftenAsItMay()
+{
+    QFETCH(int, type);
+    QFETCH(ManagerAction, prepare);
+    QFETCH(ManagerAction, operation);
+    QFETCH(int, tries);
+
+    QVERIFY(m_fixture.setUp(type));
+    UsbDriverManger_516 &manager = *m_fixture.manager;
+    QVERIFY(prepare(manager));
+    const MouseConfigRecord before = manager.record();
+    const QByteArray file = K516ManagerFixture::fileBytes();
+    const QByteArray block = m_fixture.mouse->settingsBlock();
+
+    // Each try starts with a read of the mouse's block; none is answered.
+    m_fixture.mouse->clearRecords();
+    m_fixture.mouse->silenceNext(K516Request::BlockRead, tries);
+    QVERIFY(!operation(manager));
+    QCOMPARE(m_fixture.mouse->framesOf(K516Request::BlockRead).size(), tries);
+    QVERIFY(m_fixture.mouse->framesOf(K516Request::BlockWrite).isEmpty());
+    QCOMPARE(m_fixture.mouse->settingsBlock(), block);
+    QVERIFY(manager.record() == before);
+    QCOMPARE(K516ManagerFixture::fileBytes(), file);
+
+    m_fixture.mouse->silenceNext(K516Request::BlockRead, tries - 1);
+    QVERIFY(operation(manager));
+    QVERIFY(m_fixture.mouse->settingsBlock() != block);
+    QVERIFY(K516ManagerFixture::fileBytes() != file);
+}
+
 void TestUsbDriverManger516::readAllFromMouse()
 {
     const MouseCommonStruct custom = customRecord();
@@ -344,11 +501,27 @@ void TestUsbDriverManger516::failedWriteAllReportsFailure()
     QVERIFY(!m_fixture.manager->WriteRecordToMouse());
 }
 
+// Configuration 2 is loaded: record and mouse take its settings, its light
+// and the macro of each macro button from its own record, whatever the id;
+// the selected configuration is neither read nor written.
+void TestUsbDriverManger516::loadConfigurationIntoRecordAndMouse_data()
+{
+    QTest::addColumn<int>("button");
+    QTest::addColumn<int>("macroId");
+    QTest::newRow("button 4, id 2") << int(ForwardKeyL) << 2;
+    QTest::newRow("button 10, id 9") << int(DPIAdd) << 9;
+    QTest::newRow("button 12, id 5") << int(DpiInstant) << 5;
+}
+
 void TestUsbDriverManger516::loadConfigurationIntoRecordAndMouse()
 {
+    QFETCH(int, button);
+    QFETCH(int, macroId);
+
     QVERIFY(m_fixture.setUp(KR64));
     MouseCommonStruct stored = customRecord();
-    stored.buttons.keys[3] = MouseKeyRecord{KeyKindNormalMacro, 0, 2, 0, 0}; // button 4
+    stored.buttons.keys[size_t(button - 1)] =
+        MouseKeyRecord{KeyKindNormalMacro, 0, quint8(macroId), 0, 0};
     QVERIFY(JsonHandle::createDefaultConfigFile(stored, KR64, 2));
     MacroItem press;
     press.valueType = 3;
@@ -358,7 +531,11 @@ void TestUsbDriverManger516::loadConfigurationIntoRecordAndMouse()
     MacroItem release = press;
     release.state = 0;
     const MacroCommonStruct macro{0, 3, 0, "m", "/macros/m.json", {press, release}};
-    QVERIFY(JsonHandle::saveMacroToConfigFile(2, ForwardKeyL, macro, KR64));
+    QVERIFY(JsonHandle::saveMacroToConfigFile(2, button, macro, KR64));
+    // The selected configuration holds another macro for the button.
+    const MacroCommonStruct selectedMacro{0, 1, 0, "s", "/macros/s.json", {press}};
+    QVERIFY(JsonHandle::saveMacroToConfigFile(K516ManagerFixture::kSelected, button,
+                                              selectedMacro, KR64));
     const QByteArray selected = K516ManagerFixture::fileBytes();
 
     QVERIFY(m_fixture.manager->LoadConfigFileByNumber(2));
@@ -366,21 +543,29 @@ void TestUsbDriverManger516::loadConfigurationIntoRecordAndMouse()
     const MouseConfigRecord &record = m_fixture.manager->record();
     MouseCommonStruct expected = K516ManagerFixture::asStored(stored);
     QCOMPARE(recordText(record), recordText(expected));
-    QVERIFY(record.macroMap.value(ForwardKeyL) == macro);
+    QVERIFY(record.macroMap.value(button) == macro);
 
     const K516Test::Settings settings = m_fixture.mouse->settings();
     QCOMPARE(settings.reportRateHz, 500);
     QCOMPARE(settings.enabledCpi(), (QList<int>{400, 800, 1600}));
-    QCOMPARE(m_fixture.mouse->button(ForwardKeyL), stored.buttons.keys[3]);
+    // The light of configuration 2 (breathing, brightness 5, speed 1), not
+    // that of the selected one.
+    QCOMPARE(int(settings.lightMode), 2);
+    QCOMPARE(int(settings.brightness), int(stored.logoLight.brightness));
+    QCOMPARE(int(settings.breathSpeed), std::abs(2 - int(stored.logoLight.speed)));
+    QCOMPARE(m_fixture.mouse->button(button), stored.buttons.keys[size_t(button - 1)]);
     // A repeated macro is named by F3 with its repeat count; its events sit
     // in the macro memory of its id.
-    QCOMPARE(m_fixture.mouse->keyRecord(4), (K516Test::KeyRecord{0xF3, 2, 0, 3, 0}));
-    const auto steps = K516Test::decodeMacroStream(m_fixture.mouse->macroMemory(2).stream());
+    QCOMPARE(m_fixture.mouse->keyRecord(K516Test::keyRecordOfSlot(K516Test::slotOfButton(button))),
+             (K516Test::KeyRecord{0xF3, quint8(macroId), 0, 3, 0}));
+    const auto steps =
+        K516Test::decodeMacroStream(m_fixture.mouse->macroMemory(macroId).stream());
     QVERIFY(steps.has_value());
     QCOMPARE(steps->size(), 2);
     QCOMPARE(steps->at(0).delay, 30);
     // Loading changes the mouse, not the selected configuration.
     QCOMPARE(K516ManagerFixture::fileBytes(), selected);
+    QVERIFY(m_fixture.mouse->protocolErrors().isEmpty());
 }
 
 void TestUsbDriverManger516::loadConvertsAFileOfAnotherModel()
