@@ -34,32 +34,39 @@ quint8 swapModifierBits(quint8 modifiers)
     return quint8((modifiers & ~0x03) | ((modifiers & 0x01) << 1) | ((modifiers & 0x02) >> 1));
 }
 
+KeyRecord keyRecordOfUsage(quint8 usage, quint8 modifiers)
+{
+    if (modifiers == 0)
+        return KeyRecord{TypeKey, 0x00, usage, 0x00};
+    return KeyRecord{TypeModifiedKey, 0x00, swapModifierBits(modifiers), usage};
+}
+
 std::optional<KeyRecord> keyRecordOfKey(int virtualKey, quint8 modifiers)
 {
     const int usage = vkToHidUsage(virtualKey);
     if (usage == 0)
         return std::nullopt;
-    if (modifiers == 0)
-        return KeyRecord{TypeKey, 0x00, quint8(usage), 0x00};
-    return KeyRecord{TypeModifiedKey, 0x00, swapModifierBits(modifiers), quint8(usage)};
+    return keyRecordOfUsage(quint8(usage), modifiers);
+}
+
+std::optional<KeyUsage> usageOfKeyRecord(const KeyRecord &record)
+{
+    if (record[0] == TypeKey)
+        return KeyUsage{record[2], 0};
+    if (record[0] == TypeModifiedKey)
+        return KeyUsage{record[3], swapModifierBits(record[2])};
+    return std::nullopt;
 }
 
 std::optional<KeyAssignment> keyOfKeyRecord(const KeyRecord &record)
 {
-    int usage = 0;
-    quint8 modifiers = 0;
-    if (record[0] == TypeKey) {
-        usage = record[2];
-    } else if (record[0] == TypeModifiedKey) {
-        usage = record[3];
-        modifiers = swapModifierBits(record[2]);
-    } else {
+    const std::optional<KeyUsage> key = usageOfKeyRecord(record);
+    if (!key)
         return std::nullopt;
-    }
-    const int virtualKey = hidUsageToVKCode(usage);
+    const int virtualKey = hidUsageToVKCode(key->usage);
     if (virtualKey == 0)
         return std::nullopt;
-    return KeyAssignment{virtualKey, modifiers};
+    return KeyAssignment{virtualKey, key->modifiers};
 }
 
 KeyRecord mediaRecord(int mediaKey)

@@ -59,10 +59,23 @@ constexpr KeyRecord macroRecord(quint8 slot)
 // 8 Win) and back: bits 0 and 1 exchanged, the others kept.
 quint8 swapModifierBits(quint8 modifiers);
 
-// A keyboard key (Windows virtual-key code) with the program's modifier bits:
-// 00 00 usage 00 without modifiers, 02 00 device-modifiers usage with them.
-// Nothing for a key without a HID usage.
+// A HID keyboard usage with the program's modifier bits: 00 00 usage 00
+// without modifiers, 02 00 device-modifiers usage with them (usage 0 with
+// modifiers presses the modifiers alone).
+KeyRecord keyRecordOfUsage(quint8 usage, quint8 modifiers);
+
+// A keyboard key (Windows virtual-key code) with the program's modifier bits,
+// as keyRecordOfUsage. Nothing for a key without a HID usage.
 std::optional<KeyRecord> keyRecordOfKey(int virtualKey, quint8 modifiers);
+
+struct KeyUsage
+{
+    quint8 usage = 0;
+    quint8 modifiers = 0; // the program's modifier bits
+};
+// The usage and modifiers of a TypeKey or TypeModifiedKey record; nothing
+// for another record.
+std::optional<KeyUsage> usageOfKeyRecord(const KeyRecord &record);
 
 struct KeyAssignment
 {

@@ -44,9 +44,14 @@ inline constexpr int kScreenBrightnessByte = 0;
 inline constexpr int kRecoilPointByte = 1;
 inline constexpr int kRecoilNumberByte = 2;
 inline constexpr DWORD kPictureNumber = 0x4A0;
+// Eight bytes that only the whole-block write sets.
+inline constexpr DWORD kWholeBlockItem4A4 = 0x4A4;
+inline constexpr int kWholeBlockItem4A4Size = 8;
 inline constexpr DWORD kScreenMode = 0x4AC;    // byte 1 content, byte 2 off flag
 inline constexpr int kScreenContentByte = 1;
 inline constexpr int kScreenOffByte = 2;
+// A word that only the whole-block write sets.
+inline constexpr DWORD kWholeBlockItem4B4 = 0x4B4;
 inline constexpr DWORD kColourMatrix = 0x4B8;  // three entries red, green, blue, 0
 inline constexpr int kColourEntryCount = 3;
 

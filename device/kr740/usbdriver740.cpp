@@ -423,10 +423,8 @@ bool USBDriver740::SetCpiList(quint8 *list, int length, int profile)
         return false;
     if (length == kCpiListSize) {
         Item levelCount{};
-        if (readItem(fixedAddress(kLevelCount), levelCount)) {
-            list[kCpiLevelByte] = levelCount[kLevelCountByte];
-            list[kCpiLevelByte + 1] = 0;
-        }
+        if (readItem(fixedAddress(kLevelCount), levelCount))
+            Kr740Block::takeLevelByte(list, levelCount);
     }
     return WriteEEPROM(profileAddress(profile, kCpiList), length, list);
 }
@@ -437,10 +435,11 @@ bool USBDriver740::GetDpiLedRateLightIntensity(quint8 &stage, quint8 &mode, quin
     Item item{};
     if (!isProfile(profile) || !readItem(profileAddress(profile, kStageAndLight), item))
         return false;
-    stage = item[0];
-    mode = item[1];
-    rate = item[2];
-    intensity = item[3];
+    const Kr740Block::StageAndLight values = Kr740Block::decodeStageAndLight(item);
+    stage = values.stage;
+    mode = values.lightMode;
+    rate = values.breathSpeed;
+    intensity = values.brightness;
     return true;
 }
 
@@ -448,42 +447,45 @@ bool USBDriver740::SetDpiLedRateLightIntensity(quint8 stage, quint8 mode, quint8
                                                quint8 intensity, int profile)
 {
     return isProfile(profile)
-           && writeItem(fixedAddress(kStageAndLight), {stage, mode, rate, intensity});
+           && writeItem(fixedAddress(kStageAndLight),
+                        Kr740Block::encodeStageAndLight({stage, mode, rate, intensity}));
 }
 
-bool USBDriver740::updateStageAndLight(int byteIndex, quint8 value, int profile,
-                                       const char *afterRead)
+bool USBDriver740::updateStageAndLight(quint8 Kr740Block::StageAndLight::*field, quint8 value,
+                                       int profile, const char *afterRead)
 {
-    Item item{};
-    const bool read = GetDpiLedRateLightIntensity(item[0], item[1], item[2], item[3], profile);
+    Kr740Block::StageAndLight values;
+    const bool read = GetDpiLedRateLightIntensity(values.stage, values.lightMode,
+                                                  values.breathSpeed, values.brightness, profile);
     if (afterRead)
         qDebug() << afterRead;
     if (!read)
         return false;
-    item[size_t(byteIndex)] = value;
-    return SetDpiLedRateLightIntensity(item[0], item[1], item[2], item[3], profile);
+    values.*field = value;
+    return SetDpiLedRateLightIntensity(values.stage, values.lightMode, values.breathSpeed,
+                                       values.brightness, profile);
 }
 
 bool USBDriver740::SetDpiStage(quint8 stage, int profile)
 {
-    return updateStageAndLight(0, stage, profile);
+    return updateStageAndLight(&Kr740Block::StageAndLight::stage, stage, profile);
 }
 
 bool USBDriver740::SetLedMode(quint8 mode, int profile)
 {
     return updateStageAndLight(
-        1, mode, profile,
+        &Kr740Block::StageAndLight::lightMode, mode, profile,
         "BOOL bResult = GetDpiLedRateLightIntensity(buf[0], buf[1], buf[2], buf[3], dwMode);");
 }
 
 bool USBDriver740::SetLightRate(quint8 rate, int profile)
 {
-    return updateStageAndLight(2, rate, profile);
+    return updateStageAndLight(&Kr740Block::StageAndLight::breathSpeed, rate, profile);
 }
 
 bool USBDriver740::SetLightIntensity(quint8 intensity, int profile)
 {
-    return updateStageAndLight(3, intensity, profile);
+    return updateStageAndLight(&Kr740Block::StageAndLight::brightness, intensity, profile);
 }
 
 bool USBDriver740::GetSetting49C(DWORD &value, int profile)
@@ -526,10 +528,9 @@ bool USBDriver740::SetLedColorMatrixAll(const COLORREF *entries, int count, int 
     qDebug().noquote() << QString::asprintf("SetLedColorMatrixAll %x", fixedAddress(kColourMatrix));
     if (!isProfile(profile) || !entries || count < 1 || count > kColourEntryCount)
         return false;
-    std::array<quint8, 4 * kColourEntryCount> bytes{};
-    for (int i = 0; i < count; ++i)
-        qToLittleEndian<quint32>(entries[i], bytes.data() + 4 * i);
-    return WriteEEPROM(fixedAddress(kColourMatrix), 4 * count, bytes.data());
+    const Kr740Block::ColourMatrixBytes bytes = Kr740Block::colourMatrixBytes(entries, count);
+    return WriteEEPROM(fixedAddress(kColourMatrix), Kr740Block::kColourEntrySize * count,
+                       bytes.data());
 }
 
 bool USBDriver740::SetSetting894(quint8 highestLevel, int profile)

@@ -2,6 +2,7 @@
 
 #include "common/deviceclock.h"
 #include "device/kr740/kr740memorymap.h"
+#include "device/kr740/kr740settingsblock.h"
 #include "device/zemkousbdriver.h"
 
 #include <QByteArray>
@@ -198,7 +199,7 @@ private:
     bool runCommand(std::initializer_list<quint8> command, int answerLength, Report &report);
 
     // One 4-byte item of the memory.
-    using Item = std::array<quint8, 4>;
+    using Item = Kr740Block::Item;
     bool readItem(DWORD address, Item &item);
     bool writeItem(DWORD address, const Item &item);
     bool readDword(DWORD address, DWORD &value);
@@ -207,9 +208,10 @@ private:
     // writeAddress; nothing is written when the read fails.
     bool updateItem(DWORD readAddress, DWORD writeAddress, const std::function<void(Item &)> &change);
     bool updateItemByte(DWORD readAddress, DWORD writeAddress, int byteIndex, quint8 value);
-    // The same for the stage-and-light item: read in the named profile,
-    // written at its fixed address. afterRead: a debug line after the read.
-    bool updateStageAndLight(int byteIndex, quint8 value, int profile,
+    // The same for one field of the stage-and-light item: read in the named
+    // profile, written at its fixed address. afterRead: a debug line after
+    // the read.
+    bool updateStageAndLight(quint8 Kr740Block::StageAndLight::*field, quint8 value, int profile,
                              const char *afterRead = nullptr);
 
     DeviceClock &m_clock;
