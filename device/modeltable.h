@@ -33,7 +33,8 @@ enum class DriverClass {
     Driver740, // USBDriver740
 };
 
-// The translator that converts old configuration files of the KR740 line.
+// The translator of a KR740-line model: device profile, key records, CPI
+// words and macro blocks to the program's records and back.
 enum class TranslatorClass {
     None,
     Zemko740,  // TranslateStructZemko_740

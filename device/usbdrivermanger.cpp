@@ -1,5 +1,8 @@
 #include "device/usbdrivermanger.h"
 
+#include "device/kr740/translatestructzemko.h"
+#include "device/modeltable.h"
+
 #include <algorithm>
 
 namespace {
@@ -20,11 +23,21 @@ USBDriverManger::USBDriverManger(QObject *parent) : QObject(parent) {}
 
 USBDriverManger::~USBDriverManger() = default;
 
-TranslateStruct *USBDriverManger::createTranslatorByMouseType(int mouseType)
+TranslateStructZemko *USBDriverManger::createTranslatorByMouseType(int mouseType)
 {
-    // Only the receiver-and-cable line has translators; no type gets one
-    // until that line's translators are part of the program.
-    Q_UNUSED(mouseType)
+    const ModelInfo *model = findModelByType(mouseType);
+    if (!model)
+        return nullptr;
+    switch (model->translator) {
+    case TranslatorClass::Zemko740:
+        return new TranslateStructZemko_740;
+    case TranslatorClass::Zemko160:
+        return new TranslateStructZemko_160;
+    case TranslatorClass::Zemko740C:
+        return new TranslateStructZemko_740C;
+    case TranslatorClass::None:
+        break;
+    }
     return nullptr;
 }
 

@@ -9,7 +9,7 @@
 #include <QString>
 #include <QStringList>
 
-class TranslateStruct;
+class TranslateStructZemko;
 class ZemkoUSBDriver;
 
 // The manager of one model line: keeps the configuration of the current
@@ -31,9 +31,10 @@ public:
     explicit USBDriverManger(QObject *parent = nullptr);
     ~USBDriverManger() override;
 
-    // A new translator of the receiver-and-cable line for the mouse type, or
-    // null for a type without one. The caller owns the result.
-    static TranslateStruct *createTranslatorByMouseType(int mouseType);
+    // A new translator of the receiver-and-cable line for the mouse type (the
+    // model table's translator of the type), or null for a type of another
+    // line or no model. The caller owns the result.
+    static TranslateStructZemko *createTranslatorByMouseType(int mouseType);
 
     // The UTF-16 text of a buffer of lengthInBytes bytes, up to the first NUL
     // within that length (an odd last byte is not part of any character).

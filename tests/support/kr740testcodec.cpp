@@ -42,20 +42,9 @@ const int *buttonsOf(int mouseType)
     return model(mouseType).keyOrder == KeyOrder::Kr740 ? kKr740Buttons : kKr160Buttons;
 }
 
-// The line's factory key table, record by record.
-const quint32 kFactoryKeyWords[kKeyRecordCount] = {
-    0x00010003, 0x00040003, 0x00020003, 0x00050008, 0x00060008, 0x00100003,
-    0x00080003, 0x00100003, 0x00080003, 0xFFFFFFFF, 0xFFFFFFFF,
-};
-
 KeyRecord recordOf(quint8 b0, quint8 b1, quint8 b2, quint8 b3)
 {
     return KeyRecord{b0, b1, b2, b3};
-}
-
-KeyRecord recordOfWord(quint32 word)
-{
-    return recordOf(quint8(word), quint8(word >> 8), quint8(word >> 16), quint8(word >> 24));
 }
 
 // Mouse function numbers.
@@ -96,7 +85,8 @@ struct MediaKey
     quint8 low;
 };
 const MediaKey kMediaKeys[] = {
-    {46, 0x01, 0x83}, {47, 0x00, 0xCD}, {51, 0x00, 0xEA}, {52, 0x00, 0xE9}, {53, 0x00, 0xE2},
+    {46, 0x01, 0x83}, {47, 0x00, 0xCD}, {48, 0x00, 0xB7}, {49, 0x00, 0xB6},
+    {50, 0x00, 0xB5}, {51, 0x00, 0xEA}, {52, 0x00, 0xE9}, {53, 0x00, 0xE2},
 };
 
 // {HID usage, virtual-key code}, searched in order.
@@ -331,10 +321,8 @@ KeyRecord keyRecordOfEntry(int mouseType, int button, const MouseKeyRecord &entr
         return functionRecord(mouseType, LeftKey);
     case 6:
         return recordOf(0x07, 0, 0, 0);
-    default: {
-        const int index = keyRecordOfButton(mouseType, button);
-        return index < 0 ? recordOf(0, 0, 0, 0) : recordOfWord(kFactoryKeyWords[index]);
-    }
+    default:
+        return functionRecord(mouseType, button);
     }
 }
 

@@ -167,11 +167,12 @@ int keyRecordOfButton(int mouseType, int button);
 KeyRecord functionRecord(int mouseType, int function);
 // The record a configuration's button entry is written as (kind 1 mouse
 // function, 2 key with modifier bits in p1, 3 media key, 4 macro, 5 macro
-// list, 6 disabled). Any other kind gives the factory record of the button.
+// list, 6 disabled). Any other kind gives the model's factory record of the
+// button's own function.
 KeyRecord keyRecordOfEntry(int mouseType, int button, const MouseKeyRecord &entry);
 // The button entry a record reads as on that button (kind, code, modifier;
 // keys carry the Windows virtual-key code, media keys the program's media
-// codes 46, 47, 51, 52, 53, macros their slot number).
+// codes 46 to 53, macros their slot number).
 MouseKeyRecord entryOfKeyRecord(int mouseType, int button, const KeyRecord &record);
 
 // HID keyboard usage of a Windows virtual-key code (0 when none), and the

@@ -1,5 +1,6 @@
 #include "testmain.h"
 
+#include "device/kr740/translatestructzemko.h"
 #include "device/usbdrivermanger.h"
 #include "device/zemkousbdriver.h"
 
@@ -50,7 +51,7 @@ private slots:
     void wideBufferToString_data();
     void wideBufferToString();
     void factoryKeyTable();
-    void noTranslatorYet();
+    void translatorOfEachMouseType();
 };
 
 void TestDriverInterfaces::driverDefaults_data()
@@ -389,10 +390,20 @@ void TestDriverInterfaces::factoryKeyTable()
     QCOMPARE(differing, (QList<int>{4, 5, 8}));
 }
 
-void TestDriverInterfaces::noTranslatorYet()
+void TestDriverInterfaces::translatorOfEachMouseType()
 {
-    for (int type = 0; type <= 20; ++type)
-        QVERIFY(!USBDriverManger::createTranslatorByMouseType(type));
+    // Only the receiver-and-cable line has translators, one per model group.
+    const QMap<int, QByteArray> expected{
+        {11, "TranslateStructZemko_740"}, {19, "TranslateStructZemko_740"},
+        {12, "TranslateStructZemko_160"}, {16, "TranslateStructZemko_160"},
+        {17, "TranslateStructZemko_160"}, {18, "TranslateStructZemko_740C"},
+    };
+    for (int type = -1; type <= 20; ++type) {
+        std::unique_ptr<TranslateStructZemko> translator(
+            USBDriverManger::createTranslatorByMouseType(type));
+        const QByteArray className = translator ? translator->metaObject()->className() : "";
+        QCOMPARE(className, expected.value(type));
+    }
 }
 
 TESSEL_TEST_MAIN(TestDriverInterfaces)
