@@ -140,33 +140,8 @@ private slots:
         QCOMPARE(cpiWordsOf(sent.data()), cpiWordsOf(list.data()));
     }
 
-    void screenItems_data()
-    {
-        QTest::addColumn<int>("mode");
-        QTest::addColumn<int>("content");
-        QTest::addColumn<int>("off");
-        QTest::addColumn<int>("pictureNumber");
-
-        QTest::newRow("off") << 0 << 0 << 1 << 7;
-        QTest::newRow("CPI") << 1 << 1 << 0 << 7;
-        QTest::newRow("APM") << 2 << 2 << 0 << 7;
-        QTest::newRow("custom picture is content 8") << 3 << 8 << 0 << 8;
-    }
-
-    void screenItems()
-    {
-        QFETCH(int, mode);
-        QFETCH(int, content);
-        QFETCH(int, off);
-        QFETCH(int, pictureNumber);
-        const ScreenItem item = screenItemOfMode(mode);
-        QCOMPARE(int(item.content), content);
-        QCOMPARE(int(item.off), off);
-        QCOMPARE(screenModeOfItem(item), mode);
-        QCOMPARE(int(pictureNumberOfMode(mode)), pictureNumber);
-    }
-
-    // Forms a mouse may hold besides the ones the program writes.
+    // The forms the program writes are checked with the whole profile;
+    // these are forms a mouse may hold besides them.
     void screenModeReadsOtherForms()
     {
         QCOMPARE(screenModeOfItem({3, 0}), 3);
