@@ -3,6 +3,7 @@
 #include "device/hid/reportdescriptor.h"
 
 #include <QFile>
+#include <QFileInfo>
 #include <QHash>
 #include <QMutex>
 #include <QMutexLocker>
@@ -152,9 +153,12 @@ QList<HidDeviceInfo> HidApiBackend::enumerate()
         for (const hid_device_info *info = list.get(); info; info = info->next)
             entries.append(entryFrom(*info));
     }
-    return HidRaw::groupInterfaces(entries, [](const QString &path) {
+    QList<HidDeviceInfo> devices = HidRaw::groupInterfaces(entries, [](const QString &path) {
         return HidRaw::readReportDescriptor(path);
     });
+    for (HidDeviceInfo &device : devices)
+        device.usbDevice = HidRaw::usbDeviceOf(device.path);
+    return devices;
 }
 
 std::unique_ptr<HidConnection> HidApiBackend::open(const QString &path)
@@ -211,6 +215,26 @@ QByteArray readReportDescriptor(const QString &devicePath, const QString &sysfsR
     if (!file.open(QIODevice::ReadOnly))
         return QByteArray();
     return file.read(kMaxDescriptorSize);
+}
+
+QString usbDeviceOf(const QString &devicePath, const QString &sysfsRoot)
+{
+    const QString node = hidrawNodeName(devicePath);
+    if (node.isEmpty())
+        return QString();
+    QString folder = QFileInfo(sysfsRoot + QStringLiteral("/class/hidraw/") + node
+                               + QStringLiteral("/device"))
+                         .canonicalFilePath();
+    for (int depth = 0; depth < kMaxSysfsDepth && !folder.isEmpty(); ++depth) {
+        if (QFileInfo(folder + QStringLiteral("/busnum")).isFile()
+            && QFileInfo(folder + QStringLiteral("/devnum")).isFile())
+            return folder;
+        const QString parent = QFileInfo(folder).path();
+        if (parent == folder)
+            break;
+        folder = parent;
+    }
+    return QString();
 }
 
 bool readsCarryReportId(const QList<HidCollectionInfo> &collections)

@@ -67,6 +67,14 @@ QString reportDescriptorPath(const QString &devicePath,
 QByteArray readReportDescriptor(const QString &devicePath,
                                 const QString &sysfsRoot = QStringLiteral("/sys"));
 
+// The USB device a hidraw node belongs to: the sysfs folder of the nearest
+// device above the node's HID device that carries a bus and a device number
+// (canonical path below sysfsRoot). Empty when the path is not a hidraw node
+// or no such folder is found within kMaxSysfsDepth levels.
+inline constexpr int kMaxSysfsDepth = 16;
+QString usbDeviceOf(const QString &devicePath,
+                    const QString &sysfsRoot = QStringLiteral("/sys"));
+
 // Whether reports read from an interface with these collections arrive with
 // their report id in byte 0. An interface whose descriptor could not be read
 // (no collections) is taken as numbered, so its reports pass unchanged.

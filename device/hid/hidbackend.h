@@ -39,6 +39,10 @@ struct HidDeviceInfo
     quint16 productId = 0;
     quint16 releaseNumber = 0;
     QString productString;
+    // The USB device the interface belongs to (on Linux its sysfs folder):
+    // interfaces with the same non-empty value are parts of one device.
+    // Empty when it is not known.
+    QString usbDevice;
     // At least one entry for a described interface; the first collection's
     // usage page and usage are the interface's.
     QList<HidCollectionInfo> collections;

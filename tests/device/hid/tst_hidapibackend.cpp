@@ -5,6 +5,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QRegularExpression>
 #include <QSet>
 #include <QTemporaryDir>
@@ -209,6 +210,48 @@ private slots:
                  kUnnumbered);
         QVERIFY(HidRaw::readReportDescriptor(QStringLiteral("/dev/hidraw6"), sysfs.path()).isEmpty());
         QVERIFY(HidRaw::readReportDescriptor(QStringLiteral("/dev/other5"), sysfs.path()).isEmpty());
+    }
+
+    // A sysfs tree like Linux's: two hidraw nodes of two interfaces of one USB
+    // device (the folder with busnum and devnum), a third of another device,
+    // and one without a USB device above it.
+    void usbDeviceOfNodes()
+    {
+        QTemporaryDir sysfs;
+        const QString devices = sysfs.path() + QStringLiteral("/devices/pci0000:00/usb1");
+        const auto makeUsbDevice = [&](const QString &name) {
+            const QString folder = devices + '/' + name;
+            QDir().mkpath(folder);
+            for (const char *file : {"busnum", "devnum"}) {
+                QFile f(folder + '/' + QLatin1String(file));
+                f.open(QIODevice::WriteOnly);
+                f.write("1\n");
+            }
+            return folder;
+        };
+        const QString mouse = makeUsbDevice(QStringLiteral("1-2"));
+        const QString other = makeUsbDevice(QStringLiteral("1-3"));
+        const auto makeNode = [&](const QString &node, const QString &hidDevice) {
+            QVERIFY(QDir().mkpath(hidDevice));
+            const QString classFolder = sysfs.path() + QStringLiteral("/class/hidraw/") + node;
+            QVERIFY(QDir().mkpath(classFolder));
+            QVERIFY(QFile::link(hidDevice, classFolder + QStringLiteral("/device")));
+        };
+        makeNode(QStringLiteral("hidraw1"), mouse + QStringLiteral("/1-2:1.0/0003:1A2B:4122.0001"));
+        makeNode(QStringLiteral("hidraw2"), mouse + QStringLiteral("/1-2:1.1/0003:1A2B:4122.0002"));
+        makeNode(QStringLiteral("hidraw3"), other + QStringLiteral("/1-3:1.0/0003:1A2B:4122.0003"));
+        makeNode(QStringLiteral("hidraw4"),
+                 sysfs.path() + QStringLiteral("/devices/virtual/misc/uhid/0003:1A2B:4122.0004"));
+
+        const QString root = sysfs.path();
+        const QString canonicalMouse = QFileInfo(mouse).canonicalFilePath();
+        QCOMPARE(HidRaw::usbDeviceOf(QStringLiteral("/dev/hidraw1"), root), canonicalMouse);
+        QCOMPARE(HidRaw::usbDeviceOf(QStringLiteral("/dev/hidraw2"), root), canonicalMouse);
+        QCOMPARE(HidRaw::usbDeviceOf(QStringLiteral("/dev/hidraw3"), root),
+                 QFileInfo(other).canonicalFilePath());
+        QVERIFY(HidRaw::usbDeviceOf(QStringLiteral("/dev/hidraw4"), root).isEmpty());
+        QVERIFY(HidRaw::usbDeviceOf(QStringLiteral("/dev/hidraw9"), root).isEmpty());
+        QVERIFY(HidRaw::usbDeviceOf(QStringLiteral("/dev/other1"), root).isEmpty());
     }
 
     void readsCarryReportId_data()
