@@ -21,6 +21,46 @@ std::optional<quint16> parseId(const QString &text)
     return quint16(value);
 }
 
+// The entries of a list value: QSettings gives a string list for "a, b, c"
+// and a string for a single value.
+QStringList listEntries(const QVariant &value)
+{
+    return value.type() == QVariant::StringList ? value.toStringList()
+                                                : value.toString().split(QLatin1Char(','));
+}
+
+// A list of ids in one value; nothing when any entry is not an id.
+std::optional<QList<quint16>> parseIdList(const QVariant &value)
+{
+    QList<quint16> ids;
+    for (const QString &part : listEntries(value)) {
+        const auto id = parseId(part);
+        if (!id)
+            return std::nullopt;
+        ids.append(*id);
+    }
+    return ids;
+}
+
+// [ProfileCheck]: Weights and one expected value per key. A weight list with
+// a bad entry is dropped whole (the check stays unconfigured rather than
+// testing with other weights than the installer meant); a bad value drops
+// only its key.
+void readProfileCheck(QSettings &ini, AppSettings &settings)
+{
+    ini.beginGroup(QStringLiteral("ProfileCheck"));
+    const QString weightsKey = QStringLiteral("Weights");
+    for (const QString &key : ini.childKeys()) {
+        if (key == weightsKey) {
+            if (const auto weights = parseIdList(ini.value(key)))
+                settings.profileCheckWeights = *weights;
+        } else if (const auto value = parseId(ini.value(key).toString())) {
+            settings.profileCheckExpected.insert(key, *value);
+        }
+    }
+    ini.endGroup();
+}
+
 QMutex cacheMutex;
 std::optional<AppSettings> cached;
 
@@ -45,12 +85,8 @@ AppSettings AppSettings::load(const QString &path)
 
     const QVariant productIds = ini.value(QStringLiteral("Device/PollerProductIds"));
     if (productIds.isValid()) {
-        // QSettings gives a string list for "a, b, c" and a string for a single value.
-        const QStringList parts = productIds.type() == QVariant::StringList
-                                      ? productIds.toStringList()
-                                      : productIds.toString().split(QLatin1Char(','));
         QList<quint16> ids;
-        for (const QString &part : parts) {
+        for (const QString &part : listEntries(productIds)) {
             if (const auto id = parseId(part))
                 ids.append(*id);
         }
@@ -69,6 +105,7 @@ AppSettings AppSettings::load(const QString &path)
     readText("Web/DownloadCentreUrl", settings.downloadCentreUrl);
     readText("Programs/Burner", settings.burnerProgram);
     readText("Programs/Updater", settings.updaterProgram);
+    readProfileCheck(ini, settings);
     return settings;
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QList>
+#include <QMap>
 #include <QString>
 
 // Installation settings the program cannot know in advance. They are keys of
@@ -25,6 +26,13 @@ struct AppSettings
     // Names of the helper programs that lie beside the executable.
     QString burnerProgram = QStringLiteral("ZuzovoRI");
     QString updaterProgram = QStringLiteral("ZemkoUpdataOnce");
+    // The model check of the KR610 line's profile ([ProfileCheck]): weights
+    // of the profile's model bytes, taken in turn, and the expected two-byte
+    // value per key ("KR420", "KR610", "KR830", "KR420S", "Others"). None by
+    // default: without weights, or without a value for the mouse's type,
+    // every profile passes.
+    QList<quint16> profileCheckWeights;
+    QMap<QString, quint16> profileCheckExpected;
 
     // Path of the settings file in the current data root.
     static QString filePath();

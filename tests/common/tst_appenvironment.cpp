@@ -87,6 +87,45 @@ private slots:
         AppSettings::reload();
     }
 
+    void profileCheckSettings_data()
+    {
+        QTest::addColumn<QByteArray>("section");
+        QTest::addColumn<QList<quint16>>("weights");
+        QTest::addColumn<QStringList>("keys");
+        QTest::addColumn<QList<quint16>>("values");
+        QTest::newRow("none by default") << QByteArray() << QList<quint16>() << QStringList()
+                                         << QList<quint16>();
+        QTest::newRow("weights and values")
+            << QByteArray("[ProfileCheck]\nWeights=1, 3, 0x10\nKR420=0x12AB\nOthers=513\n")
+            << QList<quint16>{1, 3, 16} << QStringList{"KR420", "Others"}
+            << QList<quint16>{0x12AB, 513};
+        QTest::newRow("one weight")
+            << QByteArray("[ProfileCheck]\nWeights=7\n") << QList<quint16>{7} << QStringList()
+            << QList<quint16>();
+        QTest::newRow("a bad weight drops the list, a bad value its key")
+            << QByteArray("[ProfileCheck]\nWeights=1, x\nKR610=banana\nKR830=0x0102\n")
+            << QList<quint16>() << QStringList{"KR830"} << QList<quint16>{0x0102};
+    }
+    void profileCheckSettings()
+    {
+        QFETCH(QByteArray, section);
+        QFETCH(QList<quint16>, weights);
+        QFETCH(QStringList, keys);
+        QFETCH(QList<quint16>, values);
+        QTemporaryDir dir;
+        const QString path = dir.filePath(QStringLiteral("settings.ini"));
+        QFile file(path);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write("[Device]\nVendorId=0x25a7\n" + section);
+        file.close();
+
+        const AppSettings settings = AppSettings::load(path);
+        QCOMPARE(settings.profileCheckWeights, weights);
+        QCOMPARE(settings.profileCheckExpected.keys(), keys);
+        QCOMPARE(settings.profileCheckExpected.values(), values);
+        QCOMPARE(settings.vendorId, quint16(0x25a7));
+    }
+
     void windowsTypesCrossThreads()
     {
         registerWindowsMetaTypes();
