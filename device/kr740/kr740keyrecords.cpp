@@ -1,33 +1,9 @@
 #include "device/kr740/kr740keyrecords.h"
 
 #include "config/keycodes.h"
-#include "device/enumtexts.h"
-
-#include <array>
+#include "device/mediausages.h"
 
 namespace Kr740Keys {
-
-namespace {
-
-struct MediaUsage
-{
-    int mediaKey;
-    quint8 usageHigh;
-    quint8 usageLow;
-};
-
-constexpr std::array<MediaUsage, 8> kMediaUsages = {{
-    {MediaKeyPlayer, 0x01, 0x83},
-    {MediaKeyPlayPause, 0x00, 0xCD},
-    {MediaKeyStop, 0x00, 0xB7},
-    {MediaKeyPrevious, 0x00, 0xB6},
-    {MediaKeyNext, 0x00, 0xB5},
-    {MediaKeyVolumeDown, 0x00, 0xEA},
-    {MediaKeyVolumeUp, 0x00, 0xE9},
-    {MediaKeyMute, 0x00, 0xE2},
-}};
-
-} // namespace
 
 quint8 swapModifierBits(quint8 modifiers)
 {
@@ -71,19 +47,18 @@ std::optional<KeyAssignment> keyOfKeyRecord(const KeyRecord &record)
 
 KeyRecord mediaRecord(int mediaKey)
 {
-    for (const MediaUsage &media : kMediaUsages) {
-        if (media.mediaKey == mediaKey)
-            return {TypeMedia, 0x00, media.usageHigh, media.usageLow};
-    }
-    return kNoFunction;
+    const std::optional<quint16> usage = consumerUsageOfMediaKey(mediaKey);
+    if (!usage)
+        return kNoFunction;
+    return {TypeMedia, 0x00, quint8(*usage >> 8), quint8(*usage & 0xFF)};
 }
 
 int mediaKeyOfRecord(const KeyRecord &record)
 {
     if (record[0] != TypeMedia)
         return 0;
-    for (const MediaUsage &media : kMediaUsages) {
-        if (media.usageLow == record[3])
+    for (const MediaUsage &media : mediaUsageTable()) {
+        if (media.usageLow() == record[3])
             return media.mediaKey;
     }
     return 0;
