@@ -6,6 +6,7 @@
 #include <QRecursiveMutex>
 
 #include <algorithm>
+#include <atomic>
 #include <deque>
 
 void HidInputQueue::push(const QByteArray &report) const
@@ -40,6 +41,8 @@ struct FakeHidBus::Device
     QHash<int, int> failures;
     QList<HidTransfer> record;
     int opens = 0;
+    // Counted without the bus lock: a connection may outlive the bus.
+    std::atomic<int> liveConnections{0};
 
     // Serialises the calls into the responder; never taken under the bus lock.
     QRecursiveMutex responderLock;
@@ -53,6 +56,7 @@ public:
         : m_bus(bus), m_device(std::move(device)), m_generation(generation)
     {
     }
+    ~Connection() override { --m_device->liveConnections; }
 
     bool writeOutputReport(const QByteArray &report) override
     {
@@ -228,6 +232,13 @@ int FakeHidBus::openCount(const QString &path) const
     return device ? device->opens : 0;
 }
 
+int FakeHidBus::liveConnectionCount(const QString &path) const
+{
+    QMutexLocker locker(&m_lock);
+    const auto device = findLocked(path);
+    return device ? device->liveConnections.load() : 0;
+}
+
 QList<HidDeviceInfo> FakeHidBus::enumerate()
 {
     QMutexLocker locker(&m_lock);
@@ -253,6 +264,7 @@ std::unique_ptr<HidConnection> FakeHidBus::open(const QString &path)
     if (!device || !device->present || takeFailureLocked(*device, HidOp::Open))
         return nullptr;
     ++device->opens;
+    ++device->liveConnections;
     return std::make_unique<Connection>(*this, device, device->generation);
 }
 

@@ -127,6 +127,9 @@ public:
     int enumerateCount() const;
     int openAttempts() const;
     int openCount(const QString &path) const;
+    // Connections to the device that are open now (opened and not yet
+    // destroyed).
+    int liveConnectionCount(const QString &path) const;
 
     QList<HidDeviceInfo> enumerate() override;
     std::unique_ptr<HidConnection> open(const QString &path) override;
