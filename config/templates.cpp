@@ -13,24 +13,29 @@ QString templateResourcePath(int mouseType)
         .arg(getMouseTypeFolderName(mouseType), configFileName(0));
 }
 
+bool installBundledFile(const QString &resourcePath, const QString &target)
+{
+    if (QFileInfo::exists(target))
+        return true;
+    QFile source(resourcePath);
+    if (!source.open(QIODevice::ReadOnly)) {
+        qWarning() << "installBundledFile: not in the resources:" << resourcePath;
+        return false;
+    }
+    // writeFile never replaces a file that appeared meanwhile.
+    if (!writeFile(QFileInfo(target), source.readAll(), false)) {
+        qWarning() << "installBundledFile: cannot write" << target;
+        return false;
+    }
+    return true;
+}
+
 bool installTemplates()
 {
     bool allPresent = true;
     for (int type = kFirstMouseType; type <= kLastMouseType; ++type) {
-        const QString target = getConfigJsonFilePath(type, 0);
-        if (QFileInfo::exists(target))
-            continue;
-        QFile source(templateResourcePath(type));
-        if (!source.open(QIODevice::ReadOnly)) {
-            qWarning() << "installTemplates: no template in the resources for" << type;
+        if (!installBundledFile(templateResourcePath(type), getConfigJsonFilePath(type, 0)))
             allPresent = false;
-            continue;
-        }
-        // writeFile never replaces a file that appeared meanwhile.
-        if (!writeFile(QFileInfo(target), source.readAll(), false)) {
-            qWarning() << "installTemplates: cannot write" << target;
-            allPresent = false;
-        }
     }
     return allPresent;
 }

@@ -7,6 +7,11 @@
 // the model's OriginalFile folder of the data root where it is missing. An
 // existing template is never overwritten.
 
+// Copies one file of the resource bundle to the target where the target is
+// missing (atomically, its folder made). True when the target is there
+// afterwards; an existing file is never replaced.
+bool installBundledFile(const QString &resourcePath, const QString &target);
+
 // The resource path of a model's template.
 QString templateResourcePath(int mouseType);
 

@@ -1,6 +1,7 @@
 #include "cloud/analytics/ganalytics.h"
 #include "common/dataroot.h"
 #include "common/windowstypes.h"
+#include "config/factorypictures.h"
 #include "config/mouseconfigcontrol.h"
 #include "config/records.h"
 #include "config/mousekeystate.h"
@@ -23,6 +24,8 @@ int main(int argc, char *argv[])
     initTesselResources();
     if (!installTemplates())
         qWarning() << "Not every model template could be installed";
+    if (!installFactoryPictures())
+        qWarning() << "Not every factory screen picture could be installed";
     GAnalytics::init()->setSendInterval(5000);
     MouseConfigControl::init();
     MouseConfigControl::instance()->checkLocalFiles();

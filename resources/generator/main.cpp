@@ -1,6 +1,7 @@
 // Writes the generated content of the resource bundle and its .qrc file.
 //   tessel_resourcegen <output folder> <qrc file>
 
+#include "pictures_kr610.h"
 #include "resourcegenerator.h"
 
 #include <QCoreApplication>
@@ -18,6 +19,7 @@ int main(int argc, char *argv[])
     QList<ResourceEntry> entries;
     bool ok = generateTemplates(output, entries);
     ok = generateTipsPictures(output, entries) && ok;
+    ok = generateKr610ScreenPictures(output, entries) && ok;
     ok = writeResourceList(arguments.at(2), entries) && ok;
     if (!ok) {
         qCritical() << "tessel_resourcegen: could not write every output below" << output.path();

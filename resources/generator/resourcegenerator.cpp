@@ -33,6 +33,14 @@ bool generateTemplates(const QDir &output, QList<ResourceEntry> &entries)
     return ok;
 }
 
+bool writeImageFile(const QImage &image, const QString &path, const char *format)
+{
+    if (!QDir().mkpath(QFileInfo(path).absolutePath()))
+        return false;
+    QSaveFile file(path);
+    return file.open(QIODevice::WriteOnly) && image.save(&file, format) && file.commit();
+}
+
 bool writeResourceList(const QString &qrcPath, const QList<ResourceEntry> &entries)
 {
     QMap<QString, QList<ResourceEntry>> byPrefix;
@@ -108,14 +116,6 @@ void drawInfoMark(QPainter &painter)
     painter.drawEllipse(QPointF(50, 29), 6.5, 6.5);
 }
 
-bool writePng(const QImage &image, const QString &path)
-{
-    if (!QDir().mkpath(QFileInfo(path).absolutePath()))
-        return false;
-    QSaveFile file(path);
-    return file.open(QIODevice::WriteOnly) && image.save(&file, "PNG") && file.commit();
-}
-
 } // namespace
 
 bool generateTipsPictures(const QDir &output, QList<ResourceEntry> &entries)
@@ -136,7 +136,7 @@ bool generateTipsPictures(const QDir &output, QList<ResourceEntry> &entries)
     for (const Logo &logo : logos) {
         const QString alias = QString::fromLatin1(logo.alias);
         const QString relative = QStringLiteral("pictures/tips/") + alias;
-        if (!writePng(drawBadge(kSize, logo.fill, logo.glyph), output.filePath(relative))) {
+        if (!writeImageFile(drawBadge(kSize, logo.fill, logo.glyph), output.filePath(relative), "PNG")) {
             ok = false;
             continue;
         }

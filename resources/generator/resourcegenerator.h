@@ -6,6 +6,7 @@
 // written from all entries together.
 
 #include <QDir>
+#include <QImage>
 #include <QList>
 #include <QString>
 
@@ -26,6 +27,10 @@ bool generateTemplates(const QDir &output, QList<ResourceEntry> &entries);
 // ":/logo_fail.png" and ":/2.png" (the neutral notice). False when a file
 // could not be written.
 bool generateTipsPictures(const QDir &output, QList<ResourceEntry> &entries);
+
+// Writes an image file in the format ("PNG", "BMP"), creating its folder;
+// false when it could not be written whole.
+bool writeImageFile(const QImage &image, const QString &path, const char *format);
 
 // Writes the .qrc file that lists the entries, grouped by prefix.
 bool writeResourceList(const QString &qrcPath, const QList<ResourceEntry> &entries);
