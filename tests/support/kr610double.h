@@ -113,10 +113,16 @@ public:
 
     struct Identity
     {
-        quint16 vendorId = 0;
-        int mouseType = 10;                 // KR610
-        quint16 firmwareVersion = 0x0103;   // the release number
-        Layout layout = Layout::TwoInterfaces;
+        Identity(quint16 vendor = 0, int type = 10, quint16 firmware = 0x0103,
+                 Layout nodeLayout = Layout::TwoInterfaces)
+            : vendorId(vendor), mouseType(type), firmwareVersion(firmware), layout(nodeLayout)
+        {
+        }
+
+        quint16 vendorId;
+        int mouseType;                      // 9, 10 (KR610), 13, 14, 15
+        quint16 firmwareVersion;            // the release number
+        Layout layout;
         Channels channels = BothChannels;
         quint8 commandReportId = Kr610Test::kDefaultCommandReportId;
         QString pathBase;                   // empty: "fake-kr610-<model folder>"
