@@ -99,6 +99,10 @@ private slots:
             << QByteArray("[ProfileCheck]\nWeights=1, 3, 0x10\nKR420=0x12AB\nOthers=513\n")
             << QList<quint16>{1, 3, 16} << QStringList{"KR420", "Others"}
             << QList<quint16>{0x12AB, 513};
+        QTest::newRow("as the README shows it, with comments")
+            << QByteArray("[ProfileCheck]\nWeights=2, 5      ; weights\nKR420=  ; value\n"
+                          "Others=0x0102 ; shared\n")
+            << QList<quint16>{2, 5} << QStringList{"Others"} << QList<quint16>{0x0102};
         QTest::newRow("one weight")
             << QByteArray("[ProfileCheck]\nWeights=7\n") << QList<quint16>{7} << QStringList()
             << QList<quint16>();
