@@ -6,7 +6,7 @@
 // same path on a fake clock must ask for exactly the prescribed waits. Exits
 // non-zero when the waits differ or a step fails.
 
-#include "testenvironment.h"
+#include "benchmain.h"
 
 #include "common/deviceclock.h"
 #include "config/mouseconfigcontrol.h"
@@ -16,9 +16,7 @@
 #include "fakedeviceclock.h"
 #include "fakehidbus.h"
 #include "kr610double.h"
-#include "resources/tesselresources.h"
 
-#include <QCoreApplication>
 #include <QElapsedTimer>
 
 #include <algorithm>
@@ -35,12 +33,6 @@ constexpr double kAimPercent = 5.0;
 // its first status query; a status done at once adds no wait.
 constexpr int kPrescribedMs = int(Kr610::kButtonSlotCount) * USBDriver_610::kMacroReadSettleMs
                               + 2 * USBDriver_610::kWriteSettleMs;
-
-void dropDebugMessages(QtMsgType type, const QMessageLogContext &, const QString &message)
-{
-    if (type != QtDebugMsg && type != QtInfoMsg)
-        std::fprintf(stderr, "%s\n", qPrintable(message));
-}
 
 bool runPath(DeviceClock &clock, double &milliseconds)
 {
@@ -76,14 +68,8 @@ bool runPath(DeviceClock &clock, double &milliseconds)
     return ok;
 }
 
-} // namespace
-
-int main(int argc, char *argv[])
+int run()
 {
-    TestEnvironment environment;
-    QCoreApplication app(argc, argv);
-    initTesselResources();
-    qInstallMessageHandler(dropDebugMessages);
     if (!MouseConfigControl::init()) {
         std::fprintf(stderr, "cannot set up the configuration controller\n");
         return 1;
@@ -100,7 +86,7 @@ int main(int argc, char *argv[])
                 sameWaits ? "" : "   WAITS DIFFER");
 
     double worst = 0;
-    for (int run = 0; run < kRealRuns; ++run) {
+    for (int attempt = 0; attempt < kRealRuns; ++attempt) {
         double milliseconds = 0;
         ok = runPath(DeviceClock::system(), milliseconds) && ok;
         const double above = (milliseconds / double(kPrescribedMs) - 1.0) * 100.0;
@@ -113,3 +99,7 @@ int main(int argc, char *argv[])
                 worst < kAimPercent ? "" : "   ABOVE AIM");
     return ok ? 0 : 1;
 }
+
+} // namespace
+
+TESSEL_BENCH_MAIN(run)

@@ -6,9 +6,12 @@
 #include "device/kr610/kr610buttons.h"
 #include "device/kr610/translatestruct.h"
 #include "kr610testcodec.h"
+#include "macroevents.h"
 
 using Kr610::GunShootStruct;
 using Kr610::KeyRecord;
+using MacroEvents::keyEvent;
+using MacroEvents::moveEvent;
 namespace Region = Kr610Test::Region;
 
 namespace {
@@ -37,28 +40,6 @@ GunShootStruct patternStruct()
     for (size_t g = 0; g < gunShoot.size(); ++g)
         gunShoot[g] = quint8(0x31 + 7 * g) ? quint8(0x31 + 7 * g) : 0x5A;
     return gunShoot;
-}
-
-// --- macro events -----------------------------------------------------------
-
-MacroItem key(int virtualKey, int state, int delay)
-{
-    MacroItem event;
-    event.valueType = 3;
-    event.keyValue = virtualKey;
-    event.state = state;
-    event.timeLapse = delay;
-    return event;
-}
-
-MacroItem move(int x, int y, int delay)
-{
-    MacroItem event;
-    event.valueType = 6;
-    event.x = x;
-    event.y = y;
-    event.timeLapse = delay;
-    return event;
 }
 
 MacroCommonStruct macroOf(const QList<MacroItem> &events, int ignoreDelays = 0, int repeat = 1)
@@ -524,43 +505,43 @@ private slots:
         QTest::addColumn<int>("ignoreDelays");
 
         QTest::newRow("key press and release")
-            << macroOf({key(0x41, 1, 20), key(0x41, 0, 5)}) << "9404 0504 0000"
+            << macroOf({keyEvent(0x41, 1, 20), keyEvent(0x41, 0, 5)}) << "9404 0504 0000"
             << "key 41 down 20 A; key 41 up 5 A" << 0;
         QTest::newRow("delay 0 is written as 1")
-            << macroOf({key(0x41, 1, 0), key(0x42, 0, 3)}) << "8104 0305 0000"
+            << macroOf({keyEvent(0x41, 1, 0), keyEvent(0x42, 0, 3)}) << "8104 0305 0000"
             << "key 41 down 1 A; key 42 up 3 B" << 0;
         QTest::newRow("delay 300: the rest 0 becomes 1")
-            << macroOf({key(0x41, 1, 300)}) << "8104 0001 0003 0000" << "key 41 down 301 A" << 0;
+            << macroOf({keyEvent(0x41, 1, 300)}) << "8104 0001 0003 0000" << "key 41 down 301 A" << 0;
         QTest::newRow("delay 150 released")
-            << macroOf({key(0x41, 0, 150)}) << "3204 0001 0001 0000" << "key 41 up 150 A" << 0;
+            << macroOf({keyEvent(0x41, 0, 150)}) << "3204 0001 0001 0000" << "key 41 up 150 A" << 0;
         QTest::newRow("mouse button")
-            << macroOf({key(0x01, 1, 10), key(0x01, 0, 10)}) << "8af0 0af0 0000"
+            << macroOf({keyEvent(0x01, 1, 10), keyEvent(0x01, 0, 10)}) << "8af0 0af0 0000"
             << "key 1 down 10 Left Button; key 1 up 10 Left Button" << 0;
         QTest::newRow("every delay 1 reads back as delays ignored")
-            << macroOf({key(0x41, 1, 1), key(0x41, 0, 1)}) << "8104 0104 0000"
+            << macroOf({keyEvent(0x41, 1, 1), keyEvent(0x41, 0, 1)}) << "8104 0104 0000"
             << "key 41 down 0 A; key 41 up 0 A" << 2;
         QTest::newRow("ignored delays: keys at 1, moves without delay")
-            << macroOf({key(0x41, 1, 50), move(3, 4, 30)}, 2) << "8104 0002 03fc 0000"
+            << macroOf({keyEvent(0x41, 1, 50), moveEvent(3, 4, 30)}, 2) << "8104 0002 03fc 0000"
             << "key 41 down 1 A; move 3,4 0" << 0;
         QTest::newRow("negative moves stay negative")
-            << macroOf({move(-5, 5, 300)}) << "0002 fbfb 0003 012c 0000" << "move -5,5 300" << 0;
+            << macroOf({moveEvent(-5, 5, 300)}) << "0002 fbfb 0003 012c 0000" << "move -5,5 300" << 0;
         QTest::newRow("moves at the edges of a byte")
-            << macroOf({move(127, -127, 0), move(-128, 127, 0)}) << "0002 7f7f 0002 8081 0000"
+            << macroOf({moveEvent(127, -127, 0), moveEvent(-128, 127, 0)}) << "0002 7f7f 0002 8081 0000"
             << "move 127,-127 0; move -128,127 0" << 0;
         QTest::newRow("a move to 0,0 is left out")
-            << macroOf({move(0, 0, 20), key(0x41, 1, 2)}) << "8204 0000" << "key 41 down 2 A" << 0;
+            << macroOf({moveEvent(0, 0, 20), keyEvent(0x41, 1, 2)}) << "8204 0000" << "key 41 down 2 A" << 0;
         QTest::newRow("other event kinds are left out")
-            << macroOf({MacroItem(), key(0x41, 0, 2)}) << "0204 0000" << "key 41 up 2 A" << 0;
-        QTest::newRow("X beyond a byte does not fit") << macroOf({move(128, 0, 0)}) << QString()
+            << macroOf({MacroItem(), keyEvent(0x41, 0, 2)}) << "0204 0000" << "key 41 up 2 A" << 0;
+        QTest::newRow("X beyond a byte does not fit") << macroOf({moveEvent(128, 0, 0)}) << QString()
                                                       << QString() << 0;
-        QTest::newRow("Y beyond a byte does not fit") << macroOf({move(0, -128, 0)}) << QString()
+        QTest::newRow("Y beyond a byte does not fit") << macroOf({moveEvent(0, -128, 0)}) << QString()
                                                       << QString() << 0;
-        QTest::newRow("a key without a usage does not fit") << macroOf({key(0x07, 1, 5)})
+        QTest::newRow("a key without a usage does not fit") << macroOf({keyEvent(0x07, 1, 5)})
                                                             << QString() << QString() << 0;
         QTest::newRow("a move delay beyond 16 bits does not fit")
-            << macroOf({move(1, 1, 70000)}) << QString() << QString() << 0;
+            << macroOf({moveEvent(1, 1, 70000)}) << QString() << QString() << 0;
         QTest::newRow("a repeat count beyond 16 bits does not fit")
-            << macroOf({key(0x41, 1, 5)}, 0, 70000) << QString() << QString() << 0;
+            << macroOf({keyEvent(0x41, 1, 5)}, 0, 70000) << QString() << QString() << 0;
     }
     void macroCodec()
     {
@@ -604,7 +585,7 @@ private slots:
 
     void macroWithoutItemsLeavesTheRecord()
     {
-        MacroCommonStruct macro = macroOf({key(0x41, 1, 5)});
+        MacroCommonStruct macro = macroOf({keyEvent(0x41, 1, 5)});
         const MacroCommonStruct before = macro;
         QVERIFY(!m_translator.turnMacroStructToMouseCommonStruct(GunShootMacro{1, {}}, macro));
         QCOMPARE(macro, before);
