@@ -1,9 +1,8 @@
 #include "cloud/transfermodel.h"
 
-#include <QJsonValue>
+#include "common/jsonnumbers.h"
 
-#include <cmath>
-#include <limits>
+#include <QJsonValue>
 
 namespace {
 
@@ -18,18 +17,6 @@ const QString kConfigImgUrl = QStringLiteral("configImgUrl");
 const QString kNickname = QStringLiteral("nickname");
 const QString kCreatedTime = QStringLiteral("createdTime");
 const QString kFileMd5 = QStringLiteral("fileMd5");
-
-// A JSON number that is a whole number within int; 0 for anything else.
-int wholeNumber(const QJsonValue &value)
-{
-    if (!value.isDouble())
-        return 0;
-    const double number = value.toDouble();
-    if (std::trunc(number) != number || number < std::numeric_limits<int>::min()
-        || number > std::numeric_limits<int>::max())
-        return 0;
-    return int(number);
-}
 
 // The debug word of a kind; the macro word is the log's own spelling.
 QString shareTypeDebugWord(ShareType type)
@@ -95,8 +82,8 @@ ShareType shareTypeFromWord(const QString &word)
 TransferModel transferModelFromJson(const QJsonObject &item)
 {
     TransferModel model;
-    model.id = wholeNumber(item.value(kId));
-    model.downloadCount = wholeNumber(item.value(kDownloadCount));
+    model.id = wholeJsonNumber(item.value(kId));
+    model.downloadCount = wholeJsonNumber(item.value(kDownloadCount));
     model.deviceName = item.value(kDeviceName).toString();
     model.shareType = shareTypeFromWord(item.value(kShareType).toString());
     model.configName = item.value(kConfigName).toString();
