@@ -1,0 +1,268 @@
+#include "cloud/ziparchive.h"
+
+#include "cloud/cloudlog.h"
+#include "config/filehelpers.h"
+
+#include <QDir>
+#include <QDirIterator>
+#include <QFile>
+#include <QRegularExpression>
+#include <QTemporaryFile>
+#include <QTextCodec>
+
+#include <quazip/quazip.h>
+#include <quazip/quazipfile.h>
+#include <quazip/quazipfileinfo.h>
+#include <quazip/quazipnewinfo.h>
+
+#include <cstdio>
+
+namespace ZipArchive {
+
+namespace {
+
+constexpr qint64 kChunkBytes = 64 * 1024;
+constexpr quint32 kUnixFileTypeMask = 0170000;
+constexpr quint32 kUnixSymbolicLink = 0120000;
+
+QTextCodec *gbkCodec()
+{
+    return QTextCodec::codecForName("GBK");
+}
+
+// Copies everything from source to target in chunks; false on a short
+// read or write.
+bool copyStream(QIODevice &source, QIODevice &target)
+{
+    QByteArray buffer;
+    while (true) {
+        buffer = source.read(kChunkBytes);
+        if (buffer.isEmpty())
+            return source.atEnd() || source.bytesAvailable() == 0;
+        if (target.write(buffer) != buffer.size())
+            return false;
+    }
+}
+
+struct PackEntry
+{
+    QString name;   // relative, "/" separators, folders end in "/"
+    QString path;   // the file or folder on disk
+    bool isFolder = false;
+};
+
+QList<PackEntry> packEntries(const QString &folder)
+{
+    QList<PackEntry> entries;
+    const QDir root(folder);
+    QDirIterator it(folder, QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot,
+                    QDirIterator::Subdirectories);
+    while (it.hasNext()) {
+        it.next();
+        const QFileInfo info = it.fileInfo();
+        if (info.isSymLink() || !(info.isFile() || info.isDir()))
+            continue;
+        PackEntry entry;
+        entry.path = info.filePath();
+        entry.isFolder = info.isDir();
+        entry.name = root.relativeFilePath(entry.path) + (entry.isFolder ? QStringLiteral("/") : QString());
+        entries.append(entry);
+    }
+    std::sort(entries.begin(), entries.end(),
+              [](const PackEntry &a, const PackEntry &b) { return a.name < b.name; });
+    return entries;
+}
+
+bool writeEntry(QuaZip &zip, const PackEntry &entry)
+{
+    QuaZipFile out(&zip);
+    const QuaZipNewInfo info(entry.name, entry.path);
+    if (!out.open(QIODevice::WriteOnly, info))
+        return false;
+    bool ok = true;
+    if (!entry.isFolder) {
+        QFile in(entry.path);
+        ok = in.open(QIODevice::ReadOnly) && copyStream(in, out);
+    }
+    out.close();
+    return ok && out.getZipError() == UNZ_OK;
+}
+
+bool writeArchive(const QString &path, const QList<PackEntry> &entries)
+{
+    QStringList names;
+    for (const PackEntry &entry : entries)
+        names.append(entry.name);
+
+    QuaZip zip(path);
+    if (namesFitGbk(names))
+        zip.setFileNameCodec(gbkCodec());
+    else
+        zip.setUtf8Enabled(true);
+    if (!zip.open(QuaZip::mdCreate))
+        return false;
+    bool ok = true;
+    for (const PackEntry &entry : entries) {
+        if (!writeEntry(zip, entry)) {
+            ok = false;
+            break;
+        }
+    }
+    zip.close();
+    return ok && zip.getZipError() == UNZ_OK;
+}
+
+struct ArchiveEntry
+{
+    QString name;
+    bool isFolder = false;
+};
+
+bool isSymbolicLink(const QuaZipFileInfo64 &info)
+{
+    return ((info.externalAttr >> 16) & kUnixFileTypeMask) == kUnixSymbolicLink;
+}
+
+// Reads and checks every entry name; empty error when all may be extracted.
+QString listEntries(QuaZip &zip, QList<ArchiveEntry> &entries)
+{
+    for (bool more = zip.goToFirstFile(); more; more = zip.goToNextFile()) {
+        QuaZipFileInfo64 info;
+        if (!zip.getCurrentFileInfo(&info))
+            return QStringLiteral("an entry cannot be read");
+        if (!isSafeEntryName(info.name))
+            return QStringLiteral("the entry \"%1\" leaves the folder").arg(info.name);
+        if (isSymbolicLink(info))
+            return QStringLiteral("the entry \"%1\" is a link").arg(info.name);
+        if (info.isEncrypted())
+            return QStringLiteral("the entry \"%1\" is encrypted").arg(info.name);
+        entries.append({info.name, info.name.endsWith(QLatin1Char('/'))});
+    }
+    if (zip.getZipError() != UNZ_OK)
+        return QStringLiteral("the archive's directory cannot be read");
+    return QString();
+}
+
+QString extractEntry(QuaZip &zip, const ArchiveEntry &entry, const QDir &target, QStringList &files)
+{
+    const QString relative = QDir::cleanPath(entry.name);
+    const QString path = target.absoluteFilePath(relative);
+    if (entry.isFolder)
+        return QDir().mkpath(path) ? QString() : QStringLiteral("cannot create %1").arg(relative);
+    if (!QDir().mkpath(QFileInfo(path).absolutePath()))
+        return QStringLiteral("cannot create the folder of %1").arg(relative);
+
+    QuaZipFile in(&zip);
+    QFile out(path);
+    if (!in.open(QIODevice::ReadOnly))
+        return QStringLiteral("the entry \"%1\" cannot be opened").arg(entry.name);
+    if (!out.open(QIODevice::WriteOnly | QIODevice::NewOnly))
+        return QStringLiteral("cannot write %1").arg(relative);
+    const bool copied = copyStream(in, out);
+    in.close();
+    out.close();
+    if (!copied || in.getZipError() != UNZ_OK || out.error() != QFile::NoError)
+        return QStringLiteral("the entry \"%1\" is damaged or cannot be written").arg(entry.name);
+    files.append(relative);
+    return QString();
+}
+
+} // namespace
+
+bool namesFitGbk(const QStringList &names)
+{
+    QTextCodec *codec = gbkCodec();
+    if (!codec)
+        return false;
+    for (const QString &name : names) {
+        if (!codec->canEncode(name) || codec->toUnicode(codec->fromUnicode(name)) != name)
+            return false;
+    }
+    return true;
+}
+
+bool isSafeEntryName(const QString &name)
+{
+    static const QRegularExpression driveLetter(QStringLiteral("^[A-Za-z]:"));
+    if (name.isEmpty() || name.contains(QLatin1Char('\\')) || name.startsWith(QLatin1Char('/'))
+        || driveLetter.match(name).hasMatch() || name.contains(QChar(0)))
+        return false;
+    const QStringList segments = name.split(QLatin1Char('/'));
+    if (segments.contains(QStringLiteral("..")))
+        return false;
+    const QString cleaned = QDir::cleanPath(name);
+    return !cleaned.isEmpty() && cleaned != QLatin1String(".");
+}
+
+bool packFolder(const QString &folder, const QString &archivePath)
+{
+    if (!QFileInfo(folder).isDir() || QFileInfo(folder).isSymLink()) {
+        qCWarning(lcCloud).noquote() << "cannot pack" << folder << "- it is not a folder";
+        return false;
+    }
+    const QFileInfo archive(archivePath);
+    if (!QDir().mkpath(archive.absolutePath()))
+        return false;
+    QTemporaryFile temporary(archive.absolutePath() + QStringLiteral("/.") + archive.fileName()
+                             + QStringLiteral(".XXXXXX"));
+    if (!temporary.open()) {
+        qCWarning(lcCloud).noquote() << "cannot create an archive beside" << archivePath;
+        return false;
+    }
+    temporary.close();
+    if (!writeArchive(temporary.fileName(), packEntries(folder))) {
+        qCWarning(lcCloud).noquote() << "packing" << folder << "failed";
+        return false;
+    }
+    if (std::rename(QFile::encodeName(temporary.fileName()).constData(),
+                    QFile::encodeName(archivePath).constData())
+        != 0) {
+        qCWarning(lcCloud).noquote() << "cannot put the archive in place:" << archivePath;
+        return false;
+    }
+    temporary.setAutoRemove(false);
+    return true;
+}
+
+ExtractResult extractArchive(const QString &archivePath, const QString &targetFolder)
+{
+    ExtractResult result;
+    if (QFileInfo::exists(targetFolder) || QFileInfo(targetFolder).isSymLink()) {
+        result.error = QStringLiteral("the folder %1 exists already").arg(targetFolder);
+        return result;
+    }
+    QuaZip zip(archivePath);
+    zip.setFileNameCodec(gbkCodec());
+    if (!zip.open(QuaZip::mdUnzip)) {
+        result.error = QStringLiteral("not a zip archive");
+        return result;
+    }
+    QList<ArchiveEntry> entries;
+    result.error = listEntries(zip, entries);
+    if (result.error.isEmpty() && !QDir().mkpath(targetFolder))
+        result.error = QStringLiteral("cannot create %1").arg(targetFolder);
+    if (result.error.isEmpty()) {
+        // The second walk visits the entries in the order of the first.
+        const QDir target(targetFolder);
+        int index = 0;
+        for (bool more = zip.goToFirstFile(); more && index < entries.size();
+             more = zip.goToNextFile(), ++index) {
+            result.error = extractEntry(zip, entries.at(index), target, result.files);
+            if (!result.error.isEmpty())
+                break;
+        }
+        if (result.error.isEmpty() && index != entries.size())
+            result.error = QStringLiteral("the archive changed while it was read");
+        if (!result.error.isEmpty())
+            removeFolder(targetFolder);
+    }
+    zip.close();
+    result.ok = result.error.isEmpty();
+    if (!result.ok) {
+        result.files.clear();
+        qCWarning(lcCloud).noquote() << "extraction refused:" << result.error;
+    }
+    return result;
+}
+
+} // namespace ZipArchive

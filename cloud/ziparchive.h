@@ -1,0 +1,49 @@
+#pragma once
+
+// Zip archives of the cloud backup, on QuaZip.
+//
+// Entry names are relative to the packed folder with "/" separators. They are
+// written with the GBK codec, which Windows peers read, when every name of
+// the archive round-trips through it; otherwise the whole archive is written
+// with the UTF-8 flag. When reading, a name is decoded as UTF-8 if its entry
+// carries the flag and as GBK otherwise.
+//
+// Extraction goes entry by entry into a fresh folder. An entry whose target
+// would leave that folder (a ".." segment, an absolute path, a drive letter,
+// "\" as separator, an empty name) or that is a symbolic link fails the whole
+// extraction before anything is written; any later failure removes the
+// folder again, so a failed extraction leaves nothing behind.
+//
+// Plain functions without state; any thread (they do file I/O of unknown
+// size, so not the UI thread).
+
+#include <QString>
+#include <QStringList>
+
+namespace ZipArchive {
+
+// Packs every file and sub-folder below folder (hidden entries included,
+// symbolic links skipped; empty sub-folders become folder entries) into
+// archivePath. The archive is written under a temporary name and renamed
+// into place, so an earlier archive of that name is replaced only by a
+// complete one. False when folder is not a folder or writing fails.
+bool packFolder(const QString &folder, const QString &archivePath);
+
+struct ExtractResult
+{
+    bool ok = false;
+    QString error;        // why it failed (for the log); empty on success
+    QStringList files;    // the extracted files, relative to the folder
+};
+
+// Extracts archivePath into targetFolder, which must not exist yet (its
+// parent folders are created). On failure targetFolder does not exist
+// afterwards.
+ExtractResult extractArchive(const QString &archivePath, const QString &targetFolder);
+
+// Whether every name round-trips through the GBK codec.
+bool namesFitGbk(const QStringList &names);
+// Whether an entry name stays inside the extraction folder.
+bool isSafeEntryName(const QString &name);
+
+} // namespace ZipArchive
