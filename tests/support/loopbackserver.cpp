@@ -130,6 +130,83 @@ QByteArray LoopbackServer::control(const QByteArray &method, const QString &path
     return answer.mid(headerEnd + 4);
 }
 
+ScriptedAnswer ScriptedAnswer::json(int status, const QByteArray &body)
+{
+    ScriptedAnswer answer;
+    answer.status = status;
+    answer.headers = {{"Content-Type", "application/json"}};
+    answer.body = body;
+    return answer;
+}
+
+ScriptedAnswer ScriptedAnswer::reset()
+{
+    ScriptedAnswer answer;
+    answer.resetConnection = true;
+    return answer;
+}
+
+bool LoopbackServer::script(const QString &path, const ScriptedAnswer &answer, int count)
+{
+    QJsonObject headers;
+    for (const auto &header : answer.headers)
+        headers.insert(QString::fromLatin1(header.first), QString::fromLatin1(header.second));
+    QJsonObject arguments{{QStringLiteral("path"), path},
+                          {QStringLiteral("count"), count},
+                          {QStringLiteral("status"), answer.status},
+                          {QStringLiteral("headers"), headers},
+                          {QStringLiteral("bodyBase64"), QString::fromLatin1(answer.body.toBase64())},
+                          {QStringLiteral("delayMs"), answer.delayMs}};
+    if (answer.resetConnection)
+        arguments.insert(QStringLiteral("action"), QStringLiteral("reset"));
+    bool ok = false;
+    control("POST", QStringLiteral("/_control/script"), arguments, &ok);
+    return ok;
+}
+
+bool LoopbackServer::seed(const QJsonObject &value)
+{
+    bool ok = false;
+    control("POST", QStringLiteral("/_control/seed"), value, &ok);
+    return ok;
+}
+
+bool LoopbackServer::seedAccount(const QString &email, const QString &password, const QString &nickname)
+{
+    const QJsonObject account{{QStringLiteral("email"), email},
+                              {QStringLiteral("password"), password},
+                              {QStringLiteral("nickname"), nickname}};
+    return seed({{QStringLiteral("accounts"), QJsonArray{account}}});
+}
+
+bool LoopbackServer::seedItems(const QJsonArray &items)
+{
+    return seed({{QStringLiteral("items"), items}});
+}
+
+bool LoopbackServer::seedFile(const QString &path, const QByteArray &bytes)
+{
+    return seed({{QStringLiteral("files"),
+                  QJsonObject{{path, QString::fromLatin1(bytes.toBase64())}}}});
+}
+
+QJsonObject LoopbackServer::cloudState() const
+{
+    bool ok = false;
+    const QByteArray body = control("GET", QStringLiteral("/_control/state"), QJsonObject(), &ok);
+    return ok ? QJsonDocument::fromJson(body).object() : QJsonObject();
+}
+
+QString LoopbackServer::tokenOf(const QString &email) const
+{
+    const QJsonArray accounts = cloudState().value(QStringLiteral("accounts")).toArray();
+    for (const QJsonValue &account : accounts) {
+        if (account.toObject().value(QStringLiteral("email")).toString() == email)
+            return account.toObject().value(QStringLiteral("token")).toString();
+    }
+    return QString();
+}
+
 QJsonArray LoopbackServer::requests(const QString &path) const
 {
     QString target = QStringLiteral("/_control/requests");
@@ -200,4 +277,14 @@ QString LoopbackServer::header(const QJsonObject &record, const QString &name)
             return it.value().toString();
     }
     return QString();
+}
+
+QByteArray LoopbackServer::body(const QJsonObject &record)
+{
+    return QByteArray::fromBase64(record.value(QStringLiteral("bodyBase64")).toString().toLatin1());
+}
+
+QJsonArray LoopbackServer::parts(const QJsonObject &record)
+{
+    return record.value(QStringLiteral("parts")).toArray();
 }

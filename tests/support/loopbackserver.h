@@ -3,8 +3,9 @@
 // Runs the loopback HTTP server of the network tests
 // (tests/support/loopbackserver/server.py) as a child process and talks to
 // its control paths. The server plays the outside services (the analytics
-// collect endpoint, the cloud API), records every request it gets and can be
-// told to answer slowly or with a failure status.
+// collect endpoint and a fake cloud API, loopbackserver/cloud.py), records
+// every request it gets and can be told to answer slowly, with a failure
+// status, with scripted bytes, or with a reset connection.
 //
 //     LoopbackServer server;
 //     QVERIFY(server.start());
@@ -14,12 +15,31 @@
 // Control calls are plain blocking HTTP exchanges: they do not run the
 // event loop, so nothing else happens in the test while they wait.
 
+#include <QByteArray>
 #include <QJsonArray>
+#include <QList>
+#include <QPair>
 #include <QJsonObject>
 #include <QProcess>
 #include <QString>
 #include <QStringList>
 #include <QUrl>
+
+// One scripted answer of a path: after delayMs, exactly this status, these
+// headers and these bytes (a Content-Length is added when not given); or,
+// with resetConnection, a connection closed with a reset and no answer.
+struct ScriptedAnswer
+{
+    int status = 200;
+    QList<QPair<QByteArray, QByteArray>> headers;
+    QByteArray body;
+    int delayMs = 0;
+    bool resetConnection = false;
+
+    // A JSON answer ("Content-Type: application/json").
+    static ScriptedAnswer json(int status, const QByteArray &body);
+    static ScriptedAnswer reset();
+};
 
 class LoopbackServer
 {
@@ -55,12 +75,32 @@ public:
     // The next count requests to the path wait delayMs before their answer.
     bool stall(const QString &path, int delayMs, int count = 1);
 
+    // The next count requests to the path get the scripted answer.
+    bool script(const QString &path, const ScriptedAnswer &answer, int count = 1);
+
+    // Fake cloud state (see loopbackserver/cloud.py for the keys).
+    bool seed(const QJsonObject &value);
+    bool seedAccount(const QString &email, const QString &password, const QString &nickname);
+    bool seedItems(const QJsonArray &items);
+    // Serves the bytes at the path (which starts with "/files/").
+    bool seedFile(const QString &path, const QByteArray &bytes);
+    // Accounts (with their tokens), captchas, backups, items, files.
+    QJsonObject cloudState() const;
+    // The token the fake cloud issued to the account's last login; empty
+    // when it has none.
+    QString tokenOf(const QString &email) const;
+
     // The form fields of a record as a list of "key=value" texts, in order.
     static QStringList formItems(const QJsonObject &record);
     // The value of the first form field with the key (empty when absent).
     static QString formValue(const QJsonObject &record, const QString &key);
     // A request header of a record, looked up without regard to case.
     static QString header(const QJsonObject &record, const QString &name);
+    // The raw bytes of a record's body.
+    static QByteArray body(const QJsonObject &record);
+    // The parts of a record's multipart body: objects with "headers",
+    // "name", "filename", "size" and "md5".
+    static QJsonArray parts(const QJsonObject &record);
 
 private:
     // One blocking exchange with a control path: the answer's body; *ok is

@@ -2,9 +2,11 @@
 """A small HTTP server on the loopback interface for the network tests.
 
 It plays the outside services the program talks to (the analytics collect
-endpoint, and later the cloud API) and lets a test watch and steer it:
+endpoint and a fake cloud API, see ``cloud.py``) and lets a test watch and
+steer it:
 
-* Service paths: one handler per path, listed in ``Handler.ROUTES``. Add a
+* Service paths: one handler per path, listed in ``Handler.ROUTES`` (and
+  ``Handler.PREFIX_ROUTES`` for path families such as ``/files/``). Add a
   service by adding a path and a ``handle_*`` method.
 * Every request to a service path is recorded (method, path, query, headers,
   body, the decoded form fields, how many requests to that path were in
@@ -16,7 +18,15 @@ endpoint, and later the cloud API) and lets a test watch and steer it:
   default) instead of their handler.
 * ``POST /_control/stall`` with ``{"path": ..., "count": n, "delayMs": ms}``
   makes the next n requests to that path wait ms before they are answered.
-* ``POST /_control/reset`` forgets the records and every pending behaviour.
+* ``POST /_control/script`` with ``{"path": ..., "count": n, "status": s,
+  "headers": {name: value}, "body": text or "bodyBase64": b64, "delayMs": ms,
+  "action": "reset"}`` scripts the next n answers of that path: after the
+  delay, the status with exactly these headers and raw bytes, or (action
+  "reset") a connection closed with a reset and no answer.
+* ``POST /_control/seed`` adds cloud state (accounts, shared items, versions,
+  files; see ``cloud.py``); ``GET /_control/state`` returns it.
+* ``POST /_control/reset`` forgets the records, every pending behaviour and
+  the cloud state.
 
 Start: ``server.py [--port N]`` (0, the default, picks a free port). When it
 listens it prints ``LISTENING <port>`` on a line of its own. It stops when its
@@ -25,12 +35,17 @@ or on SIGTERM. Only the standard library is used.
 """
 
 import argparse
+import base64
 import json
+import socket
+import struct
 import sys
 import threading
 import time
 import urllib.parse
 from http.server import BaseHTTPRequestHandler, ThreadingHTTPServer
+
+import cloud
 
 
 class ServerState:
@@ -49,6 +64,7 @@ class ServerState:
             # before a reset keeps counting in its own generation only.
             self.in_flight = {}
             self.generation += 1
+        cloud.CLOUD.reset()
 
     def add_behaviour(self, path, count, behaviour):
         with self.lock:
@@ -83,19 +99,21 @@ class ServerState:
 STATE = ServerState()
 
 
-class Handler(BaseHTTPRequestHandler):
+class Handler(cloud.CloudHandlers, BaseHTTPRequestHandler):
     protocol_version = "HTTP/1.1"
     server_version = "TesselLoopback/1.0"
 
     # Service paths and their handlers.
-    ROUTES = {
-        "/collect": "handle_collect",
-    }
+    ROUTES = dict({"/collect": "handle_collect"}, **cloud.CloudHandlers.CLOUD_ROUTES)
+    PREFIX_ROUTES = cloud.CloudHandlers.CLOUD_PREFIX_ROUTES
     CONTROL_ROUTES = {
         "/_control/requests": "control_requests",
         "/_control/reset": "control_reset",
         "/_control/fail": "control_fail",
         "/_control/stall": "control_stall",
+        "/_control/script": "control_script",
+        "/_control/seed": "control_seed",
+        "/_control/state": "control_state",
     }
 
     # --- plumbing ---------------------------------------------------------
@@ -113,20 +131,57 @@ class Handler(BaseHTTPRequestHandler):
         length = int(self.headers.get("Content-Length") or 0)
         return self.rfile.read(length) if length > 0 else b""
 
-    def send_bytes(self, status, body=b"", content_type="application/octet-stream"):
+    def send_bytes(self, status, body=b"", content_type="application/octet-stream", headers=None):
         try:
             self.send_response(status)
             self.send_header("Content-Type", content_type)
             self.send_header("Content-Length", str(len(body)))
+            for name, value in (headers or {}).items():
+                self.send_header(name, value)
             self.end_headers()
             self.wfile.write(body)
             self.wfile.flush()
         except (BrokenPipeError, ConnectionResetError):
             self.close_connection = True  # the client gave up meanwhile
 
-    def send_json(self, status, value):
+    def send_json(self, status, value, headers=None):
         self.send_bytes(status, json.dumps(value, ensure_ascii=False).encode("utf-8"),
-                        "application/json; charset=utf-8")
+                        "application/json; charset=utf-8", headers)
+
+    def send_scripted(self, behaviour):
+        """Exactly the scripted status, headers and bytes."""
+        body = behaviour.get("body", b"")
+        try:
+            self.send_response(behaviour["status"])
+            headers = behaviour.get("headers", {})
+            for name, value in headers.items():
+                self.send_header(name, value)
+            if not any(name.lower() == "content-length" for name in headers):
+                self.send_header("Content-Length", str(len(body)))
+            self.end_headers()
+            self.wfile.write(body)
+            self.wfile.flush()
+        except (BrokenPipeError, ConnectionResetError):
+            self.close_connection = True
+
+    def reset_connection(self):
+        """Closes the connection with a reset and without an answer."""
+        self.connection.setsockopt(socket.SOL_SOCKET, socket.SO_LINGER, struct.pack("ii", 1, 0))
+        self.close_connection = True
+        try:
+            self.connection.shutdown(socket.SHUT_RDWR)
+        except OSError:
+            pass
+        self.connection.close()
+
+    def route_of(self, path):
+        handler = self.ROUTES.get(path)
+        if handler:
+            return handler
+        for prefix, name in self.PREFIX_ROUTES.items():
+            if path.startswith(prefix):
+                return name
+        return None
 
     def dispatch(self):
         url = urllib.parse.urlsplit(self.path)
@@ -142,7 +197,9 @@ class Handler(BaseHTTPRequestHandler):
             "query": url.query,
             "headers": {name: value for name, value in self.headers.items()},
             "body": body.decode("utf-8", errors="replace"),
+            "bodyBase64": base64.b64encode(body).decode("ascii"),
             "form": self.form_fields(body),
+            "parts": cloud.multipart_parts(self.headers.get("Content-Type", ""), body),
         }
         behaviour = STATE.begin(record)
         status = 0
@@ -150,16 +207,23 @@ class Handler(BaseHTTPRequestHandler):
             delay = behaviour.get("delayMs", 0)
             if delay:
                 time.sleep(delay / 1000.0)
+            if behaviour.get("action") == "reset":
+                self.reset_connection()
+                return
+            if behaviour.get("scripted"):
+                status = behaviour["status"]
+                self.send_scripted(behaviour)
+                return
             if "status" in behaviour:
                 status = behaviour["status"]
                 self.send_json(status, {"error": "failure requested by the test"})
                 return
-            handler = self.ROUTES.get(url.path)
+            handler = self.route_of(url.path)
             if handler is None:
                 status = 404
                 self.send_json(status, {"error": "no such path"})
                 return
-            status = getattr(self, handler)(record, body)
+            status = getattr(self, handler)(record, body, url)
         finally:
             STATE.end(record, status)
 
@@ -173,7 +237,7 @@ class Handler(BaseHTTPRequestHandler):
 
     # --- services ----------------------------------------------------------
 
-    def handle_collect(self, record, body):
+    def handle_collect(self, record, body, url):
         """The analytics collect endpoint: accepts every hit."""
         self.send_bytes(200, b"", "image/gif")
         return 200
@@ -213,6 +277,35 @@ class Handler(BaseHTTPRequestHandler):
         STATE.add_behaviour(args["path"], int(args.get("count", 1)),
                             {"delayMs": int(args.get("delayMs", 1000))})
         self.send_json(200, {"ok": True})
+
+
+    def control_script(self, url, body):
+        args = self.control_arguments(body)
+        if args is None:
+            self.send_json(400, {"error": "expected {\"path\": ...}"})
+            return
+        behaviour = {"delayMs": int(args.get("delayMs", 0))}
+        if args.get("action") == "reset":
+            behaviour["action"] = "reset"
+        else:
+            raw = base64.b64decode(args["bodyBase64"]) if "bodyBase64" in args \
+                else str(args.get("body", "")).encode("utf-8")
+            behaviour.update({"scripted": True, "status": int(args.get("status", 200)),
+                              "headers": dict(args.get("headers", {})), "body": raw})
+        STATE.add_behaviour(args["path"], int(args.get("count", 1)), behaviour)
+        self.send_json(200, {"ok": True})
+
+    def control_seed(self, url, body):
+        try:
+            value = json.loads(body.decode("utf-8") or "{}")
+            cloud.CLOUD.seed(value)
+        except (ValueError, KeyError, TypeError) as error:
+            self.send_json(400, {"error": str(error)})
+            return
+        self.send_json(200, {"ok": True})
+
+    def control_state(self, url, body):
+        self.send_json(200, cloud.CLOUD.snapshot())
 
 
 def main():

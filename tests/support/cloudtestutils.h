@@ -1,0 +1,37 @@
+#pragma once
+
+// Helpers of the cloud tests: point the program's cloud base address at the
+// loopback server, and capture every log line (of any thread) to check that
+// none gives a secret away.
+
+#include "loopbackserver.h"
+
+#include <QMutex>
+#include <QString>
+#include <QStringList>
+#include <QtGlobal>
+
+// Writes the base address into system/settings.ini of the data root and
+// makes the process read its settings again.
+bool setCloudBaseUrl(const QString &baseUrl);
+// http://127.0.0.1:<port> of the running server.
+bool useAsCloud(const LoopbackServer &server);
+
+// While it lives, every message of the process (all categories and levels,
+// all threads) is kept instead of printed.
+class CapturedLog
+{
+public:
+    CapturedLog();
+    ~CapturedLog();
+    CapturedLog(const CapturedLog &) = delete;
+    CapturedLog &operator=(const CapturedLog &) = delete;
+
+    QStringList lines() const;
+    // The lines that contain the text.
+    QStringList linesWith(const QString &text) const;
+
+private:
+    static void collect(QtMsgType type, const QMessageLogContext &context, const QString &message);
+    QtMessageHandler m_previous;
+};
