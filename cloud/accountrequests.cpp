@@ -88,8 +88,7 @@ void RegisterAccount::ZkPostRegisiterJson(const QString &nickName, const QString
 
 void RegisterAccount::slots_onSigFinished(QNetworkReply *reply)
 {
-    const Outcome outcome = readOutcome(reply, 0);
-    reply->deleteLater();
+    const Outcome outcome = takeOutcome(reply, 0);
     emit sigRegisterRet(outcome.code, outcome.message);
 }
 
@@ -119,9 +118,8 @@ void UpdatePasswdAccount::slots_onSigFinished(QNetworkReply *reply)
 {
     if (reply->error() != QNetworkReply::NoError)
         qCDebug(lcCloud).noquote() << "[Error] uploadfile" << int(reply->error()) << reply->errorString();
-    const Outcome outcome = readOutcome(reply, 0);
+    const Outcome outcome = takeOutcome(reply, 0);
     qCDebug(lcCloud).noquote() << "rtCode " << outcome.code << outcome.message;
-    reply->deleteLater();
     emit sigUpdatePwdRet(outcome.code, outcome.message);
 }
 
@@ -145,8 +143,7 @@ void FindPasswd::ZkFindPasswdJson(const QString &email)
 
 void FindPasswd::slots_onSigFinished(QNetworkReply *reply)
 {
-    const Outcome outcome = readOutcome(reply, 0);
-    reply->deleteLater();
+    const Outcome outcome = takeOutcome(reply, 0);
     emit sigFindPwdRet(outcome.code, outcome.message);
 }
 
@@ -170,8 +167,7 @@ void ValidatePassword::ZkValidatePasswordJson(const QString &email, const QStrin
 
 void ValidatePassword::slots_onSigFinished(QNetworkReply *reply)
 {
-    const Outcome outcome = readOutcome(reply, 0);
-    reply->deleteLater();
+    const Outcome outcome = takeOutcome(reply, 0);
     emit sigValidateCodeRet(outcome.code, outcome.message);
 }
 
@@ -197,7 +193,6 @@ void NewPassword::ZkNewPasswordJson(const QString &email, const QString &captcha
 
 void NewPassword::slots_onSigFinished(QNetworkReply *reply)
 {
-    const Outcome outcome = readOutcome(reply, 0);
-    reply->deleteLater();
+    const Outcome outcome = takeOutcome(reply, 0);
     emit sigAlterPwdRet(outcome.code, outcome.message);
 }

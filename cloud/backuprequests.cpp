@@ -50,9 +50,9 @@ void UploadFile::slots_onSigFinished(QNetworkReply *reply)
 {
     if (reply->error() != QNetworkReply::NoError)
         qCDebug(lcCloud).noquote() << "网络log:" << int(reply->error()) << reply->errorString();
-    const Outcome outcome = readOutcome(reply, 0);
+    // Releasing the reply releases the multipart body and the archive file.
+    const Outcome outcome = takeOutcome(reply, 0);
     const QString path = outcome.reply.dataText(kFilePath);
-    reply->deleteLater(); // releases the multipart body and the archive file
     emit sigUploadFileRet(outcome.code, outcome.message, path);
 }
 
@@ -88,8 +88,7 @@ void SaveConfigInfo::ZkSaveConfigInfoJson(const QString &filePath, const QString
 
 void SaveConfigInfo::slots_onSigFinished(QNetworkReply *reply)
 {
-    const Outcome outcome = readOutcome(reply, 0);
-    reply->deleteLater();
+    const Outcome outcome = takeOutcome(reply, 0);
     emit sigSaveConfRet(outcome.code, outcome.message);
 }
 
@@ -113,14 +112,13 @@ void GetDownLoadFilePath::ZkDownLoadFilePathJson(const QString &mouseType)
 
 void GetDownLoadFilePath::slots_onSigFinished(QNetworkReply *reply)
 {
-    const Outcome outcome = readOutcome(reply, 0);
+    const Outcome outcome = takeOutcome(reply, 0);
     const QString configType = outcome.reply.topLevelText(QStringLiteral("configType"));
     const QString path = outcome.reply.dataText(kFilePath);
     // The reply without its address: that address alone fetches the backup.
     qCDebug(lcCloud).noquote() << "download path reply: code" << outcome.code << "msg" << outcome.message
                                << "configType" << configType
                                << (path.isEmpty() ? "without a filePath" : "with a filePath");
-    reply->deleteLater();
     emit sig_DownLoadFilePathRet(outcome.code, configType, outcome.message, path);
 }
 
@@ -152,11 +150,10 @@ void LastVersion::ZkLastSoftwareVersionJson(const QString &versionType)
 void LastVersion::slots_onSigFinished(QNetworkReply *reply)
 {
     qCDebug(lcCloud) << "slots_onSigFinished" << int(reply->error());
-    const Outcome outcome = readOutcome(reply, 0);
+    const Outcome outcome = takeOutcome(reply, 0);
     qCDebug(lcCloud).noquote() << QString::fromUtf8(
         QJsonDocument(outcome.reply.envelope()).toJson(QJsonDocument::Compact));
     const CloudReply &envelope = outcome.reply;
-    reply->deleteLater();
     emit sigLastVersionRet(outcome.code, outcome.message, envelope.dataText(QStringLiteral("version")),
                            envelope.dataText(QStringLiteral("downloadUrl")),
                            envelope.dataText(QStringLiteral("versionDate")));

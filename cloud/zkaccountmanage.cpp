@@ -120,3 +120,10 @@ ZKAccountManage::Outcome ZKAccountManage::readOutcome(QNetworkReply *reply, int 
     outcome.message = outcome.reply.msg();
     return outcome;
 }
+
+ZKAccountManage::Outcome ZKAccountManage::takeOutcome(QNetworkReply *reply, int codeWhenMissing)
+{
+    Outcome outcome = readOutcome(reply, codeWhenMissing);
+    reply->deleteLater();
+    return outcome;
+}

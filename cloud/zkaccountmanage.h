@@ -92,6 +92,8 @@ protected:
         CloudReply reply;
     };
     static Outcome readOutcome(QNetworkReply *reply, int codeWhenMissing);
+    // readOutcome, then the reply is released (deleteLater).
+    static Outcome takeOutcome(QNetworkReply *reply, int codeWhenMissing);
 
     OperateToken *tokenStore() const { return m_tokenStore; }
     // The compact JSON text of an object whose values are all texts.

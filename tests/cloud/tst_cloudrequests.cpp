@@ -70,14 +70,6 @@ QString serverMessage()
     return ZKAccountManage::serverErrorMessage();
 }
 
-// Forgets the stored account (the INFO group of system.ini).
-void clearAccount()
-{
-    QSettings ini(SystemIniObject::systemIniPath(), QSettings::IniFormat);
-    ini.remove(QStringLiteral("INFO"));
-    ini.sync();
-}
-
 QString storedRawToken()
 {
     QSettings ini(SystemIniObject::systemIniPath(), QSettings::IniFormat);
@@ -108,13 +100,7 @@ private:
         return spy->takeFirst();
     }
 
-    bool login()
-    {
-        LoginAccount login;
-        QSignalSpy spy(&login, &LoginAccount::sigLoginRet);
-        login.ZkPostLoginJson(kEmail, kPassword);
-        return spy.wait(kWaitMs) && spy.first().at(0).toInt() == 0;
-    }
+    bool login() { return loginOnCloud(kEmail, kPassword); }
 
 private slots:
     void initTestCase()
@@ -127,7 +113,7 @@ private slots:
         QVERIFY(m_server.reset());
         QVERIFY(useAsCloud(m_server));
         QVERIFY(m_server.seedAccount(kEmail, kPassword, kNickname));
-        clearAccount();
+        clearStoredAccount();
         m_dir = new QTemporaryDir;
     }
     void cleanup()

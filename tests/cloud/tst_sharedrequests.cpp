@@ -1,11 +1,9 @@
 // The requests of the shared-configuration centre against the fake cloud
 // over real HTTP.
 
-#include "cloud/accountrequests.h"
 #include "cloud/cloudtransport.h"
 #include "cloud/sharedrequests.h"
 #include "config/operatetoken.h"
-#include "config/systemini.h"
 
 #include "cloudtestutils.h"
 #include "filetestutils.h"
@@ -14,7 +12,6 @@
 
 #include <QCryptographicHash>
 #include <QJsonDocument>
-#include <QSettings>
 #include <QSignalSpy>
 
 #include <functional>
@@ -164,14 +161,7 @@ private:
         return answer->calls == 1 ? answer->args : QVariantList{QStringLiteral("several answers")};
     }
 
-    void login()
-    {
-        LoginAccount login;
-        QSignalSpy spy(&login, &LoginAccount::sigLoginRet);
-        login.ZkPostLoginJson(kEmail, kPassword);
-        QVERIFY(spy.wait(kWaitMs));
-        QCOMPARE(spy.first().value(0).toInt(), 0);
-    }
+    void login() { QVERIFY(loginOnCloud(kEmail, kPassword)); }
 
     static void compareArgs(const QVariantList &actual, const QVariantList &expected)
     {
@@ -195,9 +185,7 @@ private slots:
         QVERIFY(m_server.reset());
         QVERIFY(useAsCloud(m_server));
         QVERIFY(m_server.seedAccount(kEmail, kPassword, QStringLiteral("分享者")));
-        QSettings ini(SystemIniObject::systemIniPath(), QSettings::IniFormat);
-        ini.remove(QStringLiteral("INFO"));
-        ini.sync();
+        clearStoredAccount();
         m_dir = new QTemporaryDir;
     }
     void cleanup()

@@ -1,11 +1,14 @@
 #include "cloudtestutils.h"
 
+#include "cloud/accountrequests.h"
 #include "common/appsettings.h"
+#include "config/systemini.h"
 
 #include <QDir>
 #include <QFileInfo>
 #include <QMutexLocker>
 #include <QSettings>
+#include <QSignalSpy>
 
 namespace {
 
@@ -33,6 +36,21 @@ bool setCloudBaseUrl(const QString &baseUrl)
 bool useAsCloud(const LoopbackServer &server)
 {
     return server.isRunning() && setCloudBaseUrl(server.url(QString()).toString());
+}
+
+void clearStoredAccount()
+{
+    QSettings ini(SystemIniObject::systemIniPath(), QSettings::IniFormat);
+    ini.remove(QStringLiteral("INFO"));
+    ini.sync();
+}
+
+bool loginOnCloud(const QString &email, const QString &password)
+{
+    LoginAccount login;
+    QSignalSpy spy(&login, &LoginAccount::sigLoginRet);
+    login.ZkPostLoginJson(email, password);
+    return spy.wait(10000) && spy.size() == 1 && spy.first().at(0).toInt() == 0;
 }
 
 CapturedLog::CapturedLog()

@@ -1,8 +1,8 @@
 #pragma once
 
 // Helpers of the cloud tests: point the program's cloud base address at the
-// loopback server, and capture every log line (of any thread) to check that
-// none gives a secret away.
+// loopback server, log in or out, and capture every log line (of any thread)
+// to check that none gives a secret away.
 
 #include "loopbackserver.h"
 
@@ -16,6 +16,12 @@
 bool setCloudBaseUrl(const QString &baseUrl);
 // http://127.0.0.1:<port> of the running server.
 bool useAsCloud(const LoopbackServer &server);
+
+// Forgets the stored account (the INFO group of system.ini).
+void clearStoredAccount();
+// Logs in with the real login request and waits for its answer; true for
+// code 0 (the account is then stored).
+bool loginOnCloud(const QString &email, const QString &password);
 
 // While it lives, every message of the process (all categories and levels,
 // all threads) is kept instead of printed.
