@@ -87,7 +87,7 @@ class TestCloudRequests : public QObject
 
 private:
     LoopbackServer m_server;
-    QTemporaryDir *m_dir = nullptr;
+    std::unique_ptr<QTemporaryDir> m_dir;
     QString path(const QString &relative) const { return m_dir->path() + QLatin1Char('/') + relative; }
 
     // Sends, waits for the one result and hands back its arguments.
@@ -110,16 +110,8 @@ private slots:
     }
     void init()
     {
-        QVERIFY(m_server.reset());
-        QVERIFY(useAsCloud(m_server));
-        QVERIFY(m_server.seedAccount(kEmail, kPassword, kNickname));
-        clearStoredAccount();
-        m_dir = new QTemporaryDir;
-    }
-    void cleanup()
-    {
-        delete m_dir;
-        m_dir = nullptr;
+        QVERIFY(prepareCloudCase(m_server, kEmail, kPassword, kNickname));
+        m_dir = std::make_unique<QTemporaryDir>();
     }
     void cleanupTestCase() { m_server.stop(); }
 

@@ -141,7 +141,7 @@ class TestSharedRequests : public QObject
 
 private:
     LoopbackServer m_server;
-    QTemporaryDir *m_dir = nullptr;
+    std::unique_ptr<QTemporaryDir> m_dir;
 
     QString path(const QString &relative) const { return m_dir->path() + QLatin1Char('/') + relative; }
     QString fileUrl(const QString &file) const { return m_server.url(QStringLiteral("/files/") + file).toString(); }
@@ -182,16 +182,8 @@ private slots:
     }
     void init()
     {
-        QVERIFY(m_server.reset());
-        QVERIFY(useAsCloud(m_server));
-        QVERIFY(m_server.seedAccount(kEmail, kPassword, QStringLiteral("分享者")));
-        clearStoredAccount();
-        m_dir = new QTemporaryDir;
-    }
-    void cleanup()
-    {
-        delete m_dir;
-        m_dir = nullptr;
+        QVERIFY(prepareCloudCase(m_server, kEmail, kPassword, QStringLiteral("分享者")));
+        m_dir = std::make_unique<QTemporaryDir>();
     }
     void cleanupTestCase() { m_server.stop(); }
 

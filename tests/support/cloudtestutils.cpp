@@ -45,6 +45,15 @@ void clearStoredAccount()
     ini.sync();
 }
 
+bool prepareCloudCase(LoopbackServer &server, const QString &email, const QString &password,
+                      const QString &nickname)
+{
+    if (!server.reset() || !useAsCloud(server) || !server.seedAccount(email, password, nickname))
+        return false;
+    clearStoredAccount();
+    return true;
+}
+
 bool loginOnCloud(const QString &email, const QString &password)
 {
     LoginAccount login;

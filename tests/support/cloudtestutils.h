@@ -17,6 +17,12 @@ bool setCloudBaseUrl(const QString &baseUrl);
 // http://127.0.0.1:<port> of the running server.
 bool useAsCloud(const LoopbackServer &server);
 
+// The start of every cloud test case: forgets the server's records and state,
+// points the cloud address at it, seeds one account and forgets the stored
+// one.
+bool prepareCloudCase(LoopbackServer &server, const QString &email, const QString &password,
+                      const QString &nickname);
+
 // Forgets the stored account (the INFO group of system.ini).
 void clearStoredAccount();
 // Logs in with the real login request and waits for its answer; true for
