@@ -149,7 +149,8 @@ QNetworkReply *CloudTransport::refuse(const QNetworkRequest &request,
                                       const QString &reason)
 {
     const QString base = baseUrl();
-    const bool fromBase = base.isEmpty() || request.url().toString().startsWith(base);
+    const QUrl url = request.url();
+    const bool fromBase = base.isEmpty() ? url.scheme().isEmpty() : url.toString().startsWith(base);
     if (fromBase) {
         qCWarning(lcCloud).noquote() << "cloud request refused:" << reason
                                      << "- the cloud API address is the setting" << kSettingName;
