@@ -120,7 +120,12 @@ bool CloudTransport::isFetchableUrl(const QUrl &url)
 
 bool CloudTransport::isSuccessfulDownload(const QNetworkReply *reply)
 {
-    return reply && reply->error() == QNetworkReply::NoError && httpStatus(reply) == 200;
+    return !hasFailed(reply) && httpStatus(reply) == 200;
+}
+
+bool CloudTransport::hasFailed(const QNetworkReply *reply)
+{
+    return !reply || reply->error() != QNetworkReply::NoError || exceededSizeLimit(reply);
 }
 
 int CloudTransport::httpStatus(const QNetworkReply *reply)
@@ -169,15 +174,23 @@ void CloudTransport::prepare(QNetworkRequest &request) const
 
 QNetworkReply *CloudTransport::track(QNetworkReply *reply, const Options &options)
 {
-    connect(reply, &QNetworkReply::finished, this, [this, reply] { emit finished(reply); });
+    const qint64 limit = options.maxBodyBytes;
+    connect(reply, &QNetworkReply::finished, this, [this, reply, limit] {
+        // Progress signals are throttled: a body that came at once is
+        // measured here.
+        if (limit > 0 && reply->bytesAvailable() > limit && !exceededSizeLimit(reply)) {
+            qCWarning(lcCloud).noquote() << "download refused: larger than" << limit << "bytes";
+            reply->setProperty(kSizeLimitProperty, true);
+        }
+        emit finished(reply);
+    });
 #ifndef QT_NO_SSL
     connect(reply, &QNetworkReply::sslErrors, this, [](const QList<QSslError> &errors) {
         for (const QSslError &error : errors)
             qCWarning(lcCloud).noquote() << "TLS error, the request fails:" << error.errorString();
     });
 #endif
-    if (options.maxBodyBytes > 0) {
-        const qint64 limit = options.maxBodyBytes;
+    if (limit > 0) {
         connect(reply, &QNetworkReply::downloadProgress, this, [reply, limit](qint64 received, qint64 total) {
             if ((received > limit || total > limit) && !reply->property(kSizeLimitProperty).toBool()) {
                 qCWarning(lcCloud).noquote() << "download refused: larger than" << limit << "bytes";

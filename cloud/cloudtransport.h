@@ -16,7 +16,8 @@
 //   and leaves one warning line that names the setting;
 // - never ignores TLS errors and follows no redirects;
 // - can cap the size of a body: a reply that announces or delivers more is
-//   aborted and reported by exceededSizeLimit().
+//   aborted (or, when it came at once, marked) and reported by
+//   exceededSizeLimit() and hasFailed().
 //
 // Thread: a transport and its manager belong to the thread of their owner
 // (a request object moved to a worker thread takes its transport along, as
@@ -77,8 +78,11 @@ public:
     static bool isSuccessfulDownload(const QNetworkReply *reply);
     // The HTTP status of a reply; 0 when none was received.
     static int httpStatus(const QNetworkReply *reply);
-    // Whether the transport aborted the reply for its size limit.
+    // Whether the transport refused the reply's body for its size limit.
     static bool exceededSizeLimit(const QNetworkReply *reply);
+    // A network error (an HTTP error status included) or a body over the
+    // size limit.
+    static bool hasFailed(const QNetworkReply *reply);
 
     // The three ways a request goes out. The reply (possibly a refused one)
     // belongs to the caller, who releases it with deleteLater() after

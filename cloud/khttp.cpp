@@ -100,7 +100,7 @@ void KBaseAPI::serviceRequestFinished(QNetworkReply *reply)
     m_busy = false;
     const int statusCode = CloudTransport::httpStatus(reply);
     qCDebug(lcCloud) << "KBaseAPI...serviceRequestFinished...statusCode:" << statusCode;
-    const QByteArray data = reply->error() == QNetworkReply::NoError ? reply->readAll() : QByteArray();
+    const QByteArray data = CloudTransport::hasFailed(reply) ? QByteArray() : reply->readAll();
     requestFinished(reply, data, statusCode);
     reply->deleteLater();
 }
@@ -136,6 +136,8 @@ void KDownloaderSmall::requestFinished(QNetworkReply *reply, QByteArray data, in
     // although the network layer reports both as errors.
     if (statusCode != 0 && statusCode != 200)
         m_callback(false, QStringLiteral("statusCode:") + QString::number(statusCode), m_key, QByteArray());
+    else if (CloudTransport::exceededSizeLimit(reply))
+        m_callback(false, QString::number(int(QNetworkReply::OperationCanceledError)), m_key, QByteArray());
     else if (reply->error() != QNetworkReply::NoError)
         m_callback(false, QString::number(int(reply->error())), m_key, QByteArray());
     else

@@ -231,7 +231,7 @@ void KDownloadFile::requestFinished(QNetworkReply *reply, QByteArray data, int s
     // although the network layer reports both as errors.
     if (statusCode != 0 && statusCode != 200) {
         m_callback(false, QStringLiteral("statusCode:") + QString::number(statusCode), m_model, QByteArray(), m_text);
-    } else if (reply->error() != QNetworkReply::NoError) {
+    } else if (CloudTransport::hasFailed(reply)) {
         const QString message = CloudTransport::exceededSizeLimit(reply)
                                     ? QStringLiteral("file larger than %1 bytes").arg(kMaxSharedFileBytes)
                                     : QString();
