@@ -118,6 +118,17 @@ void drawInfoMark(QPainter &painter)
 
 } // namespace
 
+bool addBundlePicture(const QDir &output, const QString &folder, const QString &name,
+                      const QImage &image, QList<ResourceEntry> &entries)
+{
+    const QString relative = folder + QLatin1Char('/') + name;
+    if (!writeImageFile(image, output.filePath(relative), "PNG"))
+        return false;
+    entries.append(ResourceEntry{QStringLiteral("/pictures"), QStringLiteral("pictures/") + name,
+                                 relative});
+    return true;
+}
+
 bool generateTipsPictures(const QDir &output, QList<ResourceEntry> &entries)
 {
     struct Logo

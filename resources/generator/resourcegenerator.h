@@ -32,5 +32,23 @@ bool generateTipsPictures(const QDir &output, QList<ResourceEntry> &entries);
 // false when it could not be written whole.
 bool writeImageFile(const QImage &image, const QString &path, const char *format);
 
+// The fixed-name pictures of the shared looks: check and radio indicators,
+// spin-box arrows, slider handle, combo-box drop-down, navigation tabs,
+// connection and battery icons, the loading turn, the macro mark, the
+// picture editor's tool buttons, the button dialog's page frames, the logo
+// and the colour-wheel ring (pictures_shell.cpp). False when a file could
+// not be written.
+bool generateShellPictures(const QDir &output, QList<ResourceEntry> &entries);
+
+// The pictures of the window frame: background, the four frame bands, the
+// minimise and close buttons and the program icon (pictures_frame.cpp).
+bool generateFramePictures(const QDir &output, QList<ResourceEntry> &entries);
+
+// Writes the picture as <folder>/<name> below the output folder and lists it
+// in the bundle as ":/pictures/pictures/<name>". False when it could not be
+// written.
+bool addBundlePicture(const QDir &output, const QString &folder, const QString &name,
+                      const QImage &image, QList<ResourceEntry> &entries);
+
 // Writes the .qrc file that lists the entries, grouped by prefix.
 bool writeResourceList(const QString &qrcPath, const QList<ResourceEntry> &entries);
