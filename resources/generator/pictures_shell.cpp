@@ -143,10 +143,10 @@ QImage loadingTurn()
         p.setPen(Qt::NoPen);
         for (int i = 0; i < 12; ++i) {
             const qreal angle = qDegreesToRadians(i * 30.0 - 90.0);
-            QColor dot = kCyan;
-            dot.setAlphaF(0.15 + 0.85 * i / 11.0);
+            QColor dot = kBright;
+            dot.setAlphaF(0.25 + 0.75 * i / 11.0);
             p.setBrush(dot);
-            const qreal size = 1.6 + 1.4 * i / 11.0;
+            const qreal size = 1.8 + 1.4 * i / 11.0;
             p.drawEllipse(QPointF(17 + 13 * qCos(angle), 17 + 13 * qSin(angle)), size, size);
         }
     });

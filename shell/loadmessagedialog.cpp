@@ -1,0 +1,69 @@
+#include "shell/loadmessagedialog.h"
+
+#include "shell/stylesheets.h"
+
+#include <QDebug>
+#include <QLabel>
+#include <QTransform>
+
+LoadMessageDialog::LoadMessageDialog(QWidget *parent)
+    : QDialog(parent)
+    , m_picture(getLoadingPicturePath())
+{
+    buildForm();
+    setWindowFlags(Qt::FramelessWindowHint);
+    m_timer.setInterval(kTickMsec);
+    connect(&m_timer, &QTimer::timeout, this, &LoadMessageDialog::transform);
+    slot_StartLoadingDialog();
+}
+
+void LoadMessageDialog::buildForm()
+{
+    setObjectName(QStringLiteral("LoadMessageDialog"));
+    resize(1200, 730);
+    setStyleSheet(QStringLiteral("background-color: rgba(0, 0, 0,0.7);"));
+    setWindowTitle(tr("Dialog"));
+    m_label = new QLabel(this);
+    m_label->setObjectName(QStringLiteral("label"));
+    m_label->setGeometry(583, 348, 34, 34);
+    m_label->setStyleSheet(QStringLiteral("background:transparent;"));
+}
+
+void LoadMessageDialog::slot_StartLoadingDialog()
+{
+    qDebug() << "+++++++++";
+    m_timer.start(kTickMsec);
+    show();
+    s_minimumTurn = kNormalMinimumTurn;
+}
+
+void LoadMessageDialog::slot_StopLoadingDialog()
+{
+    if (m_turnCount <= s_minimumTurn) {
+        m_stopPending = true;
+        s_minimumTurn = kNormalMinimumTurn;
+        return;
+    }
+    m_stopPending = false;
+    m_timer.stop();
+    hide();
+    qDebug() << "-----------";
+}
+
+void LoadMessageDialog::startLoadingForAWhile()
+{
+    slot_StartLoadingDialog();
+    s_minimumTurn = kLongMinimumTurn;
+    m_stopPending = true;
+}
+
+void LoadMessageDialog::transform()
+{
+    if (m_turnCount > s_minimumTurn) {
+        if (m_stopPending)
+            slot_StopLoadingDialog();
+        m_turnCount = 0;
+    }
+    m_label->setPixmap(m_picture.transformed(QTransform().rotate(m_turnCount * 90.0)));
+    ++m_turnCount;
+}
