@@ -3,7 +3,6 @@
 #include "shell/mainwindowlookup.h"
 
 #include <QLabel>
-#include <QMainWindow>
 #include <QPropertyAnimation>
 
 GSMWidgetTips::GSMWidgetTips(QWidget *parent)
@@ -100,7 +99,7 @@ void GSMWidgetTips::present(const TipsModel &model)
 {
     mCurrent = model;
     updateTipsContent();
-    moveToMainWindowCenter();
+    centreOnMainWindow();
     showTipByAnimation();
     mTimer.start(model.msec);
 }
@@ -138,16 +137,7 @@ void GSMWidgetTips::updateTipsContent()
     mTitle->setText(mCurrent.msg);
 }
 
-void GSMWidgetTips::moveToMainWindowCenter()
+void GSMWidgetTips::centreOnMainWindow()
 {
-    if (!mCentreOn)
-        mCentreOn = getTopLevelMainWindow();
-    if (!mCentreOn)
-        return;
-    // The parent's own rectangle is in this widget's coordinates; a window
-    // found by lookup is centred on by its screen geometry.
-    const QRect target = mCentreOn == parentWidget() ? mCentreOn->rect() : mCentreOn->geometry();
-    QRect own = rect();
-    own.moveCenter(target.center());
-    move(own.topLeft());
+    mCentreOn = ::moveToMainWindowCenter(this, mCentreOn);
 }

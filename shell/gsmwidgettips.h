@@ -56,7 +56,7 @@ private:
     void buildForm();
     void present(const TipsModel &model);
     void updateTipsContent();
-    void moveToMainWindowCenter();
+    void centreOnMainWindow();
 
     QWidget *mMainWidget = nullptr;
     QLabel *mLogo = nullptr;

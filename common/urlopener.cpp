@@ -1,0 +1,33 @@
+#include "common/urlopener.h"
+
+#include <QDesktopServices>
+
+namespace {
+
+class DesktopUrlOpener : public UrlOpener
+{
+public:
+    bool openUrl(const QUrl &url) override { return QDesktopServices::openUrl(url); }
+};
+
+UrlOpener *installed = nullptr;
+
+} // namespace
+
+UrlOpener *UrlOpener::instance()
+{
+    static DesktopUrlOpener desktop;
+    return installed ? installed : &desktop;
+}
+
+void UrlOpener::setInstance(UrlOpener *opener)
+{
+    installed = opener;
+}
+
+bool isWebAddress(const QUrl &url)
+{
+    const QString scheme = url.scheme().toLower();
+    return url.isValid() && (scheme == QLatin1String("http") || scheme == QLatin1String("https"))
+           && !url.host().isEmpty();
+}
