@@ -20,7 +20,10 @@ QString executableDirPath()
 {
     if (QCoreApplication::instance())
         return QCoreApplication::applicationDirPath();
-    return QDir::currentPath();
+    // Before the application object exists (a message logged while it is
+    // being made): the kernel's link to the running executable.
+    const QString executable = QFileInfo(QStringLiteral("/proc/self/exe")).canonicalFilePath();
+    return executable.isEmpty() ? QDir::currentPath() : QFileInfo(executable).absolutePath();
 }
 
 QString getApplicationDirPath()

@@ -74,3 +74,8 @@ QString getLanguageQmFilePath(const QString &language)
     return getApplicationDirPath() + QStringLiteral("/Language/translate_KRDriver_") + language
         + QStringLiteral(".qm");
 }
+
+QString getTranslateJsonFilePath()
+{
+    return getApplicationDirPath() + QStringLiteral("/Language/translate.json");
+}

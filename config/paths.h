@@ -38,3 +38,6 @@ QString getConfigMouseLocalFilePath(int mouseType);
 
 // Language/translate_KRDriver_<language>.qm below the program folder.
 QString getLanguageQmFilePath(const QString &language);
+
+// Language/translate.json below the program folder: the restarter's texts.
+QString getTranslateJsonFilePath();

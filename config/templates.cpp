@@ -39,3 +39,20 @@ bool installTemplates()
     }
     return allPresent;
 }
+
+bool installTranslateFile()
+{
+    const QString target = getTranslateJsonFilePath();
+    if (QFileInfo::exists(target))
+        return true;
+    QFile source(QString::fromLatin1(kTranslateJsonResource));
+    if (!source.open(QIODevice::ReadOnly)) {
+        qWarning() << "installTranslateFile: no translate.json in the resources";
+        return false;
+    }
+    if (!writeFile(QFileInfo(target), source.readAll(), false)) {
+        qWarning() << "installTranslateFile: cannot write" << target;
+        return false;
+    }
+    return true;
+}

@@ -44,6 +44,11 @@ bool generateShellPictures(const QDir &output, QList<ResourceEntry> &entries);
 // minimise and close buttons and the program icon (pictures_frame.cpp).
 bool generateFramePictures(const QDir &output, QList<ResourceEntry> &entries);
 
+// The restarter's texts, language/translate.json, listed as
+// ":/language/translate.json" (restartertexts.cpp). False when the file could
+// not be written.
+bool generateRestarterTexts(const QDir &output, QList<ResourceEntry> &entries);
+
 // Writes the picture as <folder>/<name> below the output folder and lists it
 // in the bundle as ":/pictures/pictures/<name>". False when it could not be
 // written.
