@@ -99,7 +99,7 @@ void WarningDialog::setWarningType(int warningType)
     applyLayout(entry.layout);
     if (warningType == WarningNewSoftware)
         m_ui.NoLongerRemindCheckBox->show();
-    if (warningType == WarningMouseAsleep && isReceiverProductId(m_pid))
+    if (warningType == WarningReadOrWrite && isReceiverProductId(m_pid))
         m_ui.WakeUpMouseFailePushButton->show();
     qDebug() << "WarningDialog" << texts.title;
     setLabelTextElided(m_ui.Title_Label, texts.title);
@@ -159,9 +159,9 @@ void WarningDialog::setWarningMessage(int warningType, QString message)
 void WarningDialog::showUpdatingPanel(int warningType)
 {
     m_ui.WarningWidget->hide();
-    if (warningType == WarningFirmwareUpdating)
+    if (warningType == WarningUpdateRunning)
         m_ui.updatingLabel->setWordWrap(true);
-    if (warningType == WarningFirmwareDownloading || warningType == WarningFirmwareUpdating)
+    if (warningType == WarningFirmwareDownloading || warningType == WarningUpdateRunning)
         setLabelTextElided(m_ui.updatingLabel, progressPanelText(warningType));
     m_ui.UpdateWidget->show();
     m_ui.UpdateWidget->move(kProgressPanelPosition);

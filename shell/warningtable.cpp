@@ -33,12 +33,12 @@ const WarningEntry kTable[] = {
      nullptr, nullptr, L::TwoButtons, A::DownloadConfigs, A::None},
     {WarningRestoreDefaults, W("恢复默认"), W("恢复默认将清空所有设置，您确定要恢复默认吗？"),
      nullptr, nullptr, L::TwoButtons, A::None, A::None},
-    {WarningKeepLeftButton, W("提示"), W("请保留至少一个键为“左键”功能"), nullptr, nullptr,
+    {WarningOnlyLeftButton, W("提示"), W("请保留至少一个键为“左键”功能"), nullptr, nullptr,
      L::OkOnly, A::None, A::None},
-    {WarningFirmwareUpdateFailed, W("固件更新失败"),
+    {WarningUpdateFailed, W("固件更新失败"),
      W("请重新插拔鼠标USB及重新打开鼠标底部开关后,再次进行固件更新"), nullptr, nullptr,
      L::OkOnly, A::UpdateButtonEnable, A::None},
-    {WarningFirmwareUpdateSucceeded, W("固件更新成功"),
+    {WarningUpdateSucceeded, W("固件更新成功"),
      W("您当前的固件已更新,请点击下方按钮启用鼠标。"), W("启用鼠标"), nullptr, L::OkOnly,
      A::OpenMouseAgain, A::None},
     {WarningFirmwareDownloadFailed, W("下载固件失败"), kRetryMessage, nullptr, nullptr, L::OkOnly,
@@ -67,21 +67,21 @@ const WarningEntry kTable[] = {
      L::OkOnly, A::None, A::None},
     {WarningNoMouse, W("设备未插入"), W("请插入您的鼠标"), nullptr, nullptr, L::TwoButtons,
      A::None, A::None},
-    {WarningFirmwareOutdated, W("固件升级"), kUpdateOldMessage, nullptr, nullptr, L::OkOnly,
+    {WarningFirmwareVersionLow, W("固件升级"), kUpdateOldMessage, nullptr, nullptr, L::OkOnly,
      A::ShowUpdateNow, A::None},
-    {WarningFirmwareOutdatedLater, W("固件升级"), kUpdateOldMessage, W("好的"), W("稍后"),
+    {WarningFirmwareVersionLowLater, W("固件升级"), kUpdateOldMessage, W("好的"), W("稍后"),
      L::TwoButtons, A::ShowUpdateLater, A::None},
     {WarningMacroFull, W("宏长度已到上限"), W("您当前的宏长度已到达上限,无法继续添加"), nullptr,
      nullptr, L::OkOnly, A::None, A::None},
     {WarningPasswordChanged, W("修改密码成功"), W("您的密码已修改成功,请重新登录"), nullptr,
      nullptr, L::OkOnly, A::QuitUser, A::None},
-    {WarningMouseDataNotChanged, W("更改鼠标数据失败"), W("请您重新插拔USB"), W("知道了"), nullptr,
+    {WarningDefaultConfigMissing, W("更改鼠标数据失败"), W("请您重新插拔USB"), W("知道了"), nullptr,
      L::OkOnly, A::None, A::None},
     {WarningPairingSucceeded, W("对码成功"), W("您已对码成功,可正常使用该鼠标"), W("知道了"),
      nullptr, L::OkOnly, A::None, A::None},
     {WarningPairingFailed, W("对码失败"), W("请重新插拔接收器,以及重启驱动后再次进行对码"),
      W("知道了"), nullptr, L::OkOnly, A::ExitSoftware, A::None},
-    {WarningMouseAsleep, W("与鼠标通讯失败"),
+    {WarningReadOrWrite, W("与鼠标通讯失败"),
      W("您当前的鼠标可能处于休眠状态,请重新点击您的鼠标唤醒它"), W("我已唤醒"), nullptr,
      L::OkOnly, A::GetMouseProfileAgain, A::None},
     {WarningWakeUpFailed, W("唤醒失败"),
@@ -93,14 +93,14 @@ const WarningEntry kTable[] = {
      W("好的"), W("稍后"), L::TwoButtons, A::GoToSupportWidget, A::None},
     {WarningUpdateSucceededReplug, W("更新成功"), W("恭喜您，固件更新成功,请重新插拔USB后使用"),
      W("我已唤醒"), nullptr, L::OkOnly, A::None, A::None},
-    {WarningMacroSwitch, W("宏切换"), W("同时按下后退键和CPI-键,即可进行宏切换!"), W("知道了"),
+    {WarningListMacroWritten, W("宏切换"), W("同时按下后退键和CPI-键,即可进行宏切换!"), W("知道了"),
      nullptr, L::OkOnly, A::None, A::None},
     {WarningMouseDiffers, W("鼠标配置与当前配置数据不一致"),
      W("您鼠标的当前配置与驱动内的所有配置不一致,是否保留当前鼠标内配置"), W("保留"),
      W("不保留"), L::TwoButtons, A::KeepMouseProfile, A::RecoverConfig},
     {WarningConfirmModel, W("固件更新"), W("请确保您选择的鼠标型号正确!"), W("就是它"),
      W("选错了"), L::TwoButtons, A::UpdateFirmwareNow, A::None},
-    {WarningWirelessNoUpdate, W("无线模式无法更新"),
+    {WarningUpdateThroughReceiver, W("无线模式无法更新"),
      W("您当前处于无线模式,请连接数据线后再进行固件更新!"), W("好的"), nullptr, L::OkOnly,
      A::None, A::None},
     {WarningUpdateNotes, nullptr,
@@ -110,7 +110,7 @@ const WarningEntry kTable[] = {
     {WarningMacroNeedsHold, W("无法设置此宏"),
      W("您选中的宏只能在按键按下时播放,当前按键不支持设置此类型的宏。"), W("好的"), nullptr,
      L::OkOnly, A::None, A::None},
-    {WarningReceiverMismatch, W("通讯失败"), W("您的鼠标接收器与鼠标不配对,请与客服联系进行更换！"),
+    {WarningReceiverPairedElsewhere, W("通讯失败"), W("您的鼠标接收器与鼠标不配对,请与客服联系进行更换！"),
      nullptr, nullptr, L::Support, A::None, A::None},
     {WarningRegistered, W("注册成功"), W("您已成功注册,登录后即可享受云同步功能。"), W("好的"),
      nullptr, L::OkOnly, A::None, A::None},
@@ -176,7 +176,7 @@ WarningTexts warningTexts(int number, int mouseType)
     WarningTexts texts;
     texts.title = translated(entry.title);
     texts.message = translated(entry.message);
-    if (number == WarningMacroSwitch && (mouseType == KR830 || mouseType == KR830S))
+    if (number == WarningListMacroWritten && (mouseType == KR830 || mouseType == KR830S))
         texts.message = translated(kMacroSwitchWithCpiKey);
     texts.okText = translated(entry.okText ? entry.okText : kDefaultOk);
     texts.cancelText = translated(entry.cancelText ? entry.cancelText : kDefaultCancel);
@@ -218,7 +218,7 @@ QString messagePathText(const QString &message)
 
 bool isProgressPanelWarning(int number)
 {
-    return number == WarningFirmwareDownloading || number == WarningFirmwareUpdating
+    return number == WarningFirmwareDownloading || number == WarningUpdateRunning
            || number == WarningProgressUnused;
 }
 
@@ -227,7 +227,7 @@ QString progressPanelText(int number)
     switch (number) {
     case WarningFirmwareDownloading:
         return translated(W("下载进行中,请稍后"));
-    case WarningFirmwareUpdating:
+    case WarningUpdateRunning:
         return translated(W("更新进行中，请稍后。升级过程中请不要插拔鼠标,不要移动 鼠标。"));
     default:
         return QString();

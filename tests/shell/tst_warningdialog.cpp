@@ -375,7 +375,7 @@ private slots:
         QFETCH(QString, message);
         MouseConfigControl::instance()->setMouseType(mouseType);
         WarningDialog dialog(m_window.get());
-        dialog.setWarningType(WarningMacroSwitch);
+        dialog.setWarningType(WarningListMacroWritten);
         QCOMPARE(dialog.form().WarningTextEdit->toPlainText(), message);
     }
 
@@ -399,7 +399,7 @@ private slots:
         SignalLog log(&dialog);
         dialog.SetPid(USHORT(pid));
         dialog.show();
-        dialog.setWarningType(WarningMouseAsleep);
+        dialog.setWarningType(WarningReadOrWrite);
         const Ui_WarningDialog &ui = dialog.form();
         QCOMPARE(ui.WakeUpMouseFailePushButton->isVisibleTo(&dialog), offered);
         if (!offered)
@@ -446,7 +446,7 @@ private slots:
         RecordingUrlOpener opener;
         WarningDialog dialog(m_window.get());
         dialog.show();
-        dialog.setWarningType(WarningReceiverMismatch);
+        dialog.setWarningType(WarningReceiverPairedElsewhere);
         const Ui_WarningDialog &ui = dialog.form();
         QVERIFY(ui.SupportButton->isVisibleTo(&dialog));
         QCOMPARE(ui.SupportButton->pos(), QPoint(125, 135));
@@ -548,7 +548,7 @@ private slots:
         auto *dialog = new WarningDialog(m_window.get());
         dialog->move(0, 0);
         dialog->show();
-        if (number == WarningFirmwareUpdating)
+        if (number == WarningUpdateRunning)
             dialog->showUpdatingPanel(number);
         else
             dialog->setWarningType(number);

@@ -1,0 +1,59 @@
+#pragma once
+
+// Makes sure one instance of a program runs per user. The first instance
+// holds a lock file and listens on a local socket; a later one finds the
+// lock held, sends its message over the socket and ends. Both live in the
+// user's runtime folder (XDG_RUNTIME_DIR, else the temporary folder), named
+// by the identifier and the user name; the socket is open to this user
+// only. A lock left by an instance that was killed is found stale (its
+// process is gone) and taken over, and a socket file left behind is
+// replaced, so they never block the next start. Checking creates no file
+// for an instance that is not the first. Main thread only.
+
+#include <QLocalServer>
+#include <QLockFile>
+#include <QObject>
+#include <QScopedPointer>
+#include <QString>
+
+class SingleInstanceGuard : public QObject
+{
+    Q_OBJECT
+
+public:
+    // Longest message a running instance accepts.
+    static constexpr int kMaxMessageBytes = 4096;
+
+    explicit SingleInstanceGuard(const QString &identifier, QObject *parent = nullptr);
+    ~SingleInstanceGuard() override;
+
+    // True when another instance holds the guard. The first call decides:
+    // when none does, this instance takes the lock and starts listening.
+    bool isRunning();
+    // Sends a message to the running instance; false when it could not be
+    // delivered within the time-out.
+    bool sendMessage(const QString &message, int timeoutMsec);
+
+    // The identifier followed by the user name, reduced to file-name
+    // characters.
+    QString key() const { return m_key; }
+    QString lockFilePath() const;
+    QString socketPath() const;
+
+    // XDG_RUNTIME_DIR when it is set, else the temporary folder.
+    static QString runtimeFolder();
+
+signals:
+    // A message of a later instance (the first kMaxMessageBytes bytes).
+    void messageReceived(const QString &message);
+
+private:
+    void listen();
+    void acceptConnection();
+
+    QString m_key;
+    QScopedPointer<QLockFile> m_lock;
+    QLocalServer m_server;
+    bool m_decided = false;
+    bool m_otherRunning = false;
+};

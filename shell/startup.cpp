@@ -1,0 +1,145 @@
+#include "shell/startup.h"
+
+#include "cloud/transfermodel.h"
+#include "common/appfonts.h"
+#include "common/applog.h"
+#include "common/gsmtipsctl.h"
+#include "common/singleinstanceguard.h"
+#include "common/systemlanguage.h"
+#include "common/windowstypes.h"
+#include "config/factorypictures.h"
+#include "config/mouseconfigcontrol.h"
+#include "config/mousekeystate.h"
+#include "config/paths.h"
+#include "config/records.h"
+#include "config/templates.h"
+#include "resources/tesselresources.h"
+#include "shell/stylesheets.h"
+
+#include <QApplication>
+#include <QDebug>
+#include <QMainWindow>
+#include <QMap>
+#include <QScreen>
+#include <QTranslator>
+#include <QWindow>
+
+#include <memory>
+
+namespace {
+
+const QString kApplicationName = QStringLiteral("K420Driver");
+const QString kApplicationVersion = QStringLiteral("1.0.001005.1229");
+
+QStringList argumentsOf(int argc, char *argv[])
+{
+    QStringList arguments;
+    for (int i = 0; i < argc; ++i)
+        arguments.append(QString::fromLocal8Bit(argv[i]));
+    return arguments;
+}
+
+// Step 7: what ships in the bundle, then the default folders and files.
+void ensureFiles()
+{
+    if (!installTemplates())
+        qWarning() << "Not every model template could be installed";
+    if (!installFactoryPictures())
+        qWarning() << "Not every factory screen picture could be installed";
+    if (!installTranslateFile())
+        qWarning() << "The restarter's texts could not be installed";
+    MouseConfigControl::init();
+    MouseConfigControl::checkLocalFiles();
+}
+
+} // namespace
+
+QString languageQmPathFor(const QLocale &locale)
+{
+    const QString word = languageWordOf(locale);
+    return word.isEmpty() ? QString() : getLanguageQmFilePath(word);
+}
+
+QString getSystemLanguage()
+{
+    const QLocale locale = QLocale::system();
+    qDebug() << "fdsfsfsa" << locale.language();
+    return languageQmPathFor(locale);
+}
+
+bool installTranslation(QTranslator &translator, const QString &path)
+{
+    const bool loaded = !path.isEmpty() && translator.load(path);
+    QCoreApplication::installTranslator(&translator);
+    return loaded;
+}
+
+void registerMetaTypes()
+{
+    qRegisterMetaType<QMap<int, QList<int>>>("QMap<int,QList<int> >");
+    registerWindowsMetaTypes();
+    registerConfigMetaTypes();
+    registerMouseKeyStateMetaTypes();
+    registerTransferModelMetaType();
+    registerTipsMetaTypes();
+}
+
+void centreOnItsScreen(QWidget *window)
+{
+    QScreen *screen = window->windowHandle() ? window->windowHandle()->screen() : nullptr;
+    if (!screen)
+        screen = QGuiApplication::primaryScreen();
+    if (!screen)
+        return;
+    const QRect area = screen->geometry();
+    window->move((area.width() - window->width()) / 2, (area.height() - window->height()) / 2);
+}
+
+void prepareMainWindow(QMainWindow *window, SingleInstanceGuard &guard)
+{
+    QString styleSheet;
+    if (readApplicationStyleSheet(styleSheet)) {
+        qDebug() << "open";
+        window->setStyleSheet(styleSheet);
+    }
+    window->show();
+    QObject::connect(&guard, SIGNAL(messageReceived(QString)), window,
+                     SLOT(slotMessageReceived(QString)));
+    centreOnItsScreen(window);
+}
+
+int runTesselDriver(int argc, char *argv[], const StartupHooks &hooks)
+{
+    QApplication::setAttribute(Qt::AA_EnableHighDpiScaling);
+    installMessageHandler(hasDebugSwitch(argumentsOf(argc, argv)));
+
+    QApplication app(argc, argv);
+    SingleInstanceGuard guard(QString::fromLatin1(kSingleInstanceId));
+    initTesselResources();
+
+    QTranslator translator;
+    const QString languagePath = getSystemLanguage();
+    qDebug() << "主函数 的 加载的语言路径" << languagePath;
+    qDebug() << "检测进程是否在运行";
+    installTranslation(translator, languagePath);
+
+    if (guard.isRunning()) {
+        guard.sendMessage(QString::fromLatin1(kSingleInstanceId), kSingleInstanceMessageMsec);
+        return -1;
+    }
+
+    ensureFiles();
+    if (hooks.createServices)
+        hooks.createServices();
+    registerMetaTypes();
+    installFontFallbacks();
+    loadApplicationFonts();
+    QApplication::setApplicationName(kApplicationName);
+    QApplication::setApplicationVersion(kApplicationVersion);
+
+    if (!hooks.createMainWindow)
+        return 0;
+    std::unique_ptr<QMainWindow> window(hooks.createMainWindow());
+    prepareMainWindow(window.get(), guard);
+    return hooks.runEventLoop ? hooks.runEventLoop() : app.exec();
+}
