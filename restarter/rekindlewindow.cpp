@@ -16,24 +16,22 @@ namespace Rekindle {
 
 namespace {
 
-QLabel *emptyLabel(QWidget *parent, const char *name, const QRect &geometry,
-                   const QString &style = QString())
+// A child of the form: its name, place and look.
+template<typename Widget>
+Widget *formChild(QWidget *parent, const char *name, const QRect &geometry,
+                  const QString &style = QString())
 {
-    auto *label = new QLabel(parent);
-    label->setObjectName(QLatin1String(name));
-    label->setGeometry(geometry);
-    label->setStyleSheet(style);
-    return label;
+    auto *widget = new Widget(parent);
+    widget->setObjectName(QLatin1String(name));
+    widget->setGeometry(geometry);
+    widget->setStyleSheet(style);
+    return widget;
 }
 
 QWidget *plainWidget(QWidget *parent, const char *name, const QRect &geometry,
                      const QString &style = QString())
 {
-    auto *widget = new QWidget(parent);
-    widget->setObjectName(QLatin1String(name));
-    widget->setGeometry(geometry);
-    widget->setStyleSheet(style);
-    return widget;
+    return formChild<QWidget>(parent, name, geometry, style);
 }
 
 // The title bar as far as the restarter shows it: its frame picture and the
@@ -85,11 +83,11 @@ void MainWindow::buildForm()
     central->setStyleSheet(QStringLiteral(
         "QWidget#centralWidget\n{\nborder-image: url(:/pictures/pictures/zhu_qudongbeijing.png);\n}"));
 
-    QLabel *label = emptyLabel(central, "label", QRect(11, 32, 14, 661));
+    auto *label = formChild<QLabel>(central, "label", QRect(11, 32, 14, 661));
     QWidget *navigation = plainWidget(central, "navigationWidget", QRect(51, 79, 830, 34));
-    QLabel *left = emptyLabel(central, "label_2", QRect(11, 32, 15, 661),
+    auto *left = formChild<QLabel>(central, "label_2", QRect(11, 32, 15, 661),
                               QStringLiteral("border-image: url(:/pictures/pictures/zhu_shezhikuang_z.png);"));
-    QLabel *right = emptyLabel(central, "label_3", QRect(1176, 36, 15, 661),
+    auto *right = formChild<QLabel>(central, "label_3", QRect(1176, 36, 15, 661),
                                QStringLiteral("border-image: url(:/pictures/pictures/zhu_shezhikuang_y.png);"));
     QWidget *top = topBar(central);
     QWidget *title = plainWidget(central, "Title_Widget", QRect(0, 0, 1200, 64),

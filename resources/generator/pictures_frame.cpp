@@ -22,16 +22,6 @@ const QColor kLine(0x14, 0x4e, 0x5b);
 const QColor kCyan(0x40, 0xc5, 0xdd);
 const QColor kSoft(0x68, 0xae, 0xb4);
 
-QImage render(int width, int height, const std::function<void(QPainter &)> &draw)
-{
-    QImage image(width, height, QImage::Format_ARGB32_Premultiplied);
-    image.fill(Qt::transparent);
-    QPainter painter(&image);
-    painter.setRenderHint(QPainter::Antialiasing);
-    draw(painter);
-    painter.end();
-    return image;
-}
 
 QPolygonF hexagon(QPointF centre, qreal radius)
 {
@@ -47,7 +37,7 @@ QPolygonF hexagon(QPointF centre, qreal radius)
 // a faint hexagon pattern.
 QImage windowBackground()
 {
-    return render(1200, 730, [](QPainter &p) {
+    return renderPicture(1200, 730, [](QPainter &p) {
         p.fillRect(QRect(0, 0, 1200, 730), QColor(0x06, 0x13, 0x17));
         QRadialGradient glow(QPointF(600, 40), 700);
         glow.setColorAt(0, QColor(0x0f, 0x33, 0x3b));
@@ -73,7 +63,7 @@ QImage windowBackground()
 // a dim fill.
 QImage horizontalBand(int height, bool lineAtBottom)
 {
-    return render(1168, height, [&](QPainter &p) {
+    return renderPicture(1168, height, [&](QPainter &p) {
         QLinearGradient fill(0, lineAtBottom ? 0 : height, 0, lineAtBottom ? height : 0);
         fill.setColorAt(0, QColor(0x09, 0x20, 0x25, 90));
         fill.setColorAt(1, QColor(0x0c, 0x2a, 0x31, 200));
@@ -91,7 +81,7 @@ QImage horizontalBand(int height, bool lineAtBottom)
 // A side band: a line with short ticks at both ends, mirrored for the right.
 QImage sideBand(bool left)
 {
-    return render(15, 661, [&](QPainter &p) {
+    return renderPicture(15, 661, [&](QPainter &p) {
         const int x = left ? 3 : 11;
         p.fillRect(QRect(x, 0, 1, 661), kLine);
         p.fillRect(QRect(x - (left ? 0 : 1), 0, 2, 60), kCyan);
@@ -115,7 +105,7 @@ QColor buttonColour(int state)
 
 QImage minimiseButton(int state)
 {
-    return render(13, 11, [&](QPainter &p) {
+    return renderPicture(13, 11, [&](QPainter &p) {
         p.setPen(QPen(buttonColour(state), 1.6, Qt::SolidLine, Qt::RoundCap));
         p.drawLine(QPointF(1.5, 6), QPointF(11.5, 6));
     });
@@ -123,7 +113,7 @@ QImage minimiseButton(int state)
 
 QImage closeButton(int state)
 {
-    return render(13, 11, [&](QPainter &p) {
+    return renderPicture(13, 11, [&](QPainter &p) {
         p.setPen(QPen(buttonColour(state), 1.6, Qt::SolidLine, Qt::RoundCap));
         p.drawLine(QPointF(2, 0.8), QPointF(11, 10.2));
         p.drawLine(QPointF(11, 0.8), QPointF(2, 10.2));
@@ -133,7 +123,7 @@ QImage closeButton(int state)
 // The program icon: the hexagon tiles of the logo on a dark rounded square.
 QImage programIcon()
 {
-    return render(128, 128, [](QPainter &p) {
+    return renderPicture(128, 128, [](QPainter &p) {
         QLinearGradient fill(0, 0, 0, 128);
         fill.setColorAt(0, QColor(0x0f, 0x33, 0x3b));
         fill.setColorAt(1, QColor(0x06, 0x13, 0x17));

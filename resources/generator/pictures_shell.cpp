@@ -30,16 +30,6 @@ const QColor kAlarm(0xd9, 0x53, 0x4f);
 
 using Draw = std::function<void(QPainter &)>;
 
-QImage render(int width, int height, const Draw &draw)
-{
-    QImage image(width, height, QImage::Format_ARGB32_Premultiplied);
-    image.fill(Qt::transparent);
-    QPainter painter(&image);
-    painter.setRenderHint(QPainter::Antialiasing);
-    draw(painter);
-    painter.end();
-    return image;
-}
 
 QPen line(const QColor &colour, qreal width)
 {
@@ -50,7 +40,7 @@ QPen line(const QColor &colour, qreal width)
 // chosen.
 QImage indicator(const QColor &border, const QColor &fill, bool ticked)
 {
-    return render(16, 15, [&](QPainter &p) {
+    return renderPicture(16, 15, [&](QPainter &p) {
         p.setPen(line(border, 1.2));
         p.setBrush(fill);
         p.drawRoundedRect(QRectF(1.5, 1.5, 13, 12), 2, 2);
@@ -65,7 +55,7 @@ QImage indicator(const QColor &border, const QColor &fill, bool ticked)
 // The spin box's arrow buttons: a triangle on a small panel.
 QImage arrowButton(bool up, const QColor &background, const QColor &arrow)
 {
-    return render(15, 10, [&](QPainter &p) {
+    return renderPicture(15, 10, [&](QPainter &p) {
         p.fillRect(QRect(0, 0, 15, 10), background);
         p.setPen(Qt::NoPen);
         p.setBrush(arrow);
@@ -79,7 +69,7 @@ QImage arrowButton(bool up, const QColor &background, const QColor &arrow)
 // the left.
 QImage dropDown(const QColor &background, const QColor &chevron)
 {
-    return render(28, 28, [&](QPainter &p) {
+    return renderPicture(28, 28, [&](QPainter &p) {
         p.fillRect(QRect(0, 0, 28, 28), background);
         p.setPen(line(chevron, 2));
         const QPointF points[] = {{9, 11.5}, {14, 16.5}, {19, 11.5}};
@@ -91,7 +81,7 @@ QImage dropDown(const QColor &background, const QColor &chevron)
 // bar when it is the current tab.
 QImage navigationTab(int state)
 {
-    return render(126, 33, [&](QPainter &p) {
+    return renderPicture(126, 33, [&](QPainter &p) {
         if (state > 0) {
             QLinearGradient glow(0, 0, 0, 33);
             glow.setColorAt(0, QColor(0x14, 0x35, 0x3a, state == 2 ? 230 : 150));
@@ -109,7 +99,7 @@ QImage navigationTab(int state)
 // The connection pictures of the title bar, 13 x 24.
 QImage wiredIcon()
 {
-    return render(13, 24, [](QPainter &p) {
+    return renderPicture(13, 24, [](QPainter &p) {
         p.setPen(line(kCyan, 1.4));
         p.drawLine(QPointF(4.5, 3), QPointF(4.5, 8));
         p.drawLine(QPointF(8.5, 3), QPointF(8.5, 8));
@@ -121,7 +111,7 @@ QImage wiredIcon()
 
 QImage wirelessIcon()
 {
-    return render(13, 24, [](QPainter &p) {
+    return renderPicture(13, 24, [](QPainter &p) {
         const QPointF centre(6.5, 17);
         p.setPen(Qt::NoPen);
         p.setBrush(kCyan);
@@ -139,7 +129,7 @@ QImage wirelessIcon()
 // quarter step of the overlay shows a visibly different picture.
 QImage loadingTurn()
 {
-    return render(34, 34, [](QPainter &p) {
+    return renderPicture(34, 34, [](QPainter &p) {
         p.setPen(Qt::NoPen);
         for (int i = 0; i < 12; ++i) {
             const qreal angle = qDegreesToRadians(i * 30.0 - 90.0);
@@ -155,7 +145,7 @@ QImage loadingTurn()
 // The macro mark on the mouse picture: an "M" in a rounded square.
 QImage macroMark(bool pressed)
 {
-    return render(16, 16, [&](QPainter &p) {
+    return renderPicture(16, 16, [&](QPainter &p) {
         const QColor accent(0x00, 0xd5, 0xf5);
         p.setPen(line(accent, 1.2));
         p.setBrush(pressed ? accent : QColor(0x0a, 0x30, 0x36));
@@ -170,7 +160,7 @@ QImage macroMark(bool pressed)
 // cross for a reading that failed.
 QImage battery(int bars, bool fault)
 {
-    return render(38, 12, [&](QPainter &p) {
+    return renderPicture(38, 12, [&](QPainter &p) {
         const QColor frame(0x10, 0x75, 0x8b);
         p.setPen(line(frame, 1));
         p.setBrush(Qt::NoBrush);
@@ -194,7 +184,7 @@ QImage battery(int bars, bool fault)
 // that points at the part of the page that holds the chosen function.
 QImage pageFrame(qreal notchCentre)
 {
-    return render(428, 8, [&](QPainter &p) {
+    return renderPicture(428, 8, [&](QPainter &p) {
         p.fillRect(QRectF(0, 7, 428, 1), kSoft);
         p.setPen(Qt::NoPen);
         p.setBrush(kSoft);
@@ -205,7 +195,7 @@ QImage pageFrame(qreal notchCentre)
 // A tool button of the picture editor, 42 x 42.
 QImage toolButton(bool pressed, const Draw &glyph)
 {
-    return render(42, 42, [&](QPainter &p) {
+    return renderPicture(42, 42, [&](QPainter &p) {
         p.setPen(line(pressed ? kCyan : kLine, 1));
         p.setBrush(pressed ? QColor(0x0e, 0x55, 0x61) : QColor(0x0d, 0x2f, 0x35));
         p.drawRoundedRect(QRectF(0.5, 0.5, 41, 41), 4, 4);
@@ -232,7 +222,7 @@ void textGlyph(QPainter &p)
 // a line that runs out of them.
 QImage topLogo()
 {
-    return render(74, 22, [](QPainter &p) {
+    return renderPicture(74, 22, [](QPainter &p) {
         auto hexagon = [](QPointF centre, qreal radius) {
             QPolygonF shape;
             for (int i = 0; i < 6; ++i) {
@@ -257,7 +247,7 @@ QImage topLogo()
 // The ring behind the colour picker of the lighting page, 130 x 130.
 QImage colourWheelRing()
 {
-    return render(130, 130, [](QPainter &p) {
+    return renderPicture(130, 130, [](QPainter &p) {
         const QPointF centre(65, 65);
         QConicalGradient sweep(centre, 90);
         sweep.setColorAt(0, QColor(0x40, 0xc5, 0xdd, 200));
@@ -288,7 +278,7 @@ QList<Picture> shellPictures()
         {"zhu_cpi_xuanzhe_normal.png", indicator(kMuted, kDeep, false)},
         {"zhu_cpi_xuanzhe_press.png", indicator(QColor(0x01, 0xc3, 0xe1), QColor(0x01, 0xc3, 0xe1), true)},
         {"zhu_cpi_xuanzhe_hoven.png", indicator(kCyan, QColor(0x0d, 0x3a, 0x41), false)},
-        {"zhu_oled_yy.png", render(9, 9, [](QPainter &p) {
+        {"zhu_oled_yy.png", renderPicture(9, 9, [](QPainter &p) {
              p.setPen(Qt::NoPen);
              p.setBrush(kCyan);
              p.drawEllipse(QRectF(0.5, 0.5, 8, 8));

@@ -118,6 +118,17 @@ void drawInfoMark(QPainter &painter)
 
 } // namespace
 
+QImage renderPicture(int width, int height, const std::function<void(QPainter &)> &draw)
+{
+    QImage image(width, height, QImage::Format_ARGB32_Premultiplied);
+    image.fill(Qt::transparent);
+    QPainter painter(&image);
+    painter.setRenderHint(QPainter::Antialiasing);
+    draw(painter);
+    painter.end();
+    return image;
+}
+
 bool addBundlePicture(const QDir &output, const QString &folder, const QString &name,
                       const QImage &image, QList<ResourceEntry> &entries)
 {

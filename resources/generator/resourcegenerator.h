@@ -10,6 +10,10 @@
 #include <QList>
 #include <QString>
 
+#include <functional>
+
+class QPainter;
+
 struct ResourceEntry
 {
     QString prefix; // resource prefix, e.g. "/templates"
@@ -48,6 +52,9 @@ bool generateFramePictures(const QDir &output, QList<ResourceEntry> &entries);
 // ":/language/translate.json" (restartertexts.cpp). False when the file could
 // not be written.
 bool generateRestarterTexts(const QDir &output, QList<ResourceEntry> &entries);
+
+// A transparent, antialiased picture of the given size, drawn by draw.
+QImage renderPicture(int width, int height, const std::function<void(QPainter &)> &draw);
 
 // Writes the picture as <folder>/<name> below the output folder and lists it
 // in the bundle as ":/pictures/pictures/<name>". False when it could not be
