@@ -67,3 +67,21 @@ void LoadMessageDialog::transform()
     m_label->setPixmap(m_picture.transformed(QTransform().rotate(m_turnCount * 90.0)));
     ++m_turnCount;
 }
+
+void LoadMessageDialog::showEvent(QShowEvent *event)
+{
+    QDialog::showEvent(event);
+    if (m_pausedWhileHidden) {
+        m_pausedWhileHidden = false;
+        m_timer.start(kTickMsec);
+    }
+}
+
+void LoadMessageDialog::hideEvent(QHideEvent *event)
+{
+    QDialog::hideEvent(event);
+    if (m_timer.isActive()) {
+        m_pausedWhileHidden = true;
+        m_timer.stop();
+    }
+}

@@ -11,7 +11,8 @@
 // Timing: a turn is (minimum turn + 1) ticks of 180 ms. The minimum turn is
 // one value shared by all overlays of the process: 3 normally (four quarter
 // steps, 720 ms), 10 for startLoadingForAWhile (eleven steps, about 2 s). The
-// timer runs only while the overlay is shown.
+// timer runs only while the overlay is shown: hidden with its window (the
+// main window in the tray), it pauses and goes on when shown again.
 
 #include <QDialog>
 #include <QPixmap>
@@ -49,6 +50,10 @@ public slots:
     // the next quarter step.
     void transform();
 
+protected:
+    void showEvent(QShowEvent *event) override;
+    void hideEvent(QHideEvent *event) override;
+
 private:
     void buildForm();
 
@@ -57,6 +62,7 @@ private:
     QPixmap m_picture;
     int m_turnCount = 0;
     bool m_stopPending = false;
+    bool m_pausedWhileHidden = false;
 
     // Written on the main thread only.
     static inline int s_minimumTurn = kNormalMinimumTurn;

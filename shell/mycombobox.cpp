@@ -103,7 +103,8 @@ void MyComboBox::setItems(const QStringList &texts, const QList<int> &values, in
         connect(row, &ComboBoxItemWidget::sig_ItemClicked, m_mapper,
                 qOverload<>(&QSignalMapper::map));
     }
-    connect(m_mapper, &QSignalMapper::mappedInt, this, &MyComboBox::slot_ItemBeClick);
+    connect(m_mapper, &QSignalMapper::mappedInt, this, &MyComboBox::slot_ItemBeClick,
+            Qt::UniqueConnection);
 
     setStyleSheet(getComboBoxStyleSheet());
     setModel(m_popupList->model());

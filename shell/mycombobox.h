@@ -64,7 +64,8 @@ public:
     explicit MyComboBox(QWidget *parent = nullptr);
 
     // Fills the popup: one row of itemWidth x itemHeight per text, carrying
-    // the value of the same position. Meant to be called once.
+    // the value of the same position. Meant to be called once (a second call
+    // adds rows; a click is still reported once).
     void setItems(const QStringList &texts, const QList<int> &values, int itemWidth,
                   int itemHeight);
     // The text shown for n. The base reads texts[values[n]], so it suits

@@ -112,6 +112,24 @@ private slots:
         QCOMPARE(ticksUntilHidden(overlay, 20), -1); // no stop: it keeps turning
     }
 
+    // Hidden with its window the overlay pauses; shown again it goes on and
+    // carries out its pending stop.
+    void pausesWhileItsWindowIsHidden()
+    {
+        QMainWindow window;
+        window.show();
+        LoadMessageDialog overlay(&window);
+        overlay.slot_StopLoadingDialog();
+        overlay.transform();
+        window.hide();
+        QVERIFY(!overlay.isTurning());
+        QVERIFY(overlay.isStopPending());
+        window.show();
+        QVERIFY(overlay.isTurning());
+        QCOMPARE(1 + ticksUntilHidden(overlay), 5);
+        QVERIFY(!overlay.isTurning());
+    }
+
     // Starting again while shown keeps the turn count.
     void restartKeepsTheTurn()
     {
