@@ -2,6 +2,7 @@
 
 #include "cloud/cloudlog.h"
 #include "common/appsettings.h"
+#include "common/webaddress.h"
 
 #include <QHostAddress>
 #include <QHttpMultiPart>
@@ -113,9 +114,7 @@ bool CloudTransport::isStoredToken(const QString &token)
 
 bool CloudTransport::isFetchableUrl(const QUrl &url)
 {
-    const QString scheme = url.scheme().toLower();
-    return url.isValid() && !url.host().isEmpty()
-           && (scheme == QLatin1String("http") || scheme == QLatin1String("https"));
+    return isWebAddress(url);
 }
 
 bool CloudTransport::isSuccessfulDownload(const QNetworkReply *reply)

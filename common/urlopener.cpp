@@ -24,10 +24,3 @@ void UrlOpener::setInstance(UrlOpener *opener)
 {
     installed = opener;
 }
-
-bool isWebAddress(const QUrl &url)
-{
-    const QString scheme = url.scheme().toLower();
-    return url.isValid() && (scheme == QLatin1String("http") || scheme == QLatin1String("https"))
-           && !url.host().isEmpty();
-}

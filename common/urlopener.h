@@ -4,6 +4,8 @@
 // through UrlOpener::instance(), which is the desktop's opener unless a test
 // installed its own (tests/support/recordingurlopener.h). Main thread only.
 
+#include "common/webaddress.h"
+
 #include <QUrl>
 
 class UrlOpener
@@ -18,8 +20,3 @@ public:
     // Installs an opener; nullptr puts the desktop's back.
     static void setInstance(UrlOpener *opener);
 };
-
-// Whether an address may be opened as a web page: scheme http or https and a
-// host. Addresses from the server, from other users and from the settings
-// are opened only when this holds.
-bool isWebAddress(const QUrl &url);
