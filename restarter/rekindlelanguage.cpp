@@ -2,8 +2,8 @@
 
 #include "common/systemlanguage.h"
 #include "config/paths.h"
+#include "shell/uilog.h"
 
-#include <QDebug>
 #include <QJsonDocument>
 #include <QJsonParseError>
 
@@ -47,7 +47,7 @@ QString getTranslateJsonPath()
 void loadSysLanguage()
 {
     const QLocale locale = QLocale::system();
-    qDebug() << "loadSysLanguage" << locale.language();
+    qCDebug(lcUi) << "loadSysLanguage" << locale.language();
     loadTranslation(languageIndexOf(locale));
 }
 
@@ -72,7 +72,7 @@ void JsonHandle::getLanguageArray(const QString &path, QJsonArray &target, int i
     QJsonParseError error;
     const QJsonDocument document = QJsonDocument::fromJson(readFile(path), &error);
     if (document.isNull() || error.error != QJsonParseError::NoError) {
-        qDebug() << "NoArray";
+        qCDebug(lcUi) << "NoArray";
         return;
     }
     if (document.isArray())

@@ -1,8 +1,8 @@
 #include "shell/loadmessagedialog.h"
 
 #include "shell/stylesheets.h"
+#include "shell/uilog.h"
 
-#include <QDebug>
 #include <QLabel>
 #include <QTransform>
 
@@ -31,7 +31,7 @@ void LoadMessageDialog::buildForm()
 
 void LoadMessageDialog::slot_StartLoadingDialog()
 {
-    qDebug() << "+++++++++";
+    qCDebug(lcUi) << "+++++++++";
     m_timer.start(kTickMsec);
     show();
     s_minimumTurn = kNormalMinimumTurn;
@@ -47,7 +47,7 @@ void LoadMessageDialog::slot_StopLoadingDialog()
     m_stopPending = false;
     m_timer.stop();
     hide();
-    qDebug() << "-----------";
+    qCDebug(lcUi) << "-----------";
 }
 
 void LoadMessageDialog::startLoadingForAWhile()

@@ -1,8 +1,8 @@
 #include "shell/mycombobox.h"
 
 #include "shell/stylesheets.h"
+#include "shell/uilog.h"
 
-#include <QDebug>
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLabel>
@@ -128,7 +128,7 @@ void MyComboBox::setCurrentItem(int n)
 
 void MyComboBox::slot_ItemBeClick(int id)
 {
-    qDebug() << "MyComboBox::slot_ItemBeClick" << id << getItemText(id);
+    qCDebug(lcUi) << "MyComboBox::slot_ItemBeClick" << id << getItemText(id);
     lineEdit()->setText(getItemText(id));
     emit sig_ComBoxValueChanged(id);
     hidePopup();

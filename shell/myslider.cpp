@@ -3,8 +3,8 @@
 #include "common/cpilevels.h"
 #include "common/trace.h"
 #include "shell/stylesheets.h"
+#include "shell/uilog.h"
 
-#include <QDebug>
 #include <QMouseEvent>
 #include <QWheelEvent>
 
@@ -46,7 +46,7 @@ void MySlider::mouseMoveEvent(QMouseEvent *event)
 
 void MySlider::mouseReleaseEvent(QMouseEvent *event)
 {
-    qDebug() << "mouseReleaseEvent" << event->button();
+    qCDebug(lcUi) << "mouseReleaseEvent" << event->button();
     if (!isEnabled()) {
         event->ignore();
         return;

@@ -15,9 +15,9 @@
 #include "config/templates.h"
 #include "resources/tesselresources.h"
 #include "shell/stylesheets.h"
+#include "shell/uilog.h"
 
 #include <QApplication>
-#include <QDebug>
 #include <QMainWindow>
 #include <QMap>
 #include <QScreen>
@@ -43,11 +43,11 @@ QStringList argumentsOf(int argc, char *argv[])
 void ensureFiles()
 {
     if (!installTemplates())
-        qWarning() << "Not every model template could be installed";
+        qCWarning(lcUi) << "Not every model template could be installed";
     if (!installFactoryPictures())
-        qWarning() << "Not every factory screen picture could be installed";
+        qCWarning(lcUi) << "Not every factory screen picture could be installed";
     if (!installTranslateFile())
-        qWarning() << "The restarter's texts could not be installed";
+        qCWarning(lcUi) << "The restarter's texts could not be installed";
     MouseConfigControl::init();
     MouseConfigControl::checkLocalFiles();
 }
@@ -63,7 +63,7 @@ QString languageQmPathFor(const QLocale &locale)
 QString getSystemLanguage()
 {
     const QLocale locale = QLocale::system();
-    qDebug() << "fdsfsfsa" << locale.language();
+    qCDebug(lcUi) << "fdsfsfsa" << locale.language();
     return languageQmPathFor(locale);
 }
 
@@ -99,7 +99,7 @@ void prepareMainWindow(QMainWindow *window, SingleInstanceGuard &guard)
 {
     QString styleSheet;
     if (readApplicationStyleSheet(styleSheet)) {
-        qDebug() << "open";
+        qCDebug(lcUi) << "open";
         window->setStyleSheet(styleSheet);
     }
     window->show();
@@ -119,8 +119,8 @@ int runTesselDriver(int argc, char *argv[], const StartupHooks &hooks)
 
     QTranslator translator;
     const QString languagePath = getSystemLanguage();
-    qDebug() << "主函数 的 加载的语言路径" << languagePath;
-    qDebug() << "检测进程是否在运行";
+    qCDebug(lcUi) << "主函数 的 加载的语言路径" << languagePath;
+    qCDebug(lcUi) << "检测进程是否在运行";
     installTranslation(translator, languagePath);
 
     if (guard.isRunning()) {

@@ -1,8 +1,8 @@
 #include "shell/stylesheets.h"
 
 #include "config/mousetype.h"
+#include "shell/uilog.h"
 
-#include <QDebug>
 #include <QFile>
 
 bool readApplicationStyleSheet(QString &text)
@@ -245,7 +245,7 @@ QString mouseKeyButtonLook(const char *colour, bool alignLeft)
 
 QString getBatteryStyleSheet(int level)
 {
-    qDebug() << "getBatteryStyleSheet" << level;
+    qCDebug(lcUi) << "getBatteryStyleSheet" << level;
     if (level > 80)
         return borderImage(QStringLiteral("zhu_dianchizhengc_w.png"));
     if (level > 60)

@@ -1,10 +1,10 @@
 #include "shell/texthelpers.h"
 
 #include "common/resultcodes.h"
+#include "shell/uilog.h"
 
 #include <QAbstractButton>
 #include <QCheckBox>
-#include <QDebug>
 #include <QFontMetrics>
 #include <QLabel>
 #include <QLineEdit>
@@ -56,7 +56,7 @@ void setLabelTextElided(QLabel *label, const QString &text)
 void setCheckBoxText(QCheckBox *checkBox, const QString &text)
 {
     const QString shown = elidedFor(checkBox, text, 1.0);
-    qDebug() << "setCheckBoxText" << shown;
+    qCDebug(lcUi) << "setCheckBoxText" << shown;
     checkBox->setText(shown);
     checkBox->setToolTip(text);
 }
@@ -71,7 +71,7 @@ void setTextEdit(QTextEdit *textEdit, const QString &text)
 {
     const int textWidth = QFontMetrics(shownFont(textEdit)).horizontalAdvance(text);
     const int boxWidth = textEdit->width();
-    qDebug() << "setTextEdit" << textWidth << boxWidth;
+    qCDebug(lcUi) << "setTextEdit" << textWidth << boxWidth;
     textEdit->setPlainText(text);
     if (textWidth <= boxWidth)
         textEdit->setAlignment(Qt::AlignHCenter);

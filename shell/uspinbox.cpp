@@ -2,8 +2,8 @@
 
 #include "common/trace.h"
 #include "shell/stylesheets.h"
+#include "shell/uilog.h"
 
-#include <QDebug>
 #include <QEvent>
 #include <QIntValidator>
 #include <QLineEdit>
@@ -86,7 +86,7 @@ void USpinBox::setSpinBoxEnabled(bool enabled)
 
 void USpinBox::slot_UpButtonClicked()
 {
-    qDebug() << "slot_UpButtonClicked";
+    qCDebug(lcUi) << "slot_UpButtonClicked";
     const int current = value();
     if (current < m_maximum)
         setValue(std::min(current + m_step, m_maximum));
@@ -94,7 +94,7 @@ void USpinBox::slot_UpButtonClicked()
 
 void USpinBox::slot_DownButtonClicked()
 {
-    qDebug() << "slot_DownButtonClicked";
+    qCDebug(lcUi) << "slot_DownButtonClicked";
     const int current = value();
     if (current > m_minimum)
         setValue(current - m_step);
@@ -102,9 +102,9 @@ void USpinBox::slot_DownButtonClicked()
 
 void USpinBox::slot_LineEditEditFinished()
 {
-    qDebug() << "USpinBox::slot_LineEditEditFinished";
+    qCDebug(lcUi) << "USpinBox::slot_LineEditEditFinished";
     int typed = value();
-    qDebug() << "USpinBox::recalculateValue()" << typed;
+    qCDebug(lcUi) << "USpinBox::recalculateValue()" << typed;
     if (typed < m_minimum)
         typed = m_minimum;
     else if (typed > m_maximum)

@@ -10,9 +10,9 @@
 #include "config/staterecords.h"
 #include "device/modelpredicates.h"
 #include "shell/texthelpers.h"
+#include "shell/uilog.h"
 
 #include <QCheckBox>
-#include <QDebug>
 #include <QLabel>
 #include <QProgressBar>
 #include <QPushButton>
@@ -32,7 +32,7 @@ void openWebAddress(const QString &address, const char *what)
 {
     const QUrl url(address);
     if (!isWebAddress(url)) {
-        qWarning() << "WarningDialog: no web address to open for" << what << address;
+        qCWarning(lcUi) << "WarningDialog: no web address to open for" << what << address;
         return;
     }
     UrlOpener::instance()->openUrl(url);
@@ -61,7 +61,7 @@ WarningDialog::~WarningDialog() = default;
 void WarningDialog::SetPid(const USHORT &pid)
 {
     m_pid = pid;
-    qDebug() << "SetPid" << pid;
+    qCDebug(lcUi) << "SetPid" << pid;
 }
 
 void WarningDialog::setDownloadUrl(const QString &url)
@@ -101,7 +101,7 @@ void WarningDialog::setWarningType(int warningType)
         m_ui.NoLongerRemindCheckBox->show();
     if (warningType == WarningReadOrWrite && isReceiverProductId(m_pid))
         m_ui.WakeUpMouseFailePushButton->show();
-    qDebug() << "WarningDialog" << texts.title;
+    qCDebug(lcUi) << "WarningDialog" << texts.title;
     setLabelTextElided(m_ui.Title_Label, texts.title);
     setTextEdit(m_ui.WarningTextEdit, texts.message);
     if (entry.layout == WarningLayout::Notes) {
@@ -147,7 +147,7 @@ void WarningDialog::applyLayout(WarningLayout layout)
 
 void WarningDialog::setWarningMessage(int warningType, QString message)
 {
-    qDebug() << "setWarningMessage" << message;
+    qCDebug(lcUi) << "setWarningMessage" << message;
     showMessagePanel();
     m_warningType = warningType;
     m_messagePath = true;
@@ -205,7 +205,7 @@ void WarningDialog::sendEventMessageToGA(const QString &buttonText)
 void WarningDialog::rememberNoLongerRemindWhenTicked()
 {
     if (m_ui.NoLongerRemindCheckBox->isChecked() && !setNoLongerRemind())
-        qWarning() << "WarningDialog: the no-longer-remind choice could not be stored";
+        qCWarning(lcUi) << "WarningDialog: the no-longer-remind choice could not be stored";
 }
 
 void WarningDialog::openDownloadPage()
@@ -228,7 +228,7 @@ void WarningDialog::runAnswer(WarningAnswer answer)
         if (MouseConfigControl *control = MouseConfigControl::instance())
             control->selectDefaultConfig();
         else
-            qWarning() << "WarningDialog: no configuration controller to reset";
+            qCWarning(lcUi) << "WarningDialog: no configuration controller to reset";
         break;
     case WarningAnswer::OpenDownloadPage:
         openDownloadPage();
@@ -279,11 +279,11 @@ void WarningDialog::runAnswer(WarningAnswer answer)
         emit sig_GoToSupportWidget();
         break;
     case WarningAnswer::KeepMouseProfile:
-        qDebug() << "保留";
+        qCDebug(lcUi) << "保留";
         emit sig_SaveCurrentProfileFileToConfig();
         break;
     case WarningAnswer::RecoverConfig:
-        qDebug() << "不保留";
+        qCDebug(lcUi) << "不保留";
         emit sig_ConfigRevcover();
         break;
     case WarningAnswer::UpdateFirmwareNow:
