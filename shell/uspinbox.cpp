@@ -7,6 +7,7 @@
 #include <QEvent>
 #include <QIntValidator>
 #include <QLineEdit>
+#include <QPalette>
 #include <QPushButton>
 
 #include <algorithm>
@@ -32,6 +33,10 @@ USpinBox::USpinBox(QWidget *parent)
     m_downButton->setFocusPolicy(Qt::ClickFocus);
 
     placeChildren(QRect(0, 0, 44, 22), QRect(44, 0, 14, 11), QRect(44, 11, 14, 11));
+    // The gap between the field and the buttons in the field's colour.
+    QPalette background = palette();
+    background.setColor(QPalette::Window, QColor(0x0a, 0x30, 0x36));
+    setPalette(background);
     setAutoFillBackground(true);
     setStyleSheet(getSpinBoxNormalStyleSheet());
 
