@@ -57,6 +57,11 @@ void Ui_WarningDialog::setupMessagePanel(QDialog *dialog)
         "QTextEdit{background:transparent;color:#68aeb4;font-size:13px;border:none;}"));
     WarningTextEdit->verticalScrollBar()->setContextMenuPolicy(Qt::NoContextMenu);
 
+    setupMessageButtons();
+}
+
+void Ui_WarningDialog::setupMessageButtons()
+{
     Cancle_Button = new QPushButton(WarningWidget);
     Cancle_Button->setObjectName(QStringLiteral("Cancle_Button"));
     Cancle_Button->setGeometry(62, 143, 120, 32);

@@ -32,5 +32,6 @@ public:
 
 private:
     void setupMessagePanel(QDialog *dialog);
+    void setupMessageButtons();
     void setupProgressPanel(QDialog *dialog);
 };

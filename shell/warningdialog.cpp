@@ -13,6 +13,7 @@
 #include "shell/uilog.h"
 
 #include <QCheckBox>
+#include <QMap>
 #include <QLabel>
 #include <QProgressBar>
 #include <QPushButton>
@@ -220,10 +221,30 @@ void WarningDialog::openDownloadPage()
 
 void WarningDialog::runAnswer(WarningAnswer answer)
 {
+    // The answers that only emit a signal without arguments.
+    using Signal = void (WarningDialog::*)();
+    static const QMap<WarningAnswer, Signal> signalOf{
+        {WarningAnswer::QuitUser, &WarningDialog::sig_QuitUser},
+        {WarningAnswer::UploadConfigs, &WarningDialog::sig_ChangeConfiFileBeforeStartToUploadFile},
+        {WarningAnswer::DownloadConfigs, &WarningDialog::sig_StarToDownloadFile},
+        {WarningAnswer::UpdateButtonEnable, &WarningDialog::sig_UpdateButtonEnable},
+        {WarningAnswer::OpenMouseAgain, &WarningDialog::sig_OpenMouseAgain},
+        {WarningAnswer::OpenLoginDialog, &WarningDialog::sig_OpenLoginDialog},
+        {WarningAnswer::ExitSoftware, &WarningDialog::sig_exitSoftware},
+        {WarningAnswer::GetMouseProfileAgain, &WarningDialog::sig_GetMouseProfileAgain},
+        {WarningAnswer::GoToMatchCodePage, &WarningDialog::sig_GoToMatchCodePage},
+        {WarningAnswer::DownloadAndUpdateFirmwareNow, &WarningDialog::sig_DownloadAndUpdateFirmwareNow},
+        {WarningAnswer::GoToSupportWidget, &WarningDialog::sig_GoToSupportWidget},
+        {WarningAnswer::UpdateFirmwareNow, &WarningDialog::sig_UpdateFirmwareNow},
+        {WarningAnswer::UpdateFirmwareNowMordai, &WarningDialog::sig_UpdateFirmwareNow_Mordai},
+        {WarningAnswer::RestartSoftware, &WarningDialog::sig_RestartSoftware},
+    };
+    if (const Signal signal = signalOf.value(answer)) {
+        emit(this->*signal)();
+        return;
+    }
     const int type = currentMouseType();
     switch (answer) {
-    case WarningAnswer::None:
-        break;
     case WarningAnswer::SelectDefaultConfig:
         if (MouseConfigControl *control = MouseConfigControl::instance())
             control->selectDefaultConfig();
@@ -236,27 +257,6 @@ void WarningDialog::runAnswer(WarningAnswer answer)
     case WarningAnswer::RememberNoLongerRemind:
         rememberNoLongerRemindWhenTicked();
         break;
-    case WarningAnswer::QuitUser:
-        emit sig_QuitUser();
-        break;
-    case WarningAnswer::UploadConfigs:
-        emit sig_ChangeConfiFileBeforeStartToUploadFile();
-        break;
-    case WarningAnswer::DownloadConfigs:
-        emit sig_StarToDownloadFile();
-        break;
-    case WarningAnswer::UpdateButtonEnable:
-        emit sig_UpdateButtonEnable();
-        break;
-    case WarningAnswer::OpenMouseAgain:
-        emit sig_OpenMouseAgain();
-        break;
-    case WarningAnswer::OpenLoginDialog:
-        emit sig_OpenLoginDialog();
-        break;
-    case WarningAnswer::ExitSoftware:
-        emit sig_exitSoftware();
-        break;
     case WarningAnswer::ShowUpdateNow:
         emit sig_ShowUpdateWidget(false, true, type, true);
         break;
@@ -266,18 +266,6 @@ void WarningDialog::runAnswer(WarningAnswer answer)
     case WarningAnswer::ShowUpdateTooOld:
         emit sig_ShowUpdateWidget(false, false, type, true);
         break;
-    case WarningAnswer::GetMouseProfileAgain:
-        emit sig_GetMouseProfileAgain();
-        break;
-    case WarningAnswer::GoToMatchCodePage:
-        emit sig_GoToMatchCodePage();
-        break;
-    case WarningAnswer::DownloadAndUpdateFirmwareNow:
-        emit sig_DownloadAndUpdateFirmwareNow();
-        break;
-    case WarningAnswer::GoToSupportWidget:
-        emit sig_GoToSupportWidget();
-        break;
     case WarningAnswer::KeepMouseProfile:
         qCDebug(lcUi) << "保留";
         emit sig_SaveCurrentProfileFileToConfig();
@@ -286,14 +274,7 @@ void WarningDialog::runAnswer(WarningAnswer answer)
         qCDebug(lcUi) << "不保留";
         emit sig_ConfigRevcover();
         break;
-    case WarningAnswer::UpdateFirmwareNow:
-        emit sig_UpdateFirmwareNow();
-        break;
-    case WarningAnswer::UpdateFirmwareNowMordai:
-        emit sig_UpdateFirmwareNow_Mordai();
-        break;
-    case WarningAnswer::RestartSoftware:
-        emit sig_RestartSoftware();
+    default:
         break;
     }
 }
