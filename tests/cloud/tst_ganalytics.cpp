@@ -4,6 +4,7 @@
 #include "common/appsettings.h"
 
 #include "fakedeviceclock.h"
+#include "filetestutils.h"
 #include "loopbackserver.h"
 #include "testmain.h"
 
@@ -116,7 +117,7 @@ private:
     {
         const QByteArray settings = "[Analytics]\nCollectUrl=" + m_server.url(kCollect).toEncoded()
                                     + "\nPropertyId=" + propertyId.toUtf8() + "\n";
-        if (!writeFile(AppSettings::filePath(), settings))
+        if (!FileTest::writeIniFile(AppSettings::filePath(), settings))
             return nullptr;
         AppSettings::reload();
         GAnalytics *client = GAnalytics::init();

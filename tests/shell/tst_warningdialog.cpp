@@ -461,7 +461,7 @@ private slots:
 private:
     static void writeWebSettings(const QString &site, const QString &downloadCentre)
     {
-        QVERIFY(FileTest::writeBytes(
+        QVERIFY(FileTest::writeIniFile(
             AppSettings::filePath(),
             QStringLiteral("[Web]\nSiteUrl=%1\nDownloadCentreUrl=%2\n")
                 .arg(site, downloadCentre)

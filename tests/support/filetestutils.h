@@ -4,6 +4,7 @@
 // through the code under test, and make writes fail part-way.
 
 #include <QByteArray>
+#include <QDateTime>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -27,6 +28,21 @@ inline bool writeBytes(const QString &path, const QByteArray &bytes)
     QDir().mkpath(QFileInfo(path).absolutePath());
     QFile file(path);
     return file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size();
+}
+
+// Writes an INI file the program reads through QSettings. QSettings keeps a
+// file's parsed contents while its size and modification time stay the same,
+// so a rewrite of equal size within one timestamp tick would go unseen; each
+// call gives the file a time no earlier call gave.
+inline bool writeIniFile(const QString &path, const QByteArray &bytes)
+{
+    static qint64 step = 0;
+    if (!writeBytes(path, bytes))
+        return false;
+    QFile file(path);
+    return file.open(QIODevice::ReadWrite)
+           && file.setFileTime(QDateTime::currentDateTimeUtc().addSecs(++step),
+                               QFileDevice::FileModificationTime);
 }
 
 // Limits the size of any file this process writes while it lives, so that a

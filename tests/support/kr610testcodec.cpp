@@ -2,6 +2,7 @@
 
 #include "common/appsettings.h"
 #include "common/dataroot.h"
+#include "filetestutils.h"
 
 #include <QDir>
 #include <QFile>
@@ -232,10 +233,7 @@ void installProfileCheck(const QList<int> &weights, const QMap<QString, quint16>
         for (auto it = expected.cbegin(); it != expected.cend(); ++it)
             text += QStringLiteral("%1=0x%2\n").arg(it.key()).arg(it.value(), 4, 16, QLatin1Char('0'));
     }
-    QFile file(path);
-    if (file.open(QIODevice::WriteOnly | QIODevice::Truncate))
-        file.write(text.toUtf8());
-    file.close();
+    FileTest::writeIniFile(path, text.toUtf8());
     AppSettings::reload();
 }
 
