@@ -4,7 +4,7 @@
 // one shared item, fills its widgets from it and closes and deletes itself.
 // Main thread only.
 
-#include "cloud/transfermodel.h"
+#include "vocabulary/transfermodel.h"
 
 #include <QDialog>
 

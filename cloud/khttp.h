@@ -20,7 +20,7 @@
 // waits for the network.
 
 #include "cloud/cloudtransport.h"
-#include "cloud/transfermodel.h"
+#include "vocabulary/transfermodel.h"
 
 #include <QByteArray>
 #include <QNetworkRequest>

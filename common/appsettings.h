@@ -1,5 +1,7 @@
 #pragma once
 
+#include "vocabulary/modeltable.h"
+
 #include <QList>
 #include <QMap>
 #include <QString>
@@ -14,7 +16,7 @@ struct AppSettings
     // of the maker is reported.
     quint16 vendorId = 0;
     // Product ids the presence poller looks for, in priority order.
-    QList<quint16> pollerProductIds{0x3000, 0x1022, 0x4167, 0x4169};
+    QList<quint16> pollerProductIds = defaultPollerProductIds();
     // Base address of the cloud API; empty makes every cloud request fail
     // with the ordinary network-failure message.
     QString cloudBaseUrl;

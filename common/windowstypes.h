@@ -14,6 +14,15 @@ using COLORREF = quint32;
 using BOOL = int;
 using USHORT = quint16;
 
+// A colour as one 32-bit value: red | green << 8 | blue << 16, top byte 0.
+constexpr COLORREF packColour(quint8 red, quint8 green, quint8 blue)
+{
+    return COLORREF(red) | COLORREF(green) << 8 | COLORREF(blue) << 16;
+}
+constexpr quint8 colourRed(COLORREF colour) { return quint8(colour & 0xFF); }
+constexpr quint8 colourGreen(COLORREF colour) { return quint8((colour >> 8) & 0xFF); }
+constexpr quint8 colourBlue(COLORREF colour) { return quint8((colour >> 16) & 0xFF); }
+
 // Registers DWORD, COLORREF, BOOL, USHORT and their lists ("QList<DWORD>",
 // "QList<BOOL>", ...) by name. Safe to call more than once.
 void registerWindowsMetaTypes();

@@ -1,6 +1,6 @@
 #include "config/factorypictures.h"
 
-#include "config/mousetype.h"
+#include "vocabulary/mousetype.h"
 #include "config/paths.h"
 #include "config/templates.h"
 

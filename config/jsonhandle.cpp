@@ -3,10 +3,10 @@
 #include "config/filehelpers.h"
 
 #include "common/trace.h"
-#include "config/mousetype.h"
+#include "vocabulary/mousetype.h"
 #include "config/pathlock.h"
 #include "config/paths.h"
-#include "device/enumtexts.h"
+#include "vocabulary/enumtexts.h"
 
 #include <QDebug>
 #include <QDir>

@@ -2,9 +2,9 @@
 
 #include "config/jsonhandle.h"
 
-#include "common/keyfunctionnames.h"
+#include "vocabulary/keyfunctionnames.h"
 #include "config/keycodes.h"
-#include "device/enumtexts.h"
+#include "vocabulary/enumtexts.h"
 
 #include <QDebug>
 

@@ -2,7 +2,7 @@
 
 #include "common/trace.h"
 #include "config/paths.h"
-#include "device/enumtexts.h"
+#include "vocabulary/enumtexts.h"
 
 namespace {
 

@@ -1,5 +1,7 @@
 #include "config/keycodes.h"
 
+#include "vocabulary/settingmodes.h"
+
 #include <algorithm>
 
 #include <QDebug>
@@ -146,25 +148,6 @@ constexpr NameBuilder buildNameTable()
 constexpr NameBuilder kNameBuilder = buildNameTable();
 static_assert(kNameBuilder.used == kKeyNameCount, "key-name table size");
 
-constexpr KeyTable16 kDefaultKeyTable16 = {
-    0x01, 0x00, 0xF0, 0x00, // 1
-    0x01, 0x00, 0xF1, 0x00, // 2
-    0x01, 0x00, 0xF2, 0x00, // 3
-    0x0D, 0x00, 0x03, 0x00, // 4
-    0x0E, 0x00, 0x03, 0x00, // 5
-    0x07, 0x00, 0x01, 0x00, // 6
-    0x07, 0x00, 0x02, 0x00, // 7
-    0x0A, 0x10, 0xF0, 0x02, // 8
-    0x0F, 0x00, 0x03, 0x00, // 9
-    0x08, 0x00, 0x03, 0x00, // 10
-    0x05, 0x00, 0x03, 0x00, // 11
-    0x00, 0x00, 0x00, 0x00, // 12
-    0x00, 0x00, 0x00, 0x00, // 13
-    0x00, 0x00, 0x00, 0x00, // 14
-    0x04, 0x00, 0x01, 0x00, // 15
-    0x04, 0x00, 0x02, 0x00, // 16
-};
-
 } // namespace
 
 const std::array<HidUsagePair, kHidUsagePairCount> &hidUsageTable()
@@ -207,20 +190,9 @@ QString VKCodeTransToString(int virtualKey)
     return QString();
 }
 
-const KeyTable16 &defaultKeyTable16()
-{
-    return kDefaultKeyTable16;
-}
-
-void initDefaultKeyTable16(KeyTable16 &table)
-{
-    table = kDefaultKeyTable16;
-}
-
 bool macroKeysHaveUsages(const QList<MacroItem> &events)
 {
-    constexpr int kValueTypeKey = 3;
     return std::all_of(events.cbegin(), events.cend(), [](const MacroItem &event) {
-        return event.valueType != kValueTypeKey || vkToHidUsage(event.keyValue) != 0;
+        return event.valueType != MacroValueKey || vkToHidUsage(event.keyValue) != 0;
     });
 }

@@ -65,7 +65,4 @@ QString VKCodeTransToString(int virtualKey);
 // structure holds them.
 inline constexpr std::size_t kKeyTable16Size = 16 * 4;
 using KeyTable16 = std::array<quint8, kKeyTable16Size>;
-
-// The initial key table of every KR610-line device structure.
-const KeyTable16 &defaultKeyTable16();
-void initDefaultKeyTable16(KeyTable16 &table);
+// The factory key tables are in config/factorydefaults.h.

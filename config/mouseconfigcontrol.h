@@ -27,7 +27,7 @@
 // The static path builders need no instance, create nothing and may be
 // called from any thread.
 
-#include "cloud/transfermodel.h"
+#include "vocabulary/transfermodel.h"
 #include "config/filehelpers.h"
 
 #include <QJsonObject>

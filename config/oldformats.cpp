@@ -1,6 +1,7 @@
 #include "config/oldformats.h"
 
-#include "config/keycodes.h"
+#include "config/factorydefaults.h"
+#include "vocabulary/mousetype.h"
 
 #include <algorithm>
 
@@ -13,8 +14,8 @@ struct ByteChange
     quint8 value;
 };
 
-// Factory profiles of the KR610 line: type 9 in full, the other types as
-// the bytes in which they differ from it.
+// Factory profiles of the KR610 line in the old format: the KR420 in full,
+// the other models as the bytes in which they differ from it.
 constexpr std::array<quint8, kOldProfile234Size> kType9Profile = {
     0x03, 0x80, 0x80, 0x00, 0x00, 0x03, 0x05, 0x02, 0x00, 0x04, 0x00, 0x01, 0x5A, 0x02, 0x83, 0x09, // 0
     0x0A, 0x83, 0x09, 0x00, 0x00, 0xFF, 0x00, 0x08, 0x09, 0x09, 0x05, 0x08, 0x05, 0x08, 0x09, 0x09, // 16
@@ -108,16 +109,16 @@ static_assert(kInitial128Offset + sizeof(kInitial128Bytes) == 60, "bytes 16 to 5
 bool oldDefaultProfile234(int mouseType, OldProfile234 &profile)
 {
     switch (mouseType) {
-    case 9:
+    case KR420:
         profile = kType9Profile;
         return true;
-    case 10:
+    case KR610:
         return type9WithChanges(profile, kType10Changes);
-    case 13:
+    case KR830:
         return type9WithChanges(profile, kType13Changes);
-    case 14:
+    case KR420S:
         return type9WithChanges(profile, kType14Changes);
-    case 15:
+    case KR830S:
         return type9WithChanges(profile, kType15Changes);
     default:
         return false;
@@ -127,10 +128,10 @@ bool oldDefaultProfile234(int mouseType, OldProfile234 &profile)
 bool oldDefaultProfile128(int mouseType, OldProfile128 &profile)
 {
     switch (mouseType) {
-    case 11:
+    case KR740:
         profile = kType11Profile;
         return true;
-    case 12:
+    case KR160:
         profile = kType12Profile;
         return true;
     default:

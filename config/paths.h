@@ -6,7 +6,7 @@
 // nothing. Safe to call from any thread.
 
 #include "common/dataroot.h"
-#include "config/mousetype.h"
+#include "vocabulary/mousetype.h"
 
 #include <QString>
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "common/windowstypes.h"
+#include "vocabulary/keyfunctions.h"
 
 #include <QList>
 #include <QMap>
@@ -37,7 +38,7 @@ struct MouseButtonParameterStruct
     MouseButtonParameterStruct()
     {
         for (int n = 1; n <= kButtonCount; ++n)
-            keys[size_t(n - 1)] = MouseKeyRecord{1, quint8(n), 0, 0, 0};
+            keys[size_t(n - 1)] = MouseKeyRecord{KeyKindMouse, quint8(n), 0, 0, 0};
     }
 
     friend bool operator==(const MouseButtonParameterStruct &a, const MouseButtonParameterStruct &b)
@@ -234,6 +235,29 @@ inline bool operator!=(const LightColorParam &a, const LightColorParam &b) { ret
 // Turns a stored light zone into its half of LightColorParam: mode, speed,
 // brightness and the colour as one 32-bit value.
 LightZoneParam decodeSixByteRecord(const LightZoneStruct &zone);
+
+// The colour of a light zone as one 32-bit value, and the zone's three
+// colour bytes set from one.
+COLORREF zoneColour(const LightZoneStruct &zone);
+void setZoneColour(LightZoneStruct &zone, COLORREF colour);
+
+// Five-byte key records.
+MouseKeyRecord makeMouseFunctionRecord(quint8 function);            // {1, f, 0, 0, 0}
+MouseKeyRecord makeKeyboardKeyRecord(quint8 key, quint8 modifiers); // {2, key, mod, 0, 0}
+MouseKeyRecord makeMediaKeyRecord(quint8 code);                     // {3, code, 0, 0, 0}
+// Turns a record into a macro list: kind 5 and the last byte 0; the code
+// bytes keep their value.
+MouseKeyRecord makeMacroListRecord(MouseKeyRecord record);
+MouseKeyRecord makeDisabledKeyRecord(); // {6, 0, 0, 0, 0}
+
+// The factory assignment of button `function` on a model: its own mouse
+// function, except that DPIAdd is DPILoop on the K516 line and the KR830
+// family.
+MouseKeyRecord makeMouseKeyRecord(int function, int mouseType);
+
+// A light zone from its six bytes (mode, brightness, speed, red, green, blue).
+LightZoneStruct makeLightZone(quint8 mode, quint8 brightness, quint8 speed,
+                              quint8 red, quint8 green, quint8 blue);
 
 Q_DECLARE_METATYPE(LightColorParam)
 

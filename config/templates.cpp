@@ -1,7 +1,7 @@
 #include "config/templates.h"
 
 #include "config/filehelpers.h"
-#include "config/mousetype.h"
+#include "vocabulary/mousetype.h"
 #include "config/paths.h"
 
 #include <QDebug>

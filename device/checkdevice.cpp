@@ -1,9 +1,9 @@
 #include "device/checkdevice.h"
 
 #include "common/appsettings.h"
-#include "config/mousetype.h"
+#include "vocabulary/mousetype.h"
 #include "device/hid/hidbackend.h"
-#include "device/modeltable.h"
+#include "vocabulary/modeltable.h"
 
 #include <QDebug>
 #include <QTimerEvent>

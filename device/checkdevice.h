@@ -18,11 +18,6 @@ class CheckDevice : public QObject
 
 public:
     static constexpr int kPollIntervalMs = 1000;
-    // Boot loader of the receiver-and-cable line, under the maker's vendor id.
-    static constexpr quint32 kBootLoaderProductId = 0x3000;
-    // Boot device of the second brand's mice; also preferred after 0x3000.
-    static constexpr quint32 kSecondBrandVendorId = 0x0603;
-    static constexpr quint32 kSecondBrandBootProductId = 0x1022;
 
     // Vendor id and priority list from the installation settings.
     explicit CheckDevice(QObject *parent = nullptr);

@@ -1,10 +1,11 @@
 #include "device/configcomparison.h"
 
-#include "common/cpilevels.h"
+#include "vocabulary/cpilevels.h"
 #include "config/mouseconfigcontrol.h"
-#include "config/mousetype.h"
+#include "vocabulary/mousetype.h"
 #include "device/configloader.h"
-#include "device/modelpredicates.h"
+#include "vocabulary/modelpredicates.h"
+#include "vocabulary/settingmodes.h"
 
 #include <QByteArray>
 #include <QDebug>
@@ -13,12 +14,10 @@
 
 namespace {
 
-constexpr quint8 kSteadyLight = 1;
-constexpr quint8 kBreathing = 2;
-
+// The KR64 and the K420 read back only the logo mode and colour.
 bool readsOnlyLogoMode(int mouseType)
 {
-    return mouseType == KR64 || mouseType == K420;
+    return isKR64OrK420(mouseType);
 }
 
 bool sameColour(const LightZoneStruct &a, const LightZoneStruct &b)
@@ -159,9 +158,9 @@ bool CompareFileAndMouseData_ReadOnlyOnePartOfLogoMode::isLogoLightEquals(
         return false;
     if (readsOnlyLogoMode(mouseType))
         return true;
-    if (a.mode == kSteadyLight && a.brightness != b.brightness)
+    if (a.mode == ContinueLight && a.brightness != b.brightness)
         return false;
-    if (a.mode == kBreathing && a.speed != b.speed)
+    if (a.mode == BreathMode && a.speed != b.speed)
         return false;
     return true;
 }

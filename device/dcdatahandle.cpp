@@ -1,17 +1,17 @@
 #include "device/dcdatahandle.h"
 
-#include "cloud/analyticssink.h"
+#include "common/analyticssink.h"
 #include "common/appsettings.h"
 #include "common/windowstypes.h"
 #include "config/mousekeystate.h"
 #include "config/mouseconfigcontrol.h"
-#include "config/mousetype.h"
+#include "vocabulary/mousetype.h"
 #include "config/records.h"
 #include "device/firmware/fwupdate.h"
 #include "device/k516/usbdriver_516.h"
 #include "device/k516/usbdrivermanger_516.h"
-#include "device/modelpredicates.h"
-#include "device/modeltable.h"
+#include "vocabulary/modelpredicates.h"
+#include "vocabulary/modeltable.h"
 #include "device/usbdrivermanger.h"
 
 #include <QDebug>
@@ -83,7 +83,7 @@ QString DCDataHandle::deviceEventLabel() const
 
 bool DCDataHandle::isFirmwareTooOld(int mouseType)
 {
-    if (!isK516Line(mouseType) || mouseType == KR64 || mouseType == K420)
+    if (!isK516Line(mouseType) || isKR64OrK420(mouseType))
         return false;
     DWORD version = 0;
     m_pUSBDriverManger->GetFwVersion(version);
@@ -115,6 +115,7 @@ bool DCDataHandle::createATesselInitObject(ZemkoUSBDriver *, int mouseType,
 
 void DCDataHandle::slot_OpenDevice(USHORT Pid, USHORT Vid)
 {
+    // The boot loader is never opened (the firmware dialog serves it).
     if (Pid == kBootLoaderProductId)
         return;
 

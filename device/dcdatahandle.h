@@ -27,6 +27,7 @@
 #include "common/windowstypes.h"
 #include "config/mousekeystate.h"
 #include "config/records.h"
+#include "common/warningnumbers.h"
 
 #include <QList>
 #include <QObject>
@@ -50,24 +51,6 @@ public:
     // facade owns the result.
     using ManagerFactory = std::function<USBDriverManger *(int mouseType)>;
 
-    // Warning numbers the facade raises (their texts and answers are the
-    // main window's).
-    enum Warning : int {
-        WarningUpdateFailed = 7,
-        WarningUpdateSucceeded = 8,
-        WarningUpdateRunning = 13,
-        WarningTooManyUpdates = 14,
-        // The default configuration could not be made: the open fails; the
-        // answer (plug the mouse in again) retries it.
-        WarningDefaultConfigMissing = 29,
-        WarningReadOrWrite = 32,
-        WarningListMacroWritten = 37,
-        WarningMouseDiffers = 38,
-        WarningFirmwareTooOld = 380,
-    };
-
-    // Product id of the receiver-and-cable line's boot loader; never opened.
-    static constexpr USHORT kBootLoaderProductId = 0x3000;
     // Update requests allowed per program run.
     static constexpr int kMaxFirmwareUpdateRequests = 35;
     // Failed transfers from which a read-or-write failure offers a repair by
@@ -86,8 +69,6 @@ public:
     static constexpr int kFirstListMacroKey = 18;
     // Configurations a factory reset overwrites: 1 to this.
     static constexpr int kResetConfigurationCount = 5;
-    // The screen mode that shows the configuration's own picture.
-    static constexpr int kScreenModePicture = 3;
 
     explicit DCDataHandle(DeviceClock &clock = DeviceClock::system(), QObject *parent = nullptr);
     ~DCDataHandle() override;
@@ -107,7 +88,6 @@ public:
     int getOLEDScreenLightIntensity();
 
     // Usage-event words of the settings writes.
-    static QString reportRateEventWord(int index);
     static QString lightModeEventName(int mode);
     static QString colourEventLabel(COLORREF colour);
     // The action of a light-zone event: action + "_滚轮" or + "_Logo".

@@ -3,19 +3,19 @@
 
 #include "device/dcdatahandle.h"
 
-#include "cloud/analyticseventnames.h"
-#include "cloud/analyticssink.h"
+#include "common/analyticseventnames.h"
+#include "common/analyticssink.h"
 #include "common/appsettings.h"
 #include "common/gsmtipsctl.h"
 #include "common/trace.h"
 #include "config/jsonhandle.h"
 #include "config/mouseconfigcontrol.h"
-#include "config/mousetype.h"
+#include "vocabulary/mousetype.h"
 #include "config/paths.h"
-#include "device/enumtexts.h"
+#include "vocabulary/enumtexts.h"
 #include "device/firmware/fwupdate.h"
-#include "device/modelpredicates.h"
-#include "device/modeltable.h"
+#include "vocabulary/modelpredicates.h"
+#include "vocabulary/modeltable.h"
 #include "device/usbdrivermanger.h"
 
 #include <QDebug>
@@ -37,20 +37,6 @@ constexpr int kTipMilliseconds = 2000;
 
 // --- Usage-event words ------------------------------------------------------------
 
-QString DCDataHandle::reportRateEventWord(int index)
-{
-    switch (index) {
-    case 1:
-        return QStringLiteral("Hz250");
-    case 2:
-        return QStringLiteral("Hz500");
-    case 3:
-        return QStringLiteral("Hz1000");
-    default:
-        return QStringLiteral("Hz125");
-    }
-}
-
 QString DCDataHandle::lightModeEventName(int mode)
 {
     static const QString names[] = {
@@ -65,9 +51,9 @@ QString DCDataHandle::lightModeEventName(int mode)
 QString DCDataHandle::colourEventLabel(COLORREF colour)
 {
     return QStringLiteral("(%1,%2,%3)")
-        .arg(colour & 0xFF)
-        .arg((colour >> 8) & 0xFF)
-        .arg((colour >> 16) & 0xFF);
+        .arg(colourRed(colour))
+        .arg(colourGreen(colour))
+        .arg(colourBlue(colour));
 }
 
 QString DCDataHandle::lightZoneLabel(const QString &action, bool isWheelLight)
@@ -374,8 +360,7 @@ void DCDataHandle::slot_LoadLocalConfigFileAndWriteIntoMouse(int number)
     qDebug() << "slot_LoadLocalConfigFileAndWriteIntoMouse m_configNumber" << m_configNumber;
     SetConfigFileIntoMouseByNumber(number);
     const int type = currentMouseType();
-    if ((type == KR610 || isKR740OrKR740Q(type))
-        && m_pUSBDriverManger->GetOLEDScreenParameter() == kScreenModePicture)
+    if (hasScreen(type) && m_pUSBDriverManger->GetOLEDScreenParameter() == ShowUserPicture)
         slot_WriteImageToMouse(QString::number(number));
     emit sig_EndLoadingDialog();
 }
@@ -412,7 +397,7 @@ void DCDataHandle::slot_ResetConfigToOriginal()
             qDebug() << "slot_ResetConfigToOriginal" << picture;
             QFile::remove(picture);
         }
-        if (type == KR610)
+        if (isKR610(type))
             slot_WriteImageToMouse(QStringLiteral("0"));
     } else {
         // The record does not hold the template when the mouse refused it:

@@ -1,6 +1,6 @@
 #include "device/mediausages.h"
 
-#include "device/enumtexts.h"
+#include "vocabulary/enumtexts.h"
 
 namespace {
 

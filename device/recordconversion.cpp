@@ -1,9 +1,10 @@
 #include "device/recordconversion.h"
 
-#include "common/cpilevels.h"
-#include "config/mousetype.h"
-#include "device/enumtexts.h"
-#include "device/modelpredicates.h"
+#include "vocabulary/cpilevels.h"
+#include "vocabulary/mousetype.h"
+#include "config/factorydefaults.h"
+#include "vocabulary/enumtexts.h"
+#include "vocabulary/modelpredicates.h"
 
 #include <QDebug>
 

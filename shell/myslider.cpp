@@ -1,6 +1,6 @@
 #include "shell/myslider.h"
 
-#include "common/cpilevels.h"
+#include "vocabulary/cpilevels.h"
 #include "common/trace.h"
 #include "shell/stylesheets.h"
 #include "shell/uilog.h"

@@ -1,6 +1,6 @@
 #include "shell/startup.h"
 
-#include "cloud/transfermodel.h"
+#include "vocabulary/transfermodel.h"
 #include "common/appfonts.h"
 #include "common/applog.h"
 #include "common/gsmtipsctl.h"

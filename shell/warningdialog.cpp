@@ -1,14 +1,14 @@
 #include "shell/warningdialog.h"
 
-#include "cloud/analyticseventnames.h"
-#include "cloud/analyticssink.h"
+#include "common/analyticseventnames.h"
+#include "common/analyticssink.h"
 #include "common/appsettings.h"
 #include "common/urlopener.h"
 #include "common/warningnumbers.h"
 #include "config/mouseconfigcontrol.h"
-#include "config/mousetype.h"
+#include "vocabulary/mousetype.h"
 #include "config/staterecords.h"
-#include "device/modelpredicates.h"
+#include "vocabulary/modelpredicates.h"
 #include "shell/texthelpers.h"
 #include "shell/uilog.h"
 

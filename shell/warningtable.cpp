@@ -1,7 +1,7 @@
 #include "shell/warningtable.h"
 
 #include "common/warningnumbers.h"
-#include "config/mousetype.h"
+#include "vocabulary/mousetype.h"
 
 #include <QCoreApplication>
 

@@ -2,7 +2,7 @@
 
 #include "common/mainthreadinstance.h"
 
-#include "cloud/analyticseventnames.h"
+#include "common/analyticseventnames.h"
 #include "common/appsettings.h"
 #include "common/deviceclock.h"
 #include "config/pathlock.h"

@@ -17,7 +17,7 @@
 // functions may be called from any thread; everything else belongs to the
 // main thread.
 
-#include "cloud/analyticssink.h"
+#include "common/analyticssink.h"
 
 #include <QObject>
 #include <QQmlParserStatus>

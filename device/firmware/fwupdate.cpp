@@ -3,7 +3,7 @@
 #include "device/firmware/bootprotocol.h"
 #include "device/firmware/firmwareimage.h"
 #include "device/hid/hidparse.h"
-#include "device/modeltable.h"
+#include "vocabulary/modeltable.h"
 
 #include <QDebug>
 
@@ -47,7 +47,7 @@ void FwUpdate::setDeviceIds(const QString &mouseText, const QString &bootText)
 
 QString FwUpdate::bootLoaderText(quint16 vendorId)
 {
-    return makeDeviceText(vendorId, "&PID_3000");
+    return makeDeviceText(vendorId, kBootLoaderDevicePart);
 }
 
 quint32 FwUpdate::packetNumber()

@@ -1,6 +1,6 @@
 #include "device/hid/hidparse.h"
 
-#include "device/modeltable.h"
+#include "vocabulary/modeltable.h"
 
 
 #include <cstring>

@@ -1,8 +1,9 @@
 #include "device/k516/k516buttons.h"
 
 #include "config/keycodes.h"
-#include "config/mousetype.h"
-#include "device/enumtexts.h"
+#include "vocabulary/mousetype.h"
+#include "vocabulary/keyfunctions.h"
+#include "vocabulary/modelpredicates.h"
 
 #include <QDebug>
 
@@ -105,7 +106,7 @@ QList<int> buttonList(int mouseType)
 {
     QList<int> buttons{LeftKey, MidKey, RightKey, ForwardKeyL, BackKeyL, WheelForward, WheelBack,
                        DPIAdd};
-    if (mouseType == KR64 || mouseType == K420)
+    if (isKR64OrK420(mouseType))
         buttons << DPIReduce << DpiInstant;
     return buttons;
 }

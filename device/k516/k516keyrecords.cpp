@@ -1,6 +1,6 @@
 #include "device/k516/k516keyrecords.h"
 
-#include "device/enumtexts.h"
+#include "vocabulary/enumtexts.h"
 
 #include <QDebug>
 
@@ -166,9 +166,9 @@ DeviceKeyRecord macroRecord(quint8 id, const MacroKeySettings &macros)
     if (found != macros.records.constEnd())
         return found.value();
     switch (macros.macroType) {
-    case kMacroTypeWhileHeld:
+    case MacroTypeWhileHeld:
         return {kMacroWhileHeldCode, id, 0, 0, 0};
-    case kMacroTypeToggle:
+    case MacroTypeToggle:
         return {kMacroToggleCode, id, 0, 0, 0};
     default:
         return {kMacroRepeatCode, id, quint8((macros.repeatTimes >> 8) & 0xFF),

@@ -45,10 +45,6 @@ inline constexpr DeviceKeyRecord kFireKeyRecord{0xB9, 0x02, 0x00, 0x00, 0x00};
 // The key record of the fire-key repair.
 inline constexpr int kFireKeyRecordIndex = 9;
 
-// The macro types of a macro file that select the macro's key record.
-inline constexpr int kMacroTypeToggle = 2;
-inline constexpr int kMacroTypeWhileHeld = 4;
-
 // One exchanged matrix slot: the device key record it is kept in and the
 // function code the slot has while that record is empty (-1: none).
 struct KeySlot

@@ -1,15 +1,13 @@
 #include "device/k516/k516macro.h"
 
 #include "config/keycodes.h"
+#include "vocabulary/settingmodes.h"
 
 #include <algorithm>
 
 namespace K516 {
 namespace {
 
-constexpr int kValueTypeKey = 3;
-constexpr int kValueTypeMove = 6;
-constexpr int kStatePressed = 1;
 
 constexpr quint8 kStepKeyPressed = 3;
 constexpr quint8 kStepKeyReleased = 2;
@@ -67,8 +65,8 @@ QByteArray macroItemsToBytes(const QList<MacroItem> &events, bool ignoreDelays)
         const int delay = (ignoreDelays || event.timeLapse == 0) ? 1 : event.timeLapse;
         const char delayHigh = char((delay >> 8) & 0xFF);
         const char delayLow = char(delay & 0xFF);
-        const bool pressed = event.state == kStatePressed;
-        if (event.valueType == kValueTypeKey) {
+        const bool pressed = event.state == kMacroEventPressed;
+        if (event.valueType == MacroValueKey) {
             const int usage = vkCodeToHidUsage(event.keyValue);
             if (usage >= kFirstButtonUsage && usage <= kLastButtonUsage) {
                 stream.append(char(pressed ? kStepButtonPressed : kStepButtonReleased));
@@ -80,7 +78,7 @@ QByteArray macroItemsToBytes(const QList<MacroItem> &events, bool ignoreDelays)
             stream.append(char(kStepRepeat));
             stream.append(delayHigh);
             stream.append(delayLow);
-        } else if (event.valueType == kValueTypeMove && (event.x != 0 || event.y != 0)) {
+        } else if (event.valueType == MacroValueMove && (event.x != 0 || event.y != 0)) {
             stream.append(char(kStepMove));
             stream.append(char(event.x & 0xFF));
             stream.append(char(event.x < 0 ? 0xFF : 0x00));

@@ -1,6 +1,7 @@
 #include "device/k516/k516settingsblock.h"
 
 #include "device/k516/k516keyrecords.h"
+#include "vocabulary/settingmodes.h"
 
 #include <cstdlib>
 
@@ -124,34 +125,33 @@ void applyPollInterval(SettingsBlock &block, DWORD pollIntervalMs)
 
 COLORREF colourOf(const SettingsBlock &block)
 {
-    return COLORREF(block[ByteRed]) | COLORREF(block[ByteGreen]) << 8
-           | COLORREF(block[ByteBlue]) << 16;
+    return packColour(block[ByteRed], block[ByteGreen], block[ByteBlue]);
 }
 
 void applyColour(SettingsBlock &block, COLORREF colour)
 {
-    block[ByteRed] = quint8(colour & 0xFF);
-    block[ByteGreen] = quint8((colour >> 8) & 0xFF);
-    block[ByteBlue] = quint8((colour >> 16) & 0xFF);
+    block[ByteRed] = colourRed(colour);
+    block[ByteGreen] = colourGreen(colour);
+    block[ByteBlue] = colourBlue(colour);
 }
 
 void applyLightEffect(SettingsBlock &block, quint8 mode, quint8 brightness, quint8 speed)
 {
     switch (mode) {
-    case 1:
-    case 4:
+    case ContinueLight:
+    case LightCircle:
         block[ByteColourSelector] = 1;
         break;
-    case 3:
-    case 5:
-    case 6:
-    case 7:
+    case AmpBreath:
+    case ColorIntrigue:
+    case KR64LightMode_1:
+    case KR64LightMode_2:
         block[ByteColourSelector] = 0x7F;
         break;
-    case 0:
-    case 2:
-    case 8:
-    case 9:
+    case CloseLight:
+    case BreathMode:
+    case KR64LightMode_3:
+    case KR64LightMode_4:
         block[ByteColourSelector] = 0;
         break;
     default:
@@ -160,14 +160,14 @@ void applyLightEffect(SettingsBlock &block, quint8 mode, quint8 brightness, quin
 
     // Steady light always shines at full brightness; two modes have a fixed
     // speed.
-    if (mode == 1)
+    if (mode == ContinueLight)
         block[ByteBrightness] = 10;
-    else if (mode == 6)
+    else if (mode == KR64LightMode_1)
         speed = 2;
-    else if (mode == 4)
+    else if (mode == LightCircle)
         speed = 0;
 
-    if (mode != 1 && brightness >= 1 && brightness <= 10)
+    if (mode != ContinueLight && brightness >= 1 && brightness <= 10)
         block[ByteBrightness] = brightness;
     // The mouse counts the speed the other way round.
     if (speed <= 5)

@@ -4,6 +4,7 @@
 
 #include "common/appsettings.h"
 #include "device/k516/k516macro.h"
+#include "vocabulary/modeltable.h"
 
 #include <QDebug>
 
@@ -49,9 +50,8 @@ bool USBDriver_516::InitDevice()
         return false;
     // The product id the device was reported with; without one, the two
     // models of the line that are driven, KR64 first.
-    const QList<USHORT> productIds = m_wantedProductId
-                                         ? QList<USHORT>{m_wantedProductId}
-                                         : QList<USHORT>{kKR64ProductId, kK420ProductId};
+    const QList<USHORT> productIds = m_wantedProductId ? QList<USHORT>{m_wantedProductId}
+                                                       : k516FallbackProductIds();
     for (USHORT productId : productIds) {
         if (m_device.initDevice(vendorId, productId, 0, kVendorUsagePage, 0)) {
             m_open = true;

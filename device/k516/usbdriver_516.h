@@ -27,9 +27,7 @@ class USBDriver_516 : public ZemkoUSBDriver
     Q_OBJECT
 
 public:
-    // The product ids tried, in this order, when no product id was given.
-    static constexpr USHORT kKR64ProductId = 0x4167;
-    static constexpr USHORT kK420ProductId = 0x4169;
+    // The usage page of the line's vendor interface.
     static constexpr USHORT kVendorUsagePage = 0xFF00;
     // Wait before each block request, block read and block write.
     static constexpr int kBlockDelayMs = 100;

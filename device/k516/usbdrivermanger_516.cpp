@@ -4,10 +4,13 @@
 #include "config/jsonhandle.h"
 #include "config/keycodes.h"
 #include "config/mouseconfigcontrol.h"
-#include "config/mousetype.h"
+#include "vocabulary/mousetype.h"
 #include "device/configcomparison.h"
 #include "device/configloader.h"
-#include "device/enumtexts.h"
+#include "config/factorydefaults.h"
+#include "vocabulary/enumtexts.h"
+#include "vocabulary/modelpredicates.h"
+#include "common/warningnumbers.h"
 #include "device/k516/k516buttons.h"
 #include "device/k516/k516macro.h"
 #include "device/k516/usbdriver_516.h"
@@ -47,20 +50,21 @@ struct LightModeForm
     int brightness;
     int speed;
 };
+// Indexed by LightMode, CloseLight to ColorIntrigue.
 constexpr LightModeForm kLightModeForms[] = {
-    {0, 0},               // off
-    {kFromBrightness, 1}, // steady
-    {kFromSpeed, 1},      // breathing: the speed travels as brightness
-    {2, 3},
-    {0, 0},
-    {4, 0},
+    {0, 0},               // CloseLight
+    {kFromBrightness, 1}, // ContinueLight
+    {kFromSpeed, 1},      // BreathMode: the speed travels as brightness
+    {2, 3},               // AmpBreath
+    {0, 0},               // LightCircle
+    {4, 0},               // ColorIntrigue
 };
-constexpr int kSteadyLight = 1;
-constexpr int kBreathing = 2;
 
+// The KR64 and the K420 take every light mode with its own brightness and
+// speed.
 bool hasOwnLightTable(int mouseType)
 {
-    return mouseType == KR64 || mouseType == K420;
+    return isKR64OrK420(mouseType);
 }
 
 bool isLeftButtonFunction(const MouseKeyRecord &entry)
@@ -80,9 +84,8 @@ bool isMacroEntry(const MouseKeyRecord &entry)
 bool isPressableKey(int virtualKey, int modifiers)
 {
     constexpr int kLastPlainKeyUsage = 0x8F;
-    constexpr int kModifierMask = 0x0F;
     const int usage = vkCodeToHidUsage(virtualKey);
-    if (modifiers < 0 || (modifiers & ~kModifierMask) != 0)
+    if (modifiers < 0 || (modifiers & ~ModifierMask) != 0)
         return false;
     if (virtualKey != 0 && usage == 0)
         return false;
@@ -94,9 +97,9 @@ bool isPressableKey(int virtualKey, int modifiers)
 // The key record that names a macro of a configuration under its id.
 K516::DeviceKeyRecord macroKeyRecord(quint8 id, const MacroCommonStruct &macro)
 {
-    if (macro.macroType == K516::kMacroTypeToggle)
+    if (macro.macroType == MacroTypeToggle)
         return {K516::kMacroToggleCode, id, 0, 0, 0};
-    if (macro.macroType == K516::kMacroTypeWhileHeld)
+    if (macro.macroType == MacroTypeWhileHeld)
         return {K516::kMacroWhileHeldCode, id, 0, 0, 0};
     return {K516::kMacroRepeatCode, id, quint8(macro.repeatTimes >> 8), quint8(macro.repeatTimes),
             0};
@@ -146,10 +149,10 @@ int UsbDriverManger_516::selectedConfigId() const
 void UsbDriverManger_516::rebuildStageValueMap()
 {
     m_stageValues.clear();
-    if (mouseType() == K516C) {
-        const quint16 values[] = {250, 500, 750, 1000, 1250, 1500, 1750, 2000, 3000, 4000};
-        for (int i = 0; i < int(std::size(values)); ++i)
-            m_stageValues.insert(i + 1, values[i]);
+    if (isK516C(mouseType())) {
+        const auto &values = k516cStageValues();
+        for (int i = 0; i < int(values.size()); ++i)
+            m_stageValues.insert(i + 1, values[size_t(i)]);
         return;
     }
     constexpr int kLastStageValue = 61;
@@ -378,12 +381,10 @@ bool UsbDriverManger_516::SetMouseColor(bool, COLORREF colour, int)
 {
     if (!m_driver)
         return false;
-    const COLORREF rgb = colour & 0xFFFFFF;
+    const COLORREF rgb = packColour(colourRed(colour), colourGreen(colour), colourBlue(colour));
     if (!retry(kTries, 0, [&] { return m_driver->SetLedColor(rgb, 0, kProfile); }))
         return false;
-    m_record.logoLight.red = quint8(rgb);
-    m_record.logoLight.green = quint8(rgb >> 8);
-    m_record.logoLight.blue = quint8(rgb >> 16);
+    setZoneColour(m_record.logoLight, rgb);
     resendReportRate(m_record.reportRate);
     return saveSelected();
 }
@@ -457,9 +458,9 @@ bool UsbDriverManger_516::SetMouseBreathSpeed(bool, int speed, int)
             return m_driver->setLightEffect(mode, brightness, quint8(speed));
         });
     }
-    if (!written && mode == kBreathing)
+    if (!written && mode == BreathMode)
         written = retry(kTries, 0,
-                        [&] { return m_driver->setLightEffect(kBreathing, quint8(speed), 1); });
+                        [&] { return m_driver->setLightEffect(BreathMode, quint8(speed), 1); });
     if (!written)
         return false;
     m_record.logoLight.speed = quint8(speed);
@@ -477,9 +478,9 @@ bool UsbDriverManger_516::SetMouseContinueLightDegree(bool, int brightness, int)
         written = retry(kTries, 0, [&] {
             return m_driver->setLightEffect(mode, quint8(brightness), m_record.logoLight.speed);
         });
-    if (!written && mode == kSteadyLight)
+    if (!written && mode == ContinueLight)
         written = retry(kTries, 0, [&] {
-            return m_driver->setLightEffect(kSteadyLight, quint8(brightness), 1);
+            return m_driver->setLightEffect(ContinueLight, quint8(brightness), 1);
         });
     if (!written)
         return false;
@@ -564,16 +565,16 @@ bool UsbDriverManger_516::ChangeButtonToKey(int button, int keyCode, int modifie
     MouseKeyRecord spare = m_spareEntry;
     MouseKeyRecord &entry = *entryOf(buttons, spare, button);
     if (isOnlyLeftButton(m_record.buttons, button, entry)) {
-        emit sig_WarningOnlyLeftButton(kOnlyLeftButtonWarning);
+        emit sig_WarningOnlyLeftButton(WarningOnlyLeftButton);
         return true;
     }
 
     const MouseKeyRecord before = entry;
     switch (changeType) {
-    case 0:
+    case ChangeTypeDisable:
         entry = makeDisabledKeyRecord();
         break;
-    case 25:
+    case ChangeTypeFactoryFunction:
         entry = makeMouseFunctionRecord(quint8(button == DPIAdd ? DPILoop : button));
         break;
     case LeftKey:
@@ -590,8 +591,8 @@ bool UsbDriverManger_516::ChangeButtonToKey(int button, int keyCode, int modifie
         entry.kind = KeyKindMouse;
         entry.code = quint8(changeType);
         break;
-    case 22:
-    case 23:
+    case ChangeTypeKeyCombination:
+    case ChangeTypeShortcut:
         if (!isPressableKey(keyCode, modifiers)) {
             qDebug() << "ChangeButtonToKey: key" << keyCode << "with modifiers" << modifiers
                      << "cannot be pressed by this mouse";
@@ -599,7 +600,7 @@ bool UsbDriverManger_516::ChangeButtonToKey(int button, int keyCode, int modifie
         }
         entry = makeKeyboardKeyRecord(quint8(keyCode), quint8(modifiers));
         break;
-    case 27:
+    case ChangeTypeMediaKey:
     case MediaKeyPlayer:
     case MediaKeyPlayPause:
     case MediaKeyStop:
@@ -642,10 +643,10 @@ bool UsbDriverManger_516::writeMacroToMouse(quint8 macroId, const MacroCommonStr
 {
     quint8 low = quint8(macro.repeatTimes);
     quint8 high = quint8(macro.repeatTimes >> 8);
-    if (macro.macroType == K516::kMacroTypeToggle) {
+    if (macro.macroType == MacroTypeToggle) {
         low = 0xFE;
         high = 0xFF;
-    } else if (macro.macroType == K516::kMacroTypeWhileHeld) {
+    } else if (macro.macroType == MacroTypeWhileHeld) {
         low = 0xFF;
         high = 0xFF;
     }
@@ -658,7 +659,7 @@ bool UsbDriverManger_516::writeMacroToMouse(quint8 macroId, const MacroCommonStr
     m_driver->setRepeatTimes(macro.repeatTimes);
     m_driver->collectMacroRecords();
 
-    const bool ignoreDelays = macro.ignoreDelayTime == 2;
+    const bool ignoreDelays = macro.ignoreDelayTime == kMacroIgnoreDelays;
     QByteArray block = USBDriver_516::macroItemsToBytes(macro.events, ignoreDelays);
     block.resize(kMacroBlockLength);
     for (int attempt = 0; attempt < kTries; ++attempt) {
@@ -689,7 +690,7 @@ bool UsbDriverManger_516::WriteSingleMacro(int button, const QString &macroPath)
 
     MouseKeyRecord &entry = *entryOf(buttons, spare, button);
     if (isOnlyLeftButton(buttons, button, entry)) {
-        emit sig_WarningOnlyLeftButton(kOnlyLeftButtonWarning);
+        emit sig_WarningOnlyLeftButton(WarningOnlyLeftButton);
         return true;
     }
     QList<int> used;
@@ -783,9 +784,7 @@ bool UsbDriverManger_516::ReadAllFromMouse()
         qDebug() << "GetLedColor false";
         return false;
     }
-    record.logoLight.red = quint8(colour);
-    record.logoLight.green = quint8(colour >> 8);
-    record.logoLight.blue = quint8(colour >> 16);
+    setZoneColour(record.logoLight, colour);
 
     quint8 mode = 0, brightness = 0, speed = 0;
     if (!retry(kTries, kReadDelayMs,
@@ -827,8 +826,7 @@ bool UsbDriverManger_516::writeEverything(const MouseConfigRecord &record)
     resendReportRate(record.reportRate);
 
     sleep(kWriteDelayMs);
-    const COLORREF colour = COLORREF(record.logoLight.red) | COLORREF(record.logoLight.green) << 8
-                            | COLORREF(record.logoLight.blue) << 16;
+    const COLORREF colour = zoneColour(record.logoLight);
     if (!retry(kTries, 0, [&] { return m_driver->SetLedColor(colour, 0, kProfile); }))
         return false;
 

@@ -31,9 +31,6 @@ class UsbDriverManger_516 : public USBDriverManger
     Q_OBJECT
 
 public:
-    // Warning number of a change refused because no button would keep the
-    // left-button function.
-    static constexpr int kOnlyLeftButtonWarning = 6;
     // Macro ids handed out, 1 to this.
     static constexpr int kMaxMacroId = 9;
 

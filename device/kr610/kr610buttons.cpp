@@ -1,6 +1,6 @@
 #include "device/kr610/kr610buttons.h"
 
-#include "device/enumtexts.h"
+#include "vocabulary/enumtexts.h"
 
 #include <algorithm>
 

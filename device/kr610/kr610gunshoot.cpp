@@ -1,9 +1,9 @@
 #include "device/kr610/kr610gunshoot.h"
 
-#include "common/cpilevels.h"
+#include "vocabulary/cpilevels.h"
 #include "config/keycodes.h"
-#include "config/mousetype.h"
-#include "device/enumtexts.h"
+#include "vocabulary/mousetype.h"
+#include "vocabulary/enumtexts.h"
 #include "device/kr610/kr610buttons.h"
 #include "device/mediausages.h"
 

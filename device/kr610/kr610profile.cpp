@@ -1,8 +1,8 @@
 #include "device/kr610/kr610profile.h"
 
 #include "common/appsettings.h"
-#include "config/mousetype.h"
-#include "device/modeltable.h"
+#include "vocabulary/mousetype.h"
+#include "vocabulary/modeltable.h"
 
 namespace Kr610 {
 

@@ -1,6 +1,6 @@
 #include "device/kr740/kr740keytable.h"
 
-#include "device/enumtexts.h"
+#include "vocabulary/enumtexts.h"
 
 #include <algorithm>
 

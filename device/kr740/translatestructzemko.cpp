@@ -1,7 +1,7 @@
 #include "device/kr740/translatestructzemko.h"
 
 #include "config/keycodes.h"
-#include "device/enumtexts.h"
+#include "vocabulary/enumtexts.h"
 #include "device/kr740/kr740macroblock.h"
 
 #include <algorithm>

@@ -2,8 +2,8 @@
 
 #include "device/kr740/translatestructzemko.h"
 
-#include "common/cpilevels.h"
-#include "device/enumtexts.h"
+#include "vocabulary/cpilevels.h"
+#include "vocabulary/enumtexts.h"
 
 #include <algorithm>
 

@@ -1,7 +1,7 @@
 #include "pictures_kr610.h"
 
-#include "config/mousetype.h"
-#include "device/modeltable.h"
+#include "vocabulary/mousetype.h"
+#include "vocabulary/modeltable.h"
 
 #include <QImage>
 #include <QPainter>

@@ -2,7 +2,7 @@
 
 #include "config/factorydefaults.h"
 #include "config/jsonhandle.h"
-#include "config/mousetype.h"
+#include "vocabulary/mousetype.h"
 #include "config/paths.h"
 
 #include <QColor>

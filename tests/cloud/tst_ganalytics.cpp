@@ -1,6 +1,6 @@
 #include "cloud/analytics/ganalytics.h"
-#include "cloud/analyticseventnames.h"
-#include "cloud/analyticssink.h"
+#include "common/analyticseventnames.h"
+#include "common/analyticssink.h"
 #include "common/appsettings.h"
 
 #include "fakedeviceclock.h"

@@ -6,7 +6,7 @@
 #include "config/factorydefaults.h"
 #include "config/filehelpers.h"
 #include "config/jsonhandle.h"
-#include "config/mousetype.h"
+#include "vocabulary/mousetype.h"
 #include "config/paths.h"
 #include "testenvironment.h"
 

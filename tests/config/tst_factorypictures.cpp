@@ -1,9 +1,9 @@
 #include "config/factorypictures.h"
 
-#include "config/mousetype.h"
+#include "vocabulary/mousetype.h"
 #include "config/paths.h"
 #include "device/kr610/kr610protocol.h"
-#include "device/modeltable.h"
+#include "vocabulary/modeltable.h"
 #include "filetestutils.h"
 #include "testmain.h"
 

@@ -1,9 +1,10 @@
 #include "config/jsonhandle.h"
 
-#include "config/mousetype.h"
+#include "vocabulary/mousetype.h"
 #include "config/pathlock.h"
 #include "config/paths.h"
-#include "device/enumtexts.h"
+#include "config/factorydefaults.h"
+#include "vocabulary/enumtexts.h"
 #include "recordtext.h"
 #include "filetestutils.h"
 #include "testmain.h"

@@ -1,6 +1,6 @@
 #include "config/jsonhandle.h"
 
-#include "config/mousetype.h"
+#include "vocabulary/mousetype.h"
 #include "config/paths.h"
 #include "filetestutils.h"
 #include "testmain.h"

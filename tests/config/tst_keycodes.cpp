@@ -1,4 +1,5 @@
 #include "config/keycodes.h"
+#include "config/factorydefaults.h"
 
 #include "testmain.h"
 

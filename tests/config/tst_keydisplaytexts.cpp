@@ -1,6 +1,6 @@
 #include "config/jsonhandle.h"
 
-#include "common/keyfunctionnames.h"
+#include "vocabulary/keyfunctionnames.h"
 #include "config/paths.h"
 
 #include "testmain.h"

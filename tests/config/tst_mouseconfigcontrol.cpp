@@ -1,7 +1,7 @@
 #include "config/mouseconfigcontrol.h"
 
 #include "config/jsonhandle.h"
-#include "config/mousetype.h"
+#include "vocabulary/mousetype.h"
 #include "config/templates.h"
 #include "recordingtips.h"
 #include "testmain.h"

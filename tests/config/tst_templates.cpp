@@ -1,9 +1,9 @@
 #include "config/templates.h"
 
-#include "common/cpilevels.h"
+#include "vocabulary/cpilevels.h"
 #include "config/factorydefaults.h"
 #include "config/jsonhandle.h"
-#include "config/mousetype.h"
+#include "vocabulary/mousetype.h"
 #include "config/paths.h"
 #include "filetestutils.h"
 #include "recordtext.h"

@@ -11,7 +11,7 @@
 #include "config/mousekeystate.h"
 #include "config/records.h"
 #include "config/templates.h"
-#include "device/modeltable.h"
+#include "vocabulary/modeltable.h"
 #include "fakehidbus.h"
 #include "k516double.h"
 #include "resources/tesselresources.h"

@@ -7,11 +7,12 @@
 // and the aim.
 
 #include "device/checkdevice.h"
+#include "vocabulary/modeltable.h"
 #include "device/hid/hidbackend.h"
 #include "fakehidbus.h"
 #include "testenvironment.h"
 
-#include "config/mousetype.h"
+#include "vocabulary/mousetype.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
@@ -22,7 +23,7 @@
 namespace {
 
 constexpr quint16 kMaker = 0x1A2B;
-constexpr quint16 kBootLoader = quint16(CheckDevice::kBootLoaderProductId);
+constexpr quint16 kBootLoader = quint16(kBootLoaderProductId);
 const QList<quint16> kPriorityList{0x3000, 0x1022, 0x4167, 0x4169, 0x4130, 0x1804, 0x4132};
 constexpr int kInterfaceCount = 30;
 constexpr int kWarmUpTicks = 500;

@@ -5,7 +5,7 @@
 // usage events it sends and, with a scripted manager, the manager operations
 // it calls. Shared by the facade's tests and its benchmark.
 
-#include "cloud/analyticssink.h"
+#include "common/analyticssink.h"
 #include "device/dcdatahandle.h"
 #include "device/usbdrivermanger.h"
 #include "device/zemkousbdriver.h"

@@ -5,10 +5,10 @@
 #include "config/jsonhandle.h"
 #include "config/mouseconfigcontrol.h"
 #include "config/paths.h"
-#include "config/mousetype.h"
+#include "vocabulary/mousetype.h"
 #include "device/configcomparison.h"
 #include "device/configloader.h"
-#include "device/enumtexts.h"
+#include "vocabulary/enumtexts.h"
 
 #include <functional>
 

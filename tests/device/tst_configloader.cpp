@@ -2,10 +2,10 @@
 
 #include "../config/recordtext.h"
 #include "config/jsonhandle.h"
-#include "config/mousetype.h"
+#include "vocabulary/mousetype.h"
 #include "config/paths.h"
 #include "device/configloader.h"
-#include "device/enumtexts.h"
+#include "vocabulary/enumtexts.h"
 #include "device/recordconversion.h"
 
 #include <QFile>

@@ -1,7 +1,7 @@
 #include "testmain.h"
 
-#include "config/mousetype.h"
-#include "device/enumtexts.h"
+#include "vocabulary/mousetype.h"
+#include "vocabulary/enumtexts.h"
 #include "device/recordconversion.h"
 
 #include <QSet>

@@ -1,6 +1,6 @@
 #include "shell/stylesheets.h"
 
-#include "config/mousetype.h"
+#include "vocabulary/mousetype.h"
 #include "shell/uspinbox.h"
 
 #include "testmain.h"

@@ -4,7 +4,7 @@
 #include "common/dataroot.h"
 #include "common/warningnumbers.h"
 #include "config/mouseconfigcontrol.h"
-#include "config/mousetype.h"
+#include "vocabulary/mousetype.h"
 #include "config/staterecords.h"
 #include "config/templates.h"
 #include "shell/stylesheets.h"

@@ -1,8 +1,8 @@
 #include "kr610double.h"
 
 #include "config/factorydefaults.h"
-#include "config/mousetype.h"
-#include "device/modeltable.h"
+#include "vocabulary/mousetype.h"
+#include "vocabulary/modeltable.h"
 
 #include <QMutexLocker>
 

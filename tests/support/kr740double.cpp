@@ -1,6 +1,6 @@
 #include "kr740double.h"
 
-#include "config/mousetype.h"
+#include "vocabulary/mousetype.h"
 
 #include <QMutexLocker>
 

@@ -4,7 +4,7 @@
 // sends (cloud/analyticssink.h), with the thread it was sent on. Installs
 // itself on construction and removes itself when destroyed.
 
-#include "cloud/analyticssink.h"
+#include "common/analyticssink.h"
 
 #include <QList>
 #include <QMutex>

@@ -1,5 +1,5 @@
 #include "device/firmware/fwupdate.h"
-#include "device/modeltable.h"
+#include "vocabulary/modeltable.h"
 
 #include "fakedeviceclock.h"
 #include "fakehidbus.h"

@@ -12,7 +12,7 @@
 #include "config/mouseconfigcontrol.h"
 #include "config/paths.h"
 #include "config/templates.h"
-#include "device/enumtexts.h"
+#include "vocabulary/enumtexts.h"
 #include "device/k516/usbdriver_516.h"
 #include "device/k516/usbdrivermanger_516.h"
 #include "fakedeviceclock.h"

@@ -1,5 +1,6 @@
 #include "testmain.h"
 
+#include "config/factorydefaults.h"
 #include "device/kr740/translatestructzemko.h"
 #include "device/usbdrivermanger.h"
 #include "device/zemkousbdriver.h"

@@ -1,8 +1,9 @@
 #include "testmain.h"
+#include "common/warningnumbers.h"
 
 #include "k516managerfixture.h"
 
-#include "config/mousetype.h"
+#include "vocabulary/mousetype.h"
 
 #include <QRegularExpression>
 #include <QSignalSpy>
@@ -272,7 +273,7 @@ void TestK516ManagerButtons::leftButtonGuard()
     QVERIFY(operation(manager));
     if (refused) {
         QCOMPARE(warnings.count(), 1);
-        QCOMPARE(warnings.at(0).at(0).toInt(), UsbDriverManger_516::kOnlyLeftButtonWarning);
+        QCOMPARE(warnings.at(0).at(0).toInt(), int(WarningOnlyLeftButton));
         QVERIFY(!m_fixture.requestKinds().contains(K516Request::BlockWrite));
         QVERIFY(manager.record() == before);
     } else {

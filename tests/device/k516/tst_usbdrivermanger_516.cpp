@@ -2,7 +2,7 @@
 
 #include "k516managerfixture.h"
 
-#include "config/mousetype.h"
+#include "vocabulary/mousetype.h"
 
 namespace {
 

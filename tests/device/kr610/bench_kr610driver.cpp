@@ -10,7 +10,7 @@
 
 #include "common/deviceclock.h"
 #include "config/mouseconfigcontrol.h"
-#include "config/mousetype.h"
+#include "vocabulary/mousetype.h"
 #include "device/kr610/kr610buttons.h"
 #include "device/kr610/usbdriver_610.h"
 #include "fakedeviceclock.h"

@@ -1,9 +1,9 @@
 #include "testmain.h"
 
 #include "config/factorydefaults.h"
-#include "config/mousetype.h"
-#include "device/enumtexts.h"
-#include "device/modeltable.h"
+#include "vocabulary/mousetype.h"
+#include "vocabulary/enumtexts.h"
+#include "vocabulary/modeltable.h"
 #include "fakehidbus.h"
 #include "kr610double.h"
 

@@ -1,8 +1,8 @@
 #include "testmain.h"
 
 #include "config/factorydefaults.h"
-#include "config/mousetype.h"
-#include "device/enumtexts.h"
+#include "vocabulary/mousetype.h"
+#include "vocabulary/enumtexts.h"
 #include "device/kr610/kr610buttons.h"
 #include "device/kr610/translatestruct.h"
 #include "kr610testcodec.h"

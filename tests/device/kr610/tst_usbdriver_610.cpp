@@ -1,7 +1,7 @@
 #include "testmain.h"
 
 #include "config/mouseconfigcontrol.h"
-#include "config/mousetype.h"
+#include "vocabulary/mousetype.h"
 #include "device/kr610/kr610protocol.h"
 #include "device/kr610/usbdriver_610.h"
 #include "fakedeviceclock.h"

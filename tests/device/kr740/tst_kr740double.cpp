@@ -1,7 +1,7 @@
 #include "testmain.h"
 
 #include "config/factorydefaults.h"
-#include "config/mousetype.h"
+#include "vocabulary/mousetype.h"
 #include "device/hid/hidparse.h"
 #include "fakehidbus.h"
 #include "kr740double.h"

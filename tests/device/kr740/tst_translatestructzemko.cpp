@@ -1,5 +1,5 @@
-#include "config/mousetype.h"
-#include "device/enumtexts.h"
+#include "vocabulary/mousetype.h"
+#include "vocabulary/enumtexts.h"
 #include "device/kr740/translatestructzemko.h"
 #include "device/usbdrivermanger.h"
 

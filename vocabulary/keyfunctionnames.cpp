@@ -1,6 +1,7 @@
-#include "common/keyfunctionnames.h"
+#include "vocabulary/keyfunctionnames.h"
 
-#include "device/modelpredicates.h"
+#include "vocabulary/keyfunctions.h"
+#include "vocabulary/modelpredicates.h"
 
 #include <QCoreApplication>
 #include <QDebug>
@@ -24,30 +25,30 @@ struct FunctionName
 };
 
 const FunctionName kBasicFunctionNames[] = {
-    {1, QT_TRANSLATE_NOOP("QObject", "鼠标左键"), true},
-    {2, QT_TRANSLATE_NOOP("QObject", "鼠标中键"), true},
-    {3, QT_TRANSLATE_NOOP("QObject", "鼠标右键"), true},
-    {4, QT_TRANSLATE_NOOP("QObject", "前进键"), true},
-    {5, QT_TRANSLATE_NOOP("QObject", "后退键"), true},
-    {10, "CPI+", false},
-    {11, "CPI-", false},
-    {12, QT_TRANSLATE_NOOP("QObject", "狙击键"), true},
-    {15, QT_TRANSLATE_NOOP("QObject", "模式切换键"), true},
-    {30, "CPI", false},
-    {32, QT_TRANSLATE_NOOP("QObject", "火力键"), true},
-    {33, QT_TRANSLATE_NOOP("QObject", "宏切换"), true},
-    {34, QT_TRANSLATE_NOOP("QObject", "关闭窗口"), true},
-    {35, QT_TRANSLATE_NOOP("QObject", "锁定电脑"), true},
-    {36, QT_TRANSLATE_NOOP("QObject", "运行"), true},
-    {37, QT_TRANSLATE_NOOP("QObject", "显示桌面"), true},
-    {38, QT_TRANSLATE_NOOP("QObject", "放大屏幕"), true},
-    {39, QT_TRANSLATE_NOOP("QObject", "缩小屏幕"), true},
-    {40, QT_TRANSLATE_NOOP("QObject", "查找"), true},
-    {46, QT_TRANSLATE_NOOP("QObject", "播放器"), true},
-    {47, QT_TRANSLATE_NOOP("QObject", "播放暂停"), true},
-    {51, QT_TRANSLATE_NOOP("QObject", "音量减小"), true},
-    {52, QT_TRANSLATE_NOOP("QObject", "音量加大"), true},
-    {53, QT_TRANSLATE_NOOP("QObject", "静音"), true},
+    {LeftKey, QT_TRANSLATE_NOOP("QObject", "鼠标左键"), true},
+    {MidKey, QT_TRANSLATE_NOOP("QObject", "鼠标中键"), true},
+    {RightKey, QT_TRANSLATE_NOOP("QObject", "鼠标右键"), true},
+    {ForwardKeyL, QT_TRANSLATE_NOOP("QObject", "前进键"), true},
+    {BackKeyL, QT_TRANSLATE_NOOP("QObject", "后退键"), true},
+    {DPIAdd, "CPI+", false},
+    {DPIReduce, "CPI-", false},
+    {DpiInstant, QT_TRANSLATE_NOOP("QObject", "狙击键"), true},
+    {Custom3, QT_TRANSLATE_NOOP("QObject", "模式切换键"), true},
+    {BasicFunctionCpi, "CPI", false},
+    {FireKey, QT_TRANSLATE_NOOP("QObject", "火力键"), true},
+    {SwitchMacroKey, QT_TRANSLATE_NOOP("QObject", "宏切换"), true},
+    {BasicFunctionCloseWindow, QT_TRANSLATE_NOOP("QObject", "关闭窗口"), true},
+    {BasicFunctionLockComputer, QT_TRANSLATE_NOOP("QObject", "锁定电脑"), true},
+    {BasicFunctionRun, QT_TRANSLATE_NOOP("QObject", "运行"), true},
+    {BasicFunctionShowDesktop, QT_TRANSLATE_NOOP("QObject", "显示桌面"), true},
+    {BasicFunctionZoomIn, QT_TRANSLATE_NOOP("QObject", "放大屏幕"), true},
+    {BasicFunctionZoomOut, QT_TRANSLATE_NOOP("QObject", "缩小屏幕"), true},
+    {BasicFunctionFind, QT_TRANSLATE_NOOP("QObject", "查找"), true},
+    {MediaKeyPlayer, QT_TRANSLATE_NOOP("QObject", "播放器"), true},
+    {MediaKeyPlayPause, QT_TRANSLATE_NOOP("QObject", "播放暂停"), true},
+    {MediaKeyVolumeDown, QT_TRANSLATE_NOOP("QObject", "音量减小"), true},
+    {MediaKeyVolumeUp, QT_TRANSLATE_NOOP("QObject", "音量加大"), true},
+    {MediaKeyMute, QT_TRANSLATE_NOOP("QObject", "静音"), true},
 };
 
 struct Shortcut
@@ -58,13 +59,13 @@ struct Shortcut
 };
 
 const Shortcut kPresetShortcuts[] = {
-    {1, 0x57, 34}, // Ctrl + W: close window
-    {8, 0x4C, 35}, // Win + L: lock computer
-    {8, 0x52, 36}, // Win + R: run
-    {8, 0x44, 37}, // Win + D: show desktop
-    {1, 0xBB, 38}, // Ctrl + plus: zoom in
-    {1, 0xBD, 39}, // Ctrl + minus: zoom out
-    {1, 0x46, 40}, // Ctrl + F: find
+    {ModifierCtrl, 0x57, BasicFunctionCloseWindow}, // Ctrl + W
+    {ModifierWin, 0x4C, BasicFunctionLockComputer}, // Win + L
+    {ModifierWin, 0x52, BasicFunctionRun},          // Win + R
+    {ModifierWin, 0x44, BasicFunctionShowDesktop},  // Win + D
+    {ModifierCtrl, 0xBB, BasicFunctionZoomIn},      // Ctrl + plus
+    {ModifierCtrl, 0xBD, BasicFunctionZoomOut},     // Ctrl + minus
+    {ModifierCtrl, 0x46, BasicFunctionFind},        // Ctrl + F
 };
 
 // Index = modifier bits; the Alt + Win text has always carried a leading blank.
@@ -87,10 +88,11 @@ const std::array<const char *, 16> kModifierTexts{
     "CTRL + SHIFT + ALT + WIN",
 };
 
-// Models whose CPI button cycles the levels and is named plainly "DPI".
+// Models whose CPI button cycles the levels and is named plainly "DPI"; the
+// KR64 and K420 call it "DPI+" although it cycles as well.
 bool hasCycleDPIButton(int mouseType)
 {
-    return (mouseType >= 2 && mouseType <= 6) || mouseType == 13 || mouseType == 15;
+    return isK516LineOrKR830Family(mouseType) && !isKR64OrK420(mouseType);
 }
 
 } // namespace
@@ -142,42 +144,42 @@ QString getPhysicalButtonName(int mouseType, int button)
 {
     const bool kr740 = isKR740Family(mouseType);
     switch (button) {
-    case 1: // LeftKey
+    case LeftKey:
         return translated(QT_TRANSLATE_NOOP("QObject", "左键"));
-    case 2: // MidKey
+    case MidKey:
         return translated(QT_TRANSLATE_NOOP("QObject", "中键"));
-    case 3: // RightKey
+    case RightKey:
         return translated(QT_TRANSLATE_NOOP("QObject", "右键"));
-    case 4: // ForwardKeyL
+    case ForwardKeyL:
         return kr740 ? translated(QT_TRANSLATE_NOOP("QObject", "自定义键1"))
                      : translated(QT_TRANSLATE_NOOP("QObject", "前进"));
-    case 5: // BackKeyL
+    case BackKeyL:
         return kr740 ? translated(QT_TRANSLATE_NOOP("QObject", "自定义键2"))
                      : translated(QT_TRANSLATE_NOOP("QObject", "后退"));
-    case 6: // ForwardKeyR
+    case ForwardKeyR:
         return kr740 ? translated(QT_TRANSLATE_NOOP("QObject", "自定义键3"))
                      : translated(QT_TRANSLATE_NOOP("QObject", "自定义键1"));
-    case 7: // BackKeyR
+    case BackKeyR:
         return kr740 ? translated(QT_TRANSLATE_NOOP("QObject", "自定义键4"))
                      : translated(QT_TRANSLATE_NOOP("QObject", "自定义键2"));
-    case 8: // WheelForward
+    case WheelForward:
         return translated(QT_TRANSLATE_NOOP("QObject", "滚轮前滚"));
-    case 9: // WheelBack
+    case WheelBack:
         return translated(QT_TRANSLATE_NOOP("QObject", "滚轮后滚"));
-    case 10: // DPIAdd
+    case DPIAdd:
         return hasCycleDPIButton(mouseType) ? QStringLiteral("DPI") : QStringLiteral("DPI+");
-    case 11: // DPIReduce
+    case DPIReduce:
         return QStringLiteral("DPI-");
-    case 12: // DpiInstant
+    case DpiInstant:
         return translated(QT_TRANSLATE_NOOP("QObject", "狙击键"));
-    case 13: // Custom2
+    case Custom2:
         return isKR420Family(mouseType) ? translated(QT_TRANSLATE_NOOP("QObject", "自定义键"))
                                         : translated(QT_TRANSLATE_NOOP("QObject", "自定义键2"));
-    case 14: // Custom1
+    case Custom1:
         return translated(QT_TRANSLATE_NOOP("QObject", "自定义键1"));
-    case 15: // Custom3
+    case Custom3:
         return translated(QT_TRANSLATE_NOOP("QObject", "自定义键3"));
-    case 17: // DPILoop
+    case DPILoop:
         return QStringLiteral("DPI");
     default:
         return QString();

@@ -1,4 +1,4 @@
-#include "common/keyfunctionnames.h"
+#include "vocabulary/keyfunctionnames.h"
 
 #include "testmain.h"
 

@@ -1,7 +1,7 @@
-#include "device/modelpredicates.h"
+#include "vocabulary/modelpredicates.h"
 
-#include "config/mousetype.h"
-#include "device/modeltable.h"
+#include "vocabulary/mousetype.h"
+#include "vocabulary/modeltable.h"
 
 #include <algorithm>
 #include <initializer_list>
@@ -15,13 +15,22 @@ bool isOneOf(int mouseType, std::initializer_list<int> types)
 
 bool isOfLine(int mouseType, ModelLine line)
 {
-    const ModelInfo *model = findModelByType(mouseType);
-    return model && model->line == line;
+    return line != ModelLine::None && modelOrNone(mouseType).line == line;
+}
+
+bool isOfFamily(int mouseType, ModelFamily family)
+{
+    return family != ModelFamily::None && modelOrNone(mouseType).capabilities.family == family;
+}
+
+const ModelCapabilities &capabilitiesOf(int mouseType)
+{
+    return modelOrNone(mouseType).capabilities;
 }
 
 } // namespace
 
-bool isK516C(int mouseType) { return mouseType == K516C; }
+bool isK516C(int mouseType) { return isOfFamily(mouseType, ModelFamily::K516C); }
 bool isK516CModel(int mouseType) { return isK516C(mouseType); }
 bool isNotK516C(int mouseType) { return !isK516C(mouseType); }
 bool isK516Line(int mouseType) { return isOfLine(mouseType, ModelLine::K516); }
@@ -38,8 +47,9 @@ bool isK516LineButK516COrKR160Family(int mouseType)
 bool isNotK516OrKR610Line(int mouseType) { return !isK516Line(mouseType) && !isKR610Line(mouseType); }
 bool isKR610Line(int mouseType) { return isOfLine(mouseType, ModelLine::KR610); }
 bool isKR610LineOrKR740(int mouseType) { return isKR610Line(mouseType) || mouseType == KR740; }
-bool isKR610(int mouseType) { return mouseType == KR610; }
-bool isKR610KR740OrKR740Q(int mouseType) { return isOneOf(mouseType, {KR610, KR740, KR740Q}); }
+bool isKR610(int mouseType) { return isOfFamily(mouseType, ModelFamily::KR610); }
+// The models with a screen.
+bool isKR610KR740OrKR740Q(int mouseType) { return hasScreen(mouseType); }
 bool isKR610KR740OrKR830S(int mouseType) { return isOneOf(mouseType, {KR610, KR740, KR830S}); }
 
 bool isKR610KR740KR420SOrKR830S(int mouseType)
@@ -49,15 +59,22 @@ bool isKR610KR740KR420SOrKR830S(int mouseType)
 
 bool isKR420(int mouseType) { return mouseType == KR420; }
 bool isKR420S(int mouseType) { return mouseType == KR420S; }
-bool isKR420Family(int mouseType) { return isOneOf(mouseType, {KR420, KR420S}); }
+bool isKR420Family(int mouseType) { return isOfFamily(mouseType, ModelFamily::KR420); }
 bool isKR420OrKR830(int mouseType) { return isOneOf(mouseType, {KR420, KR830}); }
 bool isKR830(int mouseType) { return mouseType == KR830; }
-bool isKR830Family(int mouseType) { return isOneOf(mouseType, {KR830, KR830S}); }
+bool isKR830Family(int mouseType) { return isOfFamily(mouseType, ModelFamily::KR830); }
 bool isKR740Line(int mouseType) { return isOfLine(mouseType, ModelLine::KR740); }
-bool isKR740Family(int mouseType) { return isOneOf(mouseType, {KR740, KR740C, KR740Q}); }
-bool isKR740OrKR740Q(int mouseType) { return isOneOf(mouseType, {KR740, KR740Q}); }
+bool isKR740Family(int mouseType) { return isOfFamily(mouseType, ModelFamily::KR740); }
+// The receiver-and-cable models with a screen.
+bool isKR740OrKR740Q(int mouseType) { return isKR740Line(mouseType) && hasScreen(mouseType); }
 bool isKR160(int mouseType) { return mouseType == KR160; }
-bool isKR160Family(int mouseType) { return isOneOf(mouseType, {KR160, KR160C, KR160Q}); }
+bool isKR160Family(int mouseType) { return isOfFamily(mouseType, ModelFamily::KR160); }
+bool isKR64OrK420(int mouseType) { return isOfFamily(mouseType, ModelFamily::KR64); }
+
+int lightZoneCount(int mouseType) { return capabilitiesOf(mouseType).lightZones; }
+bool hasScreen(int mouseType) { return capabilitiesOf(mouseType).screen.exists(); }
+int screenWidth(int mouseType) { return capabilitiesOf(mouseType).screen.width; }
+int screenHeight(int mouseType) { return capabilitiesOf(mouseType).screen.height; }
 
 bool isReceiverProductId(quint16 productId)
 {

@@ -1,6 +1,7 @@
-#include "config/mousetype.h"
+#include "vocabulary/mousetype.h"
+#include "config/factorydefaults.h"
 #include "config/records.h"
-#include "device/enumtexts.h"
+#include "vocabulary/enumtexts.h"
 
 #include "testmain.h"
 

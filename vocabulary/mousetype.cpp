@@ -1,4 +1,4 @@
-#include "config/mousetype.h"
+#include "vocabulary/mousetype.h"
 
 #include <array>
 

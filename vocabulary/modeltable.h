@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QList>
 #include <QString>
 #include <QtGlobal>
 
@@ -12,6 +13,7 @@
 
 // The three model lines, each with its own HID protocol.
 enum class ModelLine {
+    None,  // a number that names no model
     K516,  // types 2 to 8
     KR610, // the second brand's line: 9, 10, 13, 14, 15
     KR740, // receiver and cable: 11, 12, 16 to 19
@@ -19,6 +21,7 @@ enum class ModelLine {
 
 // The manager class a model is opened with.
 enum class ManagerClass {
+    None,
     Manager516,  // UsbDriverManger_516
     Manager610,  // UsbDriverManger_610
     Manager740,  // UsbDriverManger740
@@ -28,6 +31,7 @@ enum class ManagerClass {
 
 // The driver class that speaks the model's protocol.
 enum class DriverClass {
+    None,
     Driver516, // USBDriver_516
     Driver610, // USBDriver_610
     Driver740, // USBDriver740
@@ -40,6 +44,62 @@ enum class TranslatorClass {
     Zemko740,  // TranslateStructZemko_740
     Zemko160,  // TranslateStructZemko_160
     Zemko740C, // TranslateStructZemko_740C
+};
+
+// Families of models that share names, pictures and tables.
+enum class ModelFamily {
+    None,
+    K516C,  // 2
+    K516,   // 3 to 6
+    KR64,   // 7 and 8: the two oldest models of the K516 line
+    KR420,  // 9 and 14
+    KR610,  // 10
+    KR830,  // 13 and 15
+    KR740,  // 11, 18 and 19
+    KR160,  // 12, 16 and 17
+};
+
+// The picture size of a model's small monochrome screen; 0 x 0 when the
+// model has none.
+struct ScreenSize
+{
+    int width;
+    int height;
+
+    bool exists() const { return width > 0 && height > 0; }
+};
+
+// The one-step CPI scale of a model: minimum, maximum and step.
+struct OneStepCpiScale
+{
+    int minimum;
+    int maximum;
+    int step;
+};
+
+// The two-step CPI scale: lowStep below threshold, highStep from it up.
+struct TwoStepCpiScale
+{
+    int minimum;
+    int maximum;
+    int lowStep;
+    int highStep;
+    int threshold;
+};
+
+// Capabilities of a model: what pages and managers ask before they offer or
+// send something. "Not supported here" is answered from these columns.
+struct ModelCapabilities
+{
+    ModelFamily family;
+    int lightZones;            // 1: the logo zone only; 2: wheel and logo
+    ScreenSize screen;
+    int cpiLevels;             // 7 or 5
+    OneStepCpiScale cpiOneStep;
+    TwoStepCpiScale cpiTwoStep;
+    int cpiStructLimit;        // bound of one byte of the device's CPI record
+    int macroSlots;            // single macros the mouse keeps
+    int macroBlockBytes;       // size of one macro in the mouse's memory
 };
 
 struct ModelInfo
@@ -57,6 +117,7 @@ struct ModelInfo
     ManagerClass manager;
     DriverClass driver;
     TranslatorClass translator;
+    ModelCapabilities capabilities;
 
     bool hasReceiver() const { return receiverProductId != 0; }
     // The model folder name of the type ("k516c", ...).
@@ -70,6 +131,9 @@ const std::array<ModelInfo, kModelCount> &modelTable();
 
 // The row of a mouse type, or null for a number that names no model.
 const ModelInfo *findModelByType(int mouseType);
+// The row of a mouse type; a number that names no model gets the row of no
+// model (mouse type 0, line None, no light, no screen, five CPI levels).
+const ModelInfo &modelOrNone(int mouseType);
 
 // A product id found in the table: the model and whether the id is the
 // model's receiver (the device is reached through its 2.4 GHz receiver).
@@ -80,6 +144,23 @@ struct ProductIdMatch
 
     int mouseType() const { return model->mouseType; }
 };
+
+// Boot devices: they have no row of their own.
+// The boot loader of the receiver-and-cable line, under the maker's vendor id.
+inline constexpr quint16 kBootLoaderProductId = 0x3000;
+inline constexpr const char *kBootLoaderDevicePart = "&PID_3000";
+// The second brand's boot device (its version number names the mouse type).
+inline constexpr quint16 kSecondBrandVendorId = 0x0603;
+inline constexpr quint16 kSecondBrandBootProductId = 0x1022;
+
+// The product ids the presence poller looks for unless the installation
+// settings say otherwise, in priority order: the boot loader, the second
+// brand's boot device, then the KR64 and the K420 by cable.
+QList<quint16> defaultPollerProductIds();
+
+// The product ids that a driver of the K516 line tries, in this order, when
+// it was given none: the KR64's, then the K420's.
+QList<quint16> k516FallbackProductIds();
 
 // Exact match of a product id against the cable and receiver ids of the
 // table; the vendor id is not consulted. Boot devices and unknown ids give

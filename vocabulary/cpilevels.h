@@ -1,9 +1,11 @@
 #pragma once
 
 // Per-model CPI functions: number of levels, the one-step and two-step
-// scales with rounding to them, default values and the bound of one byte of
-// the device's CPI record. Mouse types are the numbers 2..19; any other
-// number falls into the "every other type" rows.
+// scales with rounding to them, and the bound of one byte of the device's
+// CPI record. They read the model table's columns; a number that names no
+// model has five levels, the scales 200..5000 (step 100) and 250..4000, and
+// the bound 4. The default values of the levels are factory values
+// (config/factorydefaults.h).
 //
 // The CPI level lists themselves travel as QList<DWORD> values and
 // QList<BOOL> enabled flags (common/windowstypes.h), entry i for level i + 1.
@@ -17,10 +19,6 @@ void getOneStepCPIRange(int mouseType, int &minimum, int &maximum, int &step);
 // Range of the two-step scale: lowStep below threshold, highStep from it up.
 void getTwoStepCPIRange(int mouseType, int &minimum, int &maximum, int &lowStep, int &highStep,
                         int &threshold);
-
-// Default CPI of a level (0-based). Levels outside 0..6 count as the nearest
-// of them.
-int getDefaultCPIValue(int mouseType, int level);
 
 // Bound of one byte of the device's CPI record: 3 for type 12, else 4.
 int getDPIStructLimit(int mouseType);

@@ -1,6 +1,6 @@
-#include "config/mousetype.h"
-#include "device/modelpredicates.h"
-#include "device/modeltable.h"
+#include "vocabulary/mousetype.h"
+#include "vocabulary/modelpredicates.h"
+#include "vocabulary/modeltable.h"
 
 #include "testmain.h"
 

@@ -1,4 +1,5 @@
-#include "common/cpilevels.h"
+#include "vocabulary/cpilevels.h"
+#include "config/factorydefaults.h"
 
 #include "testmain.h"
 

@@ -5,6 +5,8 @@
 // Small pure predicates over the mouse type number that decide which
 // features, tables and ranges a model has. Each is true exactly for the
 // types named in its comment; any number outside 2 to 19 names no model.
+// They read the columns of the model table (vocabulary/modeltable.h): add a
+// column there rather than a new list of types here.
 
 bool isK516C(int mouseType);                         // 2
 bool isK516CModel(int mouseType);                    // 2 (CPI slider ranges)
@@ -33,6 +35,16 @@ bool isKR740Family(int mouseType);                   // 11, 18, 19
 bool isKR740OrKR740Q(int mouseType);                 // 11, 19
 bool isKR160(int mouseType);                         // 12
 bool isKR160Family(int mouseType);                   // 12, 16, 17
+// The two oldest models of the K516 line, KR64 and K420 (7, 8): their own
+// light table, buttons 11 and 12, no firmware-age rule.
+bool isKR64OrK420(int mouseType);
+
+// Capabilities from the model table's columns; a number that names no model
+// has none of them.
+int lightZoneCount(int mouseType);            // 1 (logo) or 2 (wheel and logo)
+bool hasScreen(int mouseType);                // 10, 11, 19
+int screenWidth(int mouseType);               // 128 on the KR610, else 64; 0 without
+int screenHeight(int mouseType);              // 32 on the KR610, else 48; 0 without
 
 // Whether a product id is the receiver id of a model of the table.
 bool isReceiverProductId(quint16 productId);

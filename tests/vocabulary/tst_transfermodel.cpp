@@ -1,4 +1,4 @@
-#include "cloud/transfermodel.h"
+#include "vocabulary/transfermodel.h"
 
 #include "testmain.h"
 

@@ -1,7 +1,7 @@
-#include "device/enumtexts.h"
+#include "vocabulary/enumtexts.h"
 
-#include "config/mousetype.h"
-#include "device/modelpredicates.h"
+#include "vocabulary/mousetype.h"
+#include "vocabulary/modelpredicates.h"
 
 #include <QDebug>
 
@@ -58,10 +58,11 @@ const NumberWord kKeyKindWords[] = {
 };
 
 const NumberWord kLightModeWords[] = {
-    {0, "CloseLight"},      {1, "ContinueLight"},   {2, "BreathMode"},
-    {3, "AmpBreath"},       {4, "LightCircle"},     {5, "ColorIntrigue"},
-    {6, "KR64LightMode_1"}, {7, "KR64LightMode_2"}, {8, "KR64LightMode_3"},
-    {9, "KR64LightMode_4"},
+    {CloseLight, "CloseLight"},           {ContinueLight, "ContinueLight"},
+    {BreathMode, "BreathMode"},           {AmpBreath, "AmpBreath"},
+    {LightCircle, "LightCircle"},         {ColorIntrigue, "ColorIntrigue"},
+    {KR64LightMode_1, "KR64LightMode_1"}, {KR64LightMode_2, "KR64LightMode_2"},
+    {KR64LightMode_3, "KR64LightMode_3"}, {KR64LightMode_4, "KR64LightMode_4"},
 };
 
 // Play/pause, stop, previous and next have words of their own so that an
@@ -89,31 +90,42 @@ const NumberWord kMouseKeyWords[] = {
 };
 
 const NumberWord kOledModeWords[] = {
-    {0, "CloseOLEDScreen"}, {1, "ShowDPIValue"}, {2, "ShowUserAPM"}, {3, "ShowUserPicture"},
+    {CloseOLEDScreen, "CloseOLEDScreen"},
+    {ShowDPIValue, "ShowDPIValue"},
+    {ShowUserAPM, "ShowUserAPM"},
+    {ShowUserPicture, "ShowUserPicture"},
 };
 
 const NumberWord kReportRateWords[] = {
-    {0, "Hz125"}, {1, "Hz250"}, {2, "Hz500"}, {3, "Hz1000"},
+    {Hz125, "Hz125"}, {Hz250, "Hz250"}, {Hz500, "Hz500"}, {Hz1000, "Hz1000"},
 };
 
-const NumberPair kReportRateIntervals[] = {{0, 8}, {1, 4}, {2, 2}};
-const NumberPair kIntervalReportRates[] = {{8, 0}, {4, 1}, {2, 2}};
+const NumberPair kReportRateIntervals[] = {{Hz125, 8}, {Hz250, 4}, {Hz500, 2}};
+const NumberPair kIntervalReportRates[] = {{8, Hz125}, {4, Hz250}, {2, Hz500}};
+constexpr int kFastestPollInterval = 1;
 
 const NumberPair kLightModeKR610Codes[] = {
-    {0, 128}, {1, 129}, {2, 130}, {3, 132}, {4, 131}, {5, 133},
+    {CloseLight, 128}, {ContinueLight, 129}, {BreathMode, 130},
+    {AmpBreath, 132},  {LightCircle, 131},   {ColorIntrigue, 133},
 };
 const NumberPair kKR610CodeLightModes[] = {
-    {128, 0}, {129, 1}, {130, 2}, {131, 4}, {132, 3}, {133, 5},
+    {128, CloseLight}, {129, ContinueLight}, {130, BreathMode},
+    {131, LightCircle}, {132, AmpBreath},    {133, ColorIntrigue},
 };
 
-// The lighting page lists steady light first and "off" fifth; the KR64
-// modes 5 to 9 keep their numbers.
-const NumberPair kLightModeComboIndexes[] = {{0, 4}, {1, 0}, {2, 1}, {3, 2}, {4, 3}};
-const NumberPair kComboIndexLightModes[] = {{0, 1}, {1, 2}, {2, 3}, {3, 4}, {4, 0}};
+// The lighting page lists steady light first and "off" fifth; entry codes
+// 5 to 9 are the light modes of the same numbers.
+const NumberPair kLightModeComboIndexes[] = {
+    {CloseLight, 4}, {ContinueLight, 0}, {BreathMode, 1}, {AmpBreath, 2}, {LightCircle, 3},
+};
+const NumberPair kComboIndexLightModes[] = {
+    {0, ContinueLight}, {1, BreathMode}, {2, AmpBreath}, {3, LightCircle}, {4, CloseLight},
+};
 
-bool isKR64LightMode(int value)
+// Codes that the lighting page's list and the light modes share unchanged.
+bool isUnmappedLightCode(int value)
 {
-    return value >= 5 && value <= 9;
+    return value >= ColorIntrigue && value <= KR64LightMode_4;
 }
 
 const NumberPair kOldKR610MacroKeys[] = {
@@ -149,7 +161,7 @@ QString keyTypeToString(int kind) { return wordOf(kKeyKindWords, kind, "Error");
 int keyTypeFromString(const QString &word) { return numberOf(kKeyKindWords, word, KeyKindMouse); }
 
 QString lightModeToString(int mode) { return wordOf(kLightModeWords, mode, "ContinueLight"); }
-int lightModeFromString(const QString &word) { return numberOf(kLightModeWords, word, 1); }
+int lightModeFromString(const QString &word) { return numberOf(kLightModeWords, word, ContinueLight); }
 
 QString mediaKeyToString(int code) { return wordOf(kMediaKeyWords, code, "MeidaError"); }
 int mediaKeyFromString(const QString &word) { return numberOf(kMediaKeyWords, word, MediaKeyPlayer); }
@@ -162,10 +174,11 @@ int mouseKeyFromString(const QString &word, int defaultValue)
 }
 
 QString oledModeToString(int mode) { return wordOf(kOledModeWords, mode, "ShowDPIValue"); }
-int oledModeFromString(const QString &word) { return numberOf(kOledModeWords, word, 1); }
+int oledModeFromString(const QString &word) { return numberOf(kOledModeWords, word, ShowDPIValue); }
 
 QString reportRateToString(int index) { return wordOf(kReportRateWords, index, "Hz1000"); }
-int reportRateFromString(const QString &word) { return numberOf(kReportRateWords, word, 3); }
+int reportRateFromString(const QString &word) { return numberOf(kReportRateWords, word, Hz1000); }
+QString reportRateEventWord(int index) { return wordOf(kReportRateWords, index, "Hz125"); }
 
 int mouseTypeFromString(const QString &folderName)
 {
@@ -176,20 +189,28 @@ int mouseTypeFromString(const QString &folderName)
     return MouseTypeNone;
 }
 
-int reportRateToPollInterval(int index) { return mapped(kReportRateIntervals, index, 1); }
-int pollIntervalToReportRate(int milliseconds) { return mapped(kIntervalReportRates, milliseconds, 3); }
+int reportRateToPollInterval(int index)
+{
+    return mapped(kReportRateIntervals, index, kFastestPollInterval);
+}
+
+int pollIntervalToReportRate(int milliseconds)
+{
+    return mapped(kIntervalReportRates, milliseconds, Hz1000);
+}
 
 int lightModeToKR610Code(int mode) { return mapped(kLightModeKR610Codes, mode, mode); }
-int lightModeFromKR610Code(int code) { return mapped(kKR610CodeLightModes, code, 0); }
+int lightModeFromKR610Code(int code) { return mapped(kKR610CodeLightModes, code, CloseLight); }
 
 int lightModeToComboIndex(int mode)
 {
-    return mapped(kLightModeComboIndexes, mode, isKR64LightMode(mode) ? mode : 0);
+    return mapped(kLightModeComboIndexes, mode, isUnmappedLightCode(mode) ? mode : 0);
 }
 
 int comboIndexToLightMode(int index)
 {
-    return mapped(kComboIndexLightModes, index, isKR64LightMode(index) ? index : 1);
+    return mapped(kComboIndexLightModes, index,
+                  isUnmappedLightCode(index) ? index : int(ContinueLight));
 }
 
 int oldKR610MacroIndexToMouseKey(int index) { return mapped(kOldKR610MacroKeys, index, index); }
@@ -213,60 +234,4 @@ QList<int> getIntersectionKeyEnumList(const QList<int> &a, const QList<int> &b)
                  [&b](int function) { return b.contains(function); });
     qDebug() << "getIntersectionKeyEnumList" << a << b << shared;
     return shared;
-}
-
-MouseKeyRecord makeMouseFunctionRecord(quint8 function)
-{
-    return MouseKeyRecord{KeyKindMouse, function, 0, 0, 0};
-}
-
-MouseKeyRecord makeKeyboardKeyRecord(quint8 key, quint8 modifiers)
-{
-    return MouseKeyRecord{KeyKindButton, key, modifiers, 0, 0};
-}
-
-MouseKeyRecord makeMediaKeyRecord(quint8 code)
-{
-    return MouseKeyRecord{KeyKindMedia, code, 0, 0, 0};
-}
-
-MouseKeyRecord makeMacroListRecord(MouseKeyRecord record)
-{
-    record.kind = KeyKindListMacro;
-    record.p3 = 0;
-    return record;
-}
-
-MouseKeyRecord makeDisabledKeyRecord()
-{
-    return MouseKeyRecord{KeyKindForbidden, 0, 0, 0, 0};
-}
-
-MouseKeyRecord makeMouseKeyRecord(int function, int mouseType)
-{
-    // These models cycle through the CPI levels with the button that others
-    // use to step the level up.
-    if (function == DPIAdd && isK516LineOrKR830Family(mouseType))
-        function = DPILoop;
-    return makeMouseFunctionRecord(quint8(function));
-}
-
-LightZoneStruct makeLightZone(quint8 mode, quint8 brightness, quint8 speed,
-                              quint8 red, quint8 green, quint8 blue)
-{
-    LightZoneStruct zone;
-    zone.mode = mode;
-    zone.brightness = brightness;
-    zone.speed = speed;
-    zone.red = red;
-    zone.green = green;
-    zone.blue = blue;
-    return zone;
-}
-
-LightZoneStruct factoryWheelZone(int mouseType)
-{
-    const quint8 lightCircle = 4;
-    const quint8 brightness = isKR830Family(mouseType) ? 4 : 9;
-    return makeLightZone(lightCircle, brightness, 5, 0, 0, 255);
 }

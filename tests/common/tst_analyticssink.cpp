@@ -1,4 +1,4 @@
-#include "cloud/analyticssink.h"
+#include "common/analyticssink.h"
 
 #include "recordinganalytics.h"
 #include "testmain.h"
