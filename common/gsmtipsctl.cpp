@@ -1,18 +1,10 @@
 #include "common/gsmtipsctl.h"
 
+#include "common/mainthread.h"
+
 #include <QCoreApplication>
 #include <QDebug>
 #include <QThread>
-
-namespace {
-
-bool onMainThread()
-{
-    const QCoreApplication *app = QCoreApplication::instance();
-    return app && QThread::currentThread() == app->thread();
-}
-
-} // namespace
 
 GSMTipsCtl *GSMTipsCtl::instance()
 {
@@ -23,7 +15,7 @@ GSMTipsCtl *GSMTipsCtl::instance()
 
 bool GSMTipsCtl::setTipsWidget(QObject *presenter)
 {
-    if (!onMainThread()) {
+    if (!isMainThread()) {
         qWarning() << "GSMTipsCtl::setTipsWidget called off the main thread; ignored";
         return false;
     }
@@ -43,7 +35,7 @@ QObject *GSMTipsCtl::tipsWidget() const
 void GSMTipsCtl::showTips(const QString &msg, int type, int msec)
 {
     const auto kind = static_cast<GSMDialogTipsType>(type);
-    if (onMainThread()) {
+    if (isMainThread()) {
         deliver(msg, kind, msec);
         return;
     }

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "common/mainthread.h"
+
 #include <QCoreApplication>
 #include <QDebug>
 #include <QMutex>
@@ -8,12 +10,6 @@
 
 #include <atomic>
 
-// Whether the caller runs on the thread of the application object.
-inline bool isMainThread()
-{
-    const QCoreApplication *app = QCoreApplication::instance();
-    return app && QThread::currentThread() == app->thread();
-}
 
 // Keeps the one process-wide object of type T that must be made on the main
 // thread (it is a QObject whose thread affinity matters, and worker threads

@@ -14,16 +14,10 @@
 
 namespace {
 
-const QString kSettingsFileName = QStringLiteral("MouseSetting.ini");
 const QString kInitKey = QStringLiteral("init");
 const QString kSelectConfigIdKey = QStringLiteral("selectConfigId");
 const QString kNewConfigPrefix = QStringLiteral("新配置");
 constexpr int kLastRepairedTypeAtStart = 12;
-
-QString withSubFolder(const QString &path, const QString &subFolder)
-{
-    return subFolder.isEmpty() ? path : path + QLatin1Char('/') + subFolder;
-}
 
 // One locked read-modify-write of a configuration file that must already
 // hold a valid JSON object: a missing or broken file is never replaced.
@@ -103,7 +97,7 @@ QString MouseConfigControl::settingsFilePath() const
 void MouseConfigControl::settingUpdataPath()
 {
     const QString folder = getModelFolderPath(m_mouseType.load());
-    const QString path = folder + QLatin1Char('/') + kSettingsFileName;
+    const QString path = appendSubFolder(folder, modelSettingsFileName());
     QMutexLocker locker(&m_settingsMutex);
     m_settingsPath = path;
     qDebug() << "settingUpdataPath:" << path;
@@ -314,14 +308,10 @@ int MouseConfigControl::getFreeConfigId(int mouseType)
 
 int MouseConfigControl::getConfigIdFromFileName(const QString &baseName)
 {
-    static const QString kConfigWord = QStringLiteral("Config");
-    if (!baseName.contains(kConfigWord)) {
+    const int id = configIdOfBaseName(baseName);
+    if (id < 0)
         qDebug() << "文件名不包含Config" << baseName;
-        return -1;
-    }
-    bool ok = false;
-    const int id = baseName.mid(kConfigWord.size()).toInt(&ok, 10);
-    return ok ? id : 0;
+    return id;
 }
 
 int MouseConfigControl::getConfigIdByName(const QString &name, int mouseType,
@@ -390,8 +380,8 @@ bool MouseConfigControl::configNameExists(const QString &name, int mouseType,
 bool MouseConfigControl::configFileExists(int mouseType, const QString &baseName,
                                           const QString &subFolder)
 {
-    return QFileInfo(getModelFolderPath(mouseType, subFolder) + QLatin1Char('/') + baseName
-                     + QStringLiteral(".json"))
+    return QFileInfo(getModelFolderPath(mouseType, subFolder) + QLatin1Char('/')
+                     + configFileNameOfBase(baseName))
         .isFile();
 }
 
@@ -399,7 +389,7 @@ bool MouseConfigControl::configIdExists(int id, int mouseType, const QString &su
 {
     if (id < 0)
         return false;
-    return configFileExists(mouseType, QStringLiteral("Config") + QString::number(id), subFolder);
+    return configFileExists(mouseType, configBaseName(id), subFolder);
 }
 
 QJsonObject MouseConfigControl::readConfigJsonObject(const QString &path)
@@ -468,7 +458,7 @@ void MouseConfigControl::checkLocalFiles()
 
 QString MouseConfigControl::getModelFolderPath(int mouseType, const QString &subFolder)
 {
-    return withSubFolder(modelFolderPath(mouseType), subFolder);
+    return appendSubFolder(modelFolderPath(mouseType), subFolder);
 }
 
 QString MouseConfigControl::getConfigFileName(int configId)
@@ -484,14 +474,12 @@ QString MouseConfigControl::getConfigFilePathById(int configId, int mouseType,
 
 QString MouseConfigControl::getPictureFolderPath(int mouseType, const QString &subFolder)
 {
-    return withSubFolder(getModelFolderPath(mouseType, QStringLiteral("AFile/PictureFile")),
-                         subFolder);
+    return appendSubFolder(getModelFolderPath(mouseType, pictureSubFolder()), subFolder);
 }
 
 QString MouseConfigControl::getMacroFolderPath(const QString &subFolder)
 {
-    return withSubFolder(getConfigFilesPath() + QStringLiteral("/MacroFiles"),
-                         subFolder);
+    return appendSubFolder(macroFilesPath(), subFolder);
 }
 
 QString MouseConfigControl::getModelName(int mouseType)
@@ -501,5 +489,5 @@ QString MouseConfigControl::getModelName(int mouseType)
 
 QString MouseConfigControl::getTemplateFilePath(int mouseType)
 {
-    return getConfigFilePathById(0, mouseType, QStringLiteral("OriginalFile"));
+    return getConfigFilePathById(0, mouseType, templateSubFolder());
 }

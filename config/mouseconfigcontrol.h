@@ -29,6 +29,7 @@
 
 #include "vocabulary/transfermodel.h"
 #include "config/filehelpers.h"
+#include "config/paths.h"
 
 #include <QJsonObject>
 #include <QMutex>
@@ -44,7 +45,7 @@ class MouseConfigControl : public QObject
 
 public:
     // Sub-folder of the model folder that holds the configuration files.
-    static inline const QString kConfigSubFolder = QStringLiteral("AFile/ConfigJsonFile");
+    static inline const QString kConfigSubFolder = configSubFolder();
     // Name of the default configuration.
     static inline const QString kDefaultConfigName = QStringLiteral("默认配置");
     // Name of the default macro folder below ConfigFiles/MacroFiles.

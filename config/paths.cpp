@@ -7,8 +7,45 @@
 namespace {
 
 const QString kPictureFileName = QStringLiteral("drawImage.BMP");
+const QString kConfigWord = QStringLiteral("Config");
+const QString kJsonSuffix = QStringLiteral(".json");
 
 } // namespace
+
+QString userFilesSubFolder() { return QStringLiteral("AFile"); }
+QString configSubFolder() { return QStringLiteral("AFile/ConfigJsonFile"); }
+QString pictureSubFolder() { return QStringLiteral("AFile/PictureFile"); }
+QString templateSubFolder() { return QStringLiteral("OriginalFile"); }
+QString modelSettingsFileName() { return QStringLiteral("MouseSetting.ini"); }
+
+QString appendSubFolder(const QString &path, const QString &subFolder)
+{
+    return subFolder.isEmpty() ? path : path + QLatin1Char('/') + subFolder;
+}
+
+QString configBaseName(int configId)
+{
+    return kConfigWord + QString::number(configId);
+}
+
+QString configFileNameOfBase(const QString &baseName)
+{
+    return baseName + kJsonSuffix;
+}
+
+int configIdOfBaseName(const QString &baseName)
+{
+    if (!baseName.contains(kConfigWord))
+        return -1;
+    bool ok = false;
+    const int id = baseName.mid(kConfigWord.size()).toInt(&ok, 10);
+    return ok ? id : 0;
+}
+
+QString macroFilesPath()
+{
+    return getConfigFilesPath() + QStringLiteral("/MacroFiles");
+}
 
 QString getConfigFilesPath()
 {
@@ -24,7 +61,7 @@ QString modelFolderPath(int mouseType)
 
 QString configFileName(int configId)
 {
-    return QStringLiteral("Config") + QString::number(configId) + QStringLiteral(".json");
+    return configFileNameOfBase(configBaseName(configId));
 }
 
 QString getDefaultPicturePath(int mouseType)
@@ -41,8 +78,8 @@ QString getCurrentPicturePath(int mouseType, const QString &subFolder)
 {
     const QString folder = QStringLiteral("%1/%2/%3/%4/%5")
                                .arg(getConfigFilesPath(), QStringLiteral("MouseFile"),
-                                    getMouseTypeFolderName(mouseType),
-                                    QStringLiteral("AFile/PictureFile"), subFolder);
+                                    getMouseTypeFolderName(mouseType), pictureSubFolder(),
+                                    subFolder);
     // A folder that cannot be made shows up when the caller opens the file.
     QDir().mkpath(folder);
     qDebug() << "currentPicturePath" << folder;
@@ -51,8 +88,7 @@ QString getCurrentPicturePath(int mouseType, const QString &subFolder)
 
 QString getConfigJsonFilePath(int mouseType, int configId)
 {
-    const QString subFolder = configId == 0 ? QStringLiteral("OriginalFile")
-                                            : QStringLiteral("AFile/ConfigJsonFile");
+    const QString subFolder = configId == 0 ? templateSubFolder() : configSubFolder();
     const QString folder = modelFolderPath(mouseType) + QLatin1Char('/') + subFolder;
     if (!QFileInfo(folder).isDir())
         QDir().mkpath(folder);
@@ -63,7 +99,7 @@ QString getConfigJsonFilePath(int mouseType, int configId)
 
 QString getConfigMouseLocalFilePath(int mouseType)
 {
-    const QString path = modelFolderPath(mouseType) + QStringLiteral("/AFile");
+    const QString path = appendSubFolder(modelFolderPath(mouseType), userFilesSubFolder());
     qDebug() << "currentConfigMouseLocalFilePath " << path;
     return path;
 }

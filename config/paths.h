@@ -16,8 +16,29 @@ QString getConfigFilesPath();
 // ConfigFiles/MouseFile/<model>: the folder of one model.
 QString modelFolderPath(int mouseType);
 
-// "Config<id>.json": the file name of a configuration.
+// The words of the folder layout, kept here only. Sub-folders are relative
+// to a model folder.
+QString userFilesSubFolder();       // "AFile": every user file of a model
+QString configSubFolder();          // "AFile/ConfigJsonFile": the configurations
+QString pictureSubFolder();         // "AFile/PictureFile": their screen pictures
+QString templateSubFolder();        // "OriginalFile": the template, configuration 0
+QString modelSettingsFileName();    // "MouseSetting.ini": the model's selection
+
+// The path followed by "/" and subFolder; the path alone when subFolder is
+// empty.
+QString appendSubFolder(const QString &path, const QString &subFolder);
+
+// "Config<id>": the base name of a configuration file; "Config<id>.json" its
+// file name; <baseName>.json the file name of any configuration base name.
+QString configBaseName(int configId);
 QString configFileName(int configId);
+QString configFileNameOfBase(const QString &baseName);
+// The id in a configuration base name: -1 when the name does not contain
+// "Config"; 0 when the text after its first six characters is not a number.
+int configIdOfBaseName(const QString &baseName);
+
+// ConfigFiles/MacroFiles: the macro folders.
+QString macroFilesPath();
 
 // ConfigFiles/RecoverFile/PictureFile/<model>/drawImage.BMP: the factory
 // screen picture of a model.

@@ -5,6 +5,7 @@
 #include "testmain.h"
 
 #include <QSet>
+#include <QSize>
 
 namespace {
 
@@ -64,6 +65,8 @@ const QList<PredicateCase> &predicateCases()
         {"isKR740OrKR740Q", isKR740OrKR740Q, {11, 19}},
         {"isKR160", isKR160, {12}},
         {"isKR160Family", isKR160Family, {12, 16, 17}},
+        {"isKR64OrK420", isKR64OrK420, {7, 8}},
+        {"hasScreen", hasScreen, {10, 11, 19}},
     };
     return cases;
 }
@@ -269,6 +272,58 @@ private slots:
             if (c.predicate(type) != c.trueFor.contains(type))
                 QFAIL(qPrintable(QStringLiteral("wrong for type %1").arg(type)));
         }
+    }
+
+    // The capability columns that pages and managers ask, per model.
+    void capabilityColumns_data()
+    {
+        QTest::addColumn<int>("mouseType");
+        QTest::addColumn<int>("zones");
+        QTest::addColumn<QSize>("screen");
+        QTest::addColumn<int>("macroSlots");
+        QTest::addColumn<int>("macroBytes");
+        for (int type = -1; type <= 21; ++type) {
+            int zones = 0, macros = 0, bytes = 0;
+            QSize screen(0, 0);
+            if (type >= 2 && type <= 8) {
+                zones = 1, macros = 9, bytes = 1024;
+            } else if (QSet<int>{9, 10, 13, 14, 15}.contains(type)) {
+                zones = 2, macros = 16, bytes = 1024;
+            } else if (QSet<int>{11, 12, 16, 17, 18, 19}.contains(type)) {
+                zones = 1, macros = 11, bytes = 4096;
+            }
+            if (type == 10)
+                screen = QSize(128, 32);
+            else if (type == 11 || type == 19)
+                screen = QSize(64, 48);
+            QTest::newRow(qPrintable(QStringLiteral("type %1").arg(type)))
+                << type << zones << screen << macros << bytes;
+        }
+    }
+
+    void capabilityColumns()
+    {
+        QFETCH(int, mouseType);
+        QFETCH(int, zones);
+        QFETCH(QSize, screen);
+        QFETCH(int, macroSlots);
+        QFETCH(int, macroBytes);
+        const ModelCapabilities &columns = modelOrNone(mouseType).capabilities;
+        QCOMPARE(lightZoneCount(mouseType), zones);
+        QCOMPARE(QSize(screenWidth(mouseType), screenHeight(mouseType)), screen);
+        QCOMPARE(columns.macroSlots, macroSlots);
+        QCOMPARE(columns.macroBlockBytes, macroBytes);
+    }
+
+    // The ids the poller looks for by default and the ids a K516-line driver
+    // tries without one: boot devices first, then the KR64 and the K420.
+    void defaultProductIdLists()
+    {
+        QCOMPARE(defaultPollerProductIds(),
+                 (QList<quint16>{0x3000, 0x1022, 0x4167, 0x4169}));
+        QCOMPARE(k516FallbackProductIds(), (QList<quint16>{0x4167, 0x4169}));
+        QCOMPARE(lookUpProductId(kBootLoaderProductId).has_value(), false);
+        QCOMPARE(lookUpProductId(kSecondBrandBootProductId).has_value(), false);
     }
 
     void batteryLevelExact_data()
