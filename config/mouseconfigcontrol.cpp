@@ -6,6 +6,7 @@
 #include "config/jsonhandle.h"
 #include "config/pathlock.h"
 #include "config/paths.h"
+#include "vocabulary/modeltable.h"
 
 #include <QCoreApplication>
 #include <QDebug>
@@ -84,8 +85,7 @@ void MouseConfigControl::showTip(const QString &text, int type) const
 
 void MouseConfigControl::setMouseType(int mouseType)
 {
-    m_mouseType.store(mouseType);
-    settingUpdataPath();
+    changeSession(mouseType);
 }
 
 QString MouseConfigControl::settingsFilePath() const
@@ -95,6 +95,12 @@ QString MouseConfigControl::settingsFilePath() const
 }
 
 void MouseConfigControl::settingUpdataPath()
+{
+    QMutexLocker session(&m_sessionMutex);
+    openSettingsFile();
+}
+
+void MouseConfigControl::openSettingsFile()
 {
     const QString folder = getModelFolderPath(m_mouseType.load());
     const QString path = appendSubFolder(folder, modelSettingsFileName());
@@ -111,17 +117,16 @@ void MouseConfigControl::settingUpdataPath()
         qWarning() << "cannot write settings file" << path;
 }
 
-int MouseConfigControl::getSelectConfigIdFromIni() const
+int MouseConfigControl::readSelectionFromIni(int absent) const
 {
     QMutexLocker locker(&m_settingsMutex);
-    return withSettingsFile(m_settingsPath, [](QSettings &settings) {
-        return settings.value(kSelectConfigIdKey, -1).toInt();
+    return withSettingsFile(m_settingsPath, [absent](QSettings &settings) {
+        return settings.value(kSelectConfigIdKey, absent).toInt();
     });
 }
 
-bool MouseConfigControl::setSelectConfigId(int id)
+bool MouseConfigControl::writeSelectionToIni(int id)
 {
-    m_selectConfigId.store(id);
     QMutexLocker locker(&m_settingsMutex);
     const bool written = withSettingsFile(m_settingsPath, [id](QSettings &settings) {
         settings.setValue(kSelectConfigIdKey, id);
@@ -129,8 +134,64 @@ bool MouseConfigControl::setSelectConfigId(int id)
         return settings.status() == QSettings::NoError;
     });
     if (!written)
-        qWarning() << "cannot write settings file" << m_settingsPath;
+        qWarning() << "cannot write selectConfigId" << id << "to" << m_settingsPath;
     return written;
+}
+
+int MouseConfigControl::getSelectConfigIdFromIni() const
+{
+    return readSelectionFromIni(-1);
+}
+
+bool MouseConfigControl::setSelectConfigId(int id)
+{
+    QMutexLocker session(&m_sessionMutex);
+    return changeSession(m_mouseType.load(), id);
+}
+
+// --- Session -----------------------------------------------------------------
+
+bool MouseConfigControl::changeSession(int mouseType, std::optional<int> configId)
+{
+    QMutexLocker session(&m_sessionMutex);
+    const bool typeChanges = mouseType != m_mouseType.load();
+    m_mouseType.store(mouseType);
+    if (typeChanges || !configId)
+        openSettingsFile();
+    int id = -1;
+    bool written = true;
+    if (configId) {
+        id = *configId;
+        written = writeSelectionToIni(id);
+    } else if (findModelByType(mouseType)) {
+        id = readSelectionFromIni(-1);
+    }
+    m_selectConfigId.store(id);
+    const MouseSession now{mouseType, id};
+    for (MouseSessionHolder *holder : qAsConst(m_sessionHolders))
+        holder->holdSession(now);
+    return written;
+}
+
+MouseSession MouseConfigControl::session() const
+{
+    QMutexLocker session(&m_sessionMutex);
+    return MouseSession{m_mouseType.load(), m_selectConfigId.load()};
+}
+
+void MouseConfigControl::addSessionHolder(MouseSessionHolder *holder)
+{
+    QMutexLocker session(&m_sessionMutex);
+    if (!holder || m_sessionHolders.contains(holder))
+        return;
+    m_sessionHolders.append(holder);
+    holder->holdSession(MouseSession{m_mouseType.load(), m_selectConfigId.load()});
+}
+
+void MouseConfigControl::removeSessionHolder(MouseSessionHolder *holder)
+{
+    QMutexLocker session(&m_sessionMutex);
+    m_sessionHolders.removeAll(holder);
 }
 
 // --- Selection ---------------------------------------------------------------
@@ -140,21 +201,19 @@ void MouseConfigControl::selectConfigById(int id, bool writeToMouse)
     printFunctionValue(QStringLiteral("selectConfigById"), QStringLiteral("Enter"));
     TransferModel model;
     model.localId = id;
-    model.configName = getConfigNameById(id, m_mouseType.load());
-    setSelectConfigId(id);
+    {
+        QMutexLocker session(&m_sessionMutex);
+        const int type = m_mouseType.load();
+        model.configName = getConfigNameById(id, type);
+        changeSession(type, id);
+    }
     emit sig_selectConfigByModel(model, writeToMouse);
 }
 
 void MouseConfigControl::selectConfigFromIni(bool fallbackToDefault, bool writeToMouse)
 {
     printFunctionValue(QStringLiteral("selectConfigFromIni"), QStringLiteral("Enter"));
-    int id = 0;
-    {
-        QMutexLocker locker(&m_settingsMutex);
-        id = withSettingsFile(m_settingsPath, [](QSettings &settings) {
-            return settings.value(kSelectConfigIdKey, 0).toInt();
-        });
-    }
+    const int id = readSelectionFromIni(0);
     const int type = m_mouseType.load();
     if (id > 0 && configNameExists(getConfigNameById(id, type), type)) {
         selectConfigById(id, writeToMouse);
@@ -277,10 +336,15 @@ bool MouseConfigControl::deleteConfigById(int id, bool force)
         return false;
     }
     qDebug() << "待删除文件目录" << path;
-    PathLocker fileLock(path);
-    if (!removeFile(QFileInfo(path)))
-        return false;
+    {
+        PathLocker fileLock(path);
+        if (!removeFile(QFileInfo(path)))
+            return false;
+    }
     qDebug() << "删除配置成功" << id;
+    QMutexLocker session(&m_sessionMutex);
+    if (id == m_selectConfigId.load())
+        changeSession(m_mouseType.load(), -1);
     return true;
 }
 

@@ -11,15 +11,29 @@
 // AFile/ConfigJsonFile folder; its name is the file's top-level "configName".
 // The configuration named "默认配置" is the model's default one.
 //
+// The session. The controller owns the open mouse's session: the mouse type
+// and the selected configuration (config/mousesession.h). Both change only
+// through changeSession(), which brings every holder into line in one step
+// under the session lock: the controller's own values, "selectConfigId" in
+// the model's "MouseSetting.ini", and the copies of the registered holders
+// (the device facade's selected id, which the facade passes on to its
+// manager). setMouseType(), setSelectConfigId(), the selections, loading and
+// deleting the selected configuration all go through it. Readers on any
+// thread use getMouseType(), getSelectConfigId() or session() (both values
+// of one step).
+//
 // Threads. The controller is one QObject that lives on the main thread; the
 // user-interface thread and the device thread both use it. init() creates it
 // at start, before any worker thread runs. instance() on the main thread
 // creates it when missing; on any other thread it never creates it: before
 // init() it logs and returns nullptr. The mouse type, product id, log-in flag
-// and selected id are atomic; "MouseSetting.ini" is reached under a mutex and
+// and selected id are atomic; compound steps that read and write them run
+// under the session lock; "MouseSetting.ini" is reached under a mutex and
 // its path lock; every change of a configuration file is one locked update.
-// sig_selectConfigByModel is emitted on the thread that selected; receivers
-// connect with the automatic (or queued) connection type.
+// Lock order: session lock, then the settings mutex, then path locks.
+// sig_selectConfigByModel is emitted on the thread that selected, outside
+// the session lock; receivers connect with the automatic (or queued)
+// connection type.
 //
 // Sharing and downloading configurations (with the cloud requests and the
 // share dialogs) are not part of this class yet.
@@ -29,15 +43,19 @@
 
 #include "vocabulary/transfermodel.h"
 #include "config/filehelpers.h"
+#include "config/mousesession.h"
 #include "config/paths.h"
 
 #include <QJsonObject>
+#include <QList>
 #include <QMutex>
+#include <QRecursiveMutex>
 #include <QObject>
 #include <QString>
 #include <QStringList>
 
 #include <atomic>
+#include <optional>
 
 class MouseConfigControl : public QObject
 {
@@ -77,7 +95,8 @@ public:
     // Plain state
     // ---------------------------------------------------------------------
 
-    // Stores the type and reopens that model's settings file.
+    // Stores the type and reopens that model's settings file; the selection
+    // becomes the one that file remembers (changeSession with the type only).
     void setMouseType(int mouseType);
     int getMouseType() const { return m_mouseType.load(); }
 
@@ -95,6 +114,26 @@ public:
     // the file could not be written (the stored id is set anyway).
     bool setSelectConfigId(int id);
 
+    // ---------------------------------------------------------------------
+    // The session (see the class comment)
+    // ---------------------------------------------------------------------
+
+    // The one function that changes the mouse type and the selected
+    // configuration. In one step under the session lock: stores the type
+    // (reopening the model's settings file, with "init" written, when the
+    // type changes or no id is given); stores the id, or without one the
+    // id that model's settings file remembers (-1 for a number that names no
+    // model); writes a given id as "selectConfigId" of that file; hands the
+    // session to every registered holder. Any thread. False when the
+    // settings file could not be written (the session changes anyway).
+    bool changeSession(int mouseType, std::optional<int> configId = std::nullopt);
+    // Type and selected id of the same step.
+    MouseSession session() const;
+    // Registers a holder of a copy of the session; it gets the current
+    // session at once. A holder removes itself before it goes. Any thread.
+    void addSessionHolder(MouseSessionHolder *holder);
+    void removeSessionHolder(MouseSessionHolder *holder);
+
     // Opens the current model's "MouseSetting.ini" (the model folder is
     // created when missing) and writes "init" = true.
     void settingUpdataPath();
@@ -105,8 +144,9 @@ public:
     // Selection
     // ---------------------------------------------------------------------
 
-    // Selects configuration id: stores it and emits sig_selectConfigByModel
-    // with the id and the file's name (empty when the file is missing).
+    // Selects configuration id (changeSession with the current type) and
+    // emits sig_selectConfigByModel with the id and the file's name (empty
+    // when the file is missing).
     void selectConfigById(int id, bool writeToMouse);
     // Selects the configuration stored in the settings file when it names an
     // existing, named configuration; otherwise rebuilds the default one when
@@ -134,7 +174,9 @@ public:
     // false).
     bool renameConfig(int id, const QString &newName);
     // Removes Config<id>.json. The selected one is refused unless force is
-    // set. Its picture folder and the selection are left alone.
+    // set; when it is removed nothing is selected any more (id -1 in every
+    // holder), so no later change is saved into a file that is gone. Its
+    // picture folder is left alone.
     bool deleteConfigById(int id, bool force);
     // deleteConfigById of the configuration with that name; ids 0 and below
     // count as not found.
@@ -237,12 +279,23 @@ private:
     MouseConfigControl();
 
     void showTip(const QString &text, int type) const;
+    // Opens the current model's settings file; the caller holds the session
+    // lock.
+    void openSettingsFile();
+    // "selectConfigId" of the open settings file, or the default.
+    int readSelectionFromIni(int absent) const;
+    bool writeSelectionToIni(int id);
 
     std::atomic<int> m_mouseType{0};
     std::atomic<int> m_selectConfigId{-1};
     std::atomic<quint16> m_mousePid{0};
     std::atomic<bool> m_loggedIn{false};
 
+    // Held around every compound step on the session (changeSession and the
+    // selections that call it); recursive, so a selection can hold it
+    // across its own changeSession.
+    mutable QRecursiveMutex m_sessionMutex;
+    QList<MouseSessionHolder *> m_sessionHolders;
     // Guards the settings file path; held around every use of the file.
     mutable QMutex m_settingsMutex;
     QString m_settingsPath;

@@ -8,11 +8,11 @@
 #include "vocabulary/mousetype.h"
 #include "config/records.h"
 #include "device/firmware/fwupdate.h"
-#include "device/k516/usbdriver_516.h"
-#include "device/k516/usbdrivermanger_516.h"
+#include "device/modellinefactory.h"
+#include "device/usbdrivermanger.h"
+#include "device/zemkousbdriver.h"
 #include "vocabulary/modelpredicates.h"
 #include "vocabulary/modeltable.h"
-#include "device/usbdrivermanger.h"
 
 #include <QDebug>
 #include <QThread>
@@ -39,6 +39,8 @@ DCDataHandle::DCDataHandle(DeviceClock &clock, QObject *parent) : QObject(parent
 
 DCDataHandle::~DCDataHandle()
 {
+    if (m_sessionOwner)
+        m_sessionOwner->removeSessionHolder(this);
     // A manager that is still open goes with its driver; an update engine
     // cannot be running here (it blocks this object's thread).
     m_fwUpdate.reset();
@@ -52,9 +54,33 @@ void DCDataHandle::setManagerFactory(ManagerFactory factory)
 
 USBDriverManger *DCDataHandle::createManagerByMouseType(int mouseType)
 {
-    if (isK516Line(mouseType))
-        return new UsbDriverManger_516(&m_clock);
-    return nullptr;
+    return createManagerForModel(modelOrNone(mouseType), m_clock);
+}
+
+// --- Session ------------------------------------------------------------------
+
+void DCDataHandle::holdSession(const MouseSession &session)
+{
+    m_configNumber.store(session.configId);
+    // The manager is used on the device thread only: it takes the id there,
+    // at once when the change happened on that thread.
+    QMetaObject::invokeMethod(this, [this] { passSelectionToManager(); }, Qt::AutoConnection);
+}
+
+void DCDataHandle::passSelectionToManager()
+{
+    if (m_pUSBDriverManger)
+        m_pUSBDriverManger->SetConfigureNumber(m_configNumber.load());
+}
+
+void DCDataHandle::followSessionOf(MouseConfigControl *control)
+{
+    if (m_sessionOwner == control)
+        return;
+    if (m_sessionOwner)
+        m_sessionOwner->removeSessionHolder(this);
+    m_sessionOwner = control;
+    control->addSessionHolder(this);
 }
 
 // --- Small helpers ---------------------------------------------------------------
@@ -68,7 +94,13 @@ int DCDataHandle::currentMouseType() const
 void DCDataHandle::setCurrentMouseType(int mouseType)
 {
     if (MouseConfigControl *control = MouseConfigControl::instance())
-        control->setMouseType(mouseType);
+        control->changeSession(mouseType);
+}
+
+void DCDataHandle::selectConfiguration(int configId)
+{
+    if (MouseConfigControl *control = MouseConfigControl::instance())
+        control->changeSession(control->getMouseType(), configId);
 }
 
 QString DCDataHandle::modelFolderName() const
@@ -94,22 +126,36 @@ bool DCDataHandle::isFirmwareTooOld(int mouseType)
 
 // --- Opening ---------------------------------------------------------------------
 
-bool DCDataHandle::createATesselInitObject(ZemkoUSBDriver *, int mouseType,
+bool DCDataHandle::createLineObjects(const ProductIdMatch &match, USHORT vendorId)
+{
+    switch (match.model->line) {
+    case ModelLine::K516:
+        return createATesselInitObject(nullptr, match.mouseType(),
+                                       cableDeviceText(*match.model, vendorId));
+    case ModelLine::KR740:
+    case ModelLine::KR610:
+    case ModelLine::None:
+        // Their creation slots come with their managers.
+        break;
+    }
+    return false;
+}
+
+bool DCDataHandle::createATesselInitObject(ZemkoUSBDriver *driver, int mouseType,
                                            const QString &deviceText)
 {
-    // The type is set first: the manager reads it while it is built.
-    setCurrentMouseType(mouseType);
-    USBDriverManger *manager = m_managerFactory ? m_managerFactory(mouseType)
-                                                : createManagerByMouseType(mouseType);
-    if (!manager) {
-        qDebug() << "createATesselInitObject: no manager for mouse type" << mouseType;
-        setCurrentMouseType(MouseTypeNone);
+    std::unique_ptr<ZemkoUSBDriver> ownDriver(
+        driver ? driver : createDriverForModel(modelOrNone(mouseType), m_clock));
+    std::unique_ptr<USBDriverManger> manager(m_managerFactory ? m_managerFactory(mouseType)
+                                                              : createManagerByMouseType(mouseType));
+    if (!manager || !ownDriver) {
+        qWarning() << "createATesselInitObject: no manager or driver for mouse type" << mouseType;
         return false;
     }
-    m_pUSBDriverManger.reset(manager);
-    auto *driver = new USBDriver_516(&m_clock);
-    driver->SetWiredWirelessString(deviceText, deviceText);
-    m_pUSBDriverManger->SetUSBDriver(driver);
+    ownDriver->SetWiredWirelessString(deviceText, deviceText);
+    manager->SetUSBDriver(ownDriver.release());
+    m_pUSBDriverManger = std::move(manager);
+    setCurrentMouseType(mouseType);
     return true;
 }
 
@@ -127,6 +173,7 @@ void DCDataHandle::slot_OpenDevice(USHORT Pid, USHORT Vid)
         emit sig_OpenDeviceResult(false, MouseTypeNone, false);
         return;
     }
+    followSessionOf(control);
     setCurrentMouseType(MouseTypeNone);
     m_throughReceiver = false;
     releaseObject();
@@ -136,12 +183,7 @@ void DCDataHandle::slot_OpenDevice(USHORT Pid, USHORT Vid)
     m_connectionText = kByCable;
 
     const std::optional<ProductIdMatch> match = lookUpProductId(Pid);
-    bool created = false;
-    if (match && match->model->line == ModelLine::K516)
-        created = createATesselInitObject(nullptr, match->mouseType(),
-                                          cableDeviceText(*match->model, Vid));
-    // The other lines have no manager yet: their devices are not opened.
-    if (!created) {
+    if (!match || !createLineObjects(*match, Vid)) {
         emit sig_OpenDeviceResult(false, MouseTypeNone, false);
         return;
     }
@@ -172,8 +214,9 @@ void DCDataHandle::slot_OpenDevice(USHORT Pid, USHORT Vid)
     m_lastProductId = Pid;
     control->setMousePid(Pid);
     MouseConfigControl::foreachConfigFileOfType(control->getMouseType());
+    // The session resumed the model's remembered selection when the type
+    // was set; the facade's copy holds it already.
     control->settingUpdataPath();
-    m_configNumber = control->getSelectConfigIdFromIni();
 
     GetProfileFromMouse();
 
@@ -255,6 +298,8 @@ void DCDataHandle::releaseObject()
     else
         qDebug() << "DCDataHandle::releaseObject m_pUSBDriverManger is Null";
     m_lastProductId = 0;
+    // No mouse, no session: type 0 and no selection in every holder.
+    setCurrentMouseType(MouseTypeNone);
 }
 
 void DCDataHandle::destroyUselessThings()

@@ -22,15 +22,26 @@
 // end before the program exits.
 //
 // All waits go through the injected DeviceClock (the real one by default).
+//
+// The session. The open mouse's type and selected configuration belong to
+// the configuration controller (MouseConfigControl::changeSession); the
+// facade changes them only through it, on open, release, loading, factory
+// reset and "保留". The facade is a registered holder of the session: its
+// selected id (m_configNumber) is an atomic copy that the controller updates
+// in the same step, on whatever thread the selection happened; the manager
+// gets the id on the device thread (SetConfigureNumber), at once when the
+// change happened there, else as the next queued request.
 
 #include "common/deviceclock.h"
 #include "common/windowstypes.h"
 #include "config/mousekeystate.h"
+#include "config/mousesession.h"
 #include "config/records.h"
 #include "common/warningnumbers.h"
 
 #include <QList>
 #include <QObject>
+#include <QPointer>
 #include <QString>
 #include <QStringList>
 
@@ -39,16 +50,19 @@
 #include <memory>
 
 class FwUpdate;
+class MouseConfigControl;
 class USBDriverManger;
 class ZemkoUSBDriver;
+struct ProductIdMatch;
 
-class DCDataHandle : public QObject
+class DCDataHandle : public QObject, public MouseSessionHolder
 {
     Q_OBJECT
 
 public:
     // Makes the manager of a mouse type; null for a type without one. The
-    // facade owns the result.
+    // facade owns the result. The default is createManagerByMouseType; tests
+    // put in their own.
     using ManagerFactory = std::function<USBDriverManger *(int mouseType)>;
 
     // Update requests allowed per program run.
@@ -77,9 +91,15 @@ public:
     // createManagerByMouseType.
     void setManagerFactory(ManagerFactory factory);
 
-    // The manager of a model line for the mouse type, without parent: the
-    // K516 line (types 2 to 8) so far; null for every other type.
+    // The manager of the mouse type's model (the model table's manager
+    // column), without parent; null for a type whose manager is not part of
+    // the program yet (device/modellinefactory.h).
     USBDriverManger *createManagerByMouseType(int mouseType);
+
+    // Takes the session from the configuration controller. Any thread.
+    void holdSession(const MouseSession &session) override;
+    // The selected configuration id as the facade holds it. Any thread.
+    int configNumber() const { return m_configNumber.load(); }
 
     // True while a firmware update request runs. Any thread.
     bool isUpdatingFirmware() const { return m_updatingFirmware.load(); }
@@ -137,8 +157,11 @@ public slots:
     void slot_OpenDevice(USHORT Pid, USHORT Vid);
     // Opens the last device again under the maker's vendor id.
     void slot_OpenDeviceAgain();
-    // Creation of a K516-line manager and driver (the driver argument is not
-    // used). False when no manager could be made.
+    // Creation of a K516-line manager and driver: the manager of the mouse
+    // type, the given driver or, when it is null, the one of the model
+    // table's driver column, with the device text as both texts; then the
+    // session's mouse type. The facade takes the driver either way. False
+    // when no manager or driver could be made.
     bool createATesselInitObject(ZemkoUSBDriver *driver, int mouseType, const QString &deviceText);
     void releaseObject();
     // The device went away.
@@ -184,7 +207,17 @@ public slots:
 
 private:
     int currentMouseType() const;
+    // The session through the controller: a new mouse type (its remembered
+    // selection comes with it), or a selection of the current type.
     void setCurrentMouseType(int mouseType);
+    void selectConfiguration(int configId);
+    // Registers the facade with the controller as a holder of the session.
+    void followSessionOf(MouseConfigControl *control);
+    // Hands the selected id to the manager (device thread).
+    void passSelectionToManager();
+    // The manager and driver of the found model through its line's
+    // creation slot.
+    bool createLineObjects(const ProductIdMatch &match, USHORT vendorId);
     QString modelFolderName() const;
     // Connection text and model folder name: the label of device events.
     QString deviceEventLabel() const;
@@ -211,7 +244,9 @@ private:
     ManagerFactory m_managerFactory;
     std::unique_ptr<USBDriverManger> m_pUSBDriverManger;
     std::unique_ptr<FwUpdate> m_fwUpdate;
-    int m_configNumber = -1;
+    // A copy of the session's selected id, kept by the controller.
+    std::atomic<int> m_configNumber{-1};
+    QPointer<MouseConfigControl> m_sessionOwner;
     int m_currentProfile = 1;
     std::atomic<bool> m_updatingFirmware{false};
     USHORT m_lastProductId = 0;

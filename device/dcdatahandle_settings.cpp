@@ -92,13 +92,14 @@ void DCDataHandle::runWrite(const std::function<bool()> &operation,
 void DCDataHandle::storeMacroInSelectedConfig(int key, const QString &macroPath)
 {
     // Configuration 0 is the read-only template; below it nothing is selected.
-    if (m_configNumber < 1) {
+    const int configNumber = m_configNumber.load();
+    if (configNumber < 1) {
         qDebug() << "no configuration selected: macro" << macroPath << "not stored";
         return;
     }
     const MacroCommonStruct macro = JsonHandle::getMacroCommonStructFromFile(macroPath);
-    if (!JsonHandle::saveMacroToConfigFile(m_configNumber, key, macro, currentMouseType()))
-        qWarning() << "cannot store macro" << macroPath << "in configuration" << m_configNumber;
+    if (!JsonHandle::saveMacroToConfigFile(configNumber, key, macro, currentMouseType()))
+        qWarning() << "cannot store macro" << macroPath << "in configuration" << configNumber;
 }
 
 // --- Settings writes -----------------------------------------------------------------
@@ -303,19 +304,20 @@ void DCDataHandle::setCPIValueOnPage()
 {
     QList<DWORD> values;
     QList<BOOL> enabled;
-    JsonHandle::getDPIPageValue(values, enabled, currentMouseType(), m_configNumber);
+    JsonHandle::getDPIPageValue(values, enabled, currentMouseType(), m_configNumber.load());
     emit sig_SetCurrentDPIListValue(values, enabled);
 }
 
 void DCDataHandle::setUsbReportRateOnPage()
 {
-    emit sig_SetCurrentReportRate(JsonHandle::getReportRate(currentMouseType(), m_configNumber));
+    emit sig_SetCurrentReportRate(
+        JsonHandle::getReportRate(currentMouseType(), m_configNumber.load()));
 }
 
 void DCDataHandle::setLightParameterOnPage()
 {
     emit sig_SetLightParameterOnPage(
-        JsonHandle::getLightStructFromConfigFile(currentMouseType(), m_configNumber));
+        JsonHandle::getLightStructFromConfigFile(currentMouseType(), m_configNumber.load()));
 }
 
 void DCDataHandle::setOLEDPointerAndLightIntensityOnPage()
@@ -329,7 +331,7 @@ void DCDataHandle::setOLEDPointerAndLightIntensityOnPage()
 void DCDataHandle::refreshButtonList()
 {
     emit sig_RefreashMouseButtonDataList(
-        JsonHandle::getMouseButtonDisplayStringList(currentMouseType(), m_configNumber));
+        JsonHandle::getMouseButtonDisplayStringList(currentMouseType(), m_configNumber.load()));
 }
 
 void DCDataHandle::setPageData()
@@ -337,8 +339,8 @@ void DCDataHandle::setPageData()
     if (!m_pUSBDriverManger)
         return;
     emit sig_ShowLoadingDialog();
-    if (m_configNumber >= 0
-        && MouseConfigControl::configIdExists(m_configNumber, currentMouseType())) {
+    const int configNumber = m_configNumber.load();
+    if (configNumber >= 0 && MouseConfigControl::configIdExists(configNumber, currentMouseType())) {
         qDebug() << "setPageData" << m_pUSBDriverManger.get();
         setOLEDPointerAndLightIntensityOnPage();
         setCPIValueOnPage();
@@ -356,8 +358,8 @@ void DCDataHandle::slot_LoadLocalConfigFileAndWriteIntoMouse(int number)
     if (!m_pUSBDriverManger)
         return;
     emit sig_ShowLoadingDialog();
-    m_configNumber = number;
-    qDebug() << "slot_LoadLocalConfigFileAndWriteIntoMouse m_configNumber" << m_configNumber;
+    selectConfiguration(number);
+    qDebug() << "slot_LoadLocalConfigFileAndWriteIntoMouse m_configNumber" << m_configNumber.load();
     SetConfigFileIntoMouseByNumber(number);
     const int type = currentMouseType();
     if (hasScreen(type) && m_pUSBDriverManger->GetOLEDScreenParameter() == ShowUserPicture)
@@ -372,7 +374,9 @@ void DCDataHandle::SetConfigFileIntoMouseByNumber(int number)
     const QString trace = QStringLiteral("setConfigFile");
     emit sig_ShowLoadingDialog();
     printFunctionValue(trace, QStringLiteral("SetConfigureNumber"));
-    m_pUSBDriverManger->SetConfigureNumber(number);
+    // Loading a configuration selects it: the controller hands the id to
+    // every holder, the manager included.
+    selectConfiguration(number);
     printFunctionValue(trace, QStringLiteral("SetConfigFileIntoMouseByNumber"));
     // A configuration the mouse did not take must not look loaded.
     if (!m_pUSBDriverManger->LoadConfigFileByNumber(number))
@@ -404,6 +408,9 @@ void DCDataHandle::slot_ResetConfigToOriginal()
         // saving it would overwrite the configurations with other settings.
         warningReadOrWriteError();
     }
+    // The reset rewrote files, not the choice: the selection stays, and every
+    // holder is brought into line with it.
+    selectConfiguration(m_configNumber.load());
     printFunctionStep(QStringLiteral("slot_ResetConfigToOriginal"), TraceEnter);
     setPageData();
     emit sig_EndLoadingDialog();
@@ -423,27 +430,28 @@ void DCDataHandle::slot_SaveProfileToConfig1()
         emit sig_EndLoadingDialog();
         return;
     }
-    m_configNumber = MouseConfigControl::getConfigIdByName(name, type);
-    if (m_configNumber < 0) {
+    const int id = MouseConfigControl::getConfigIdByName(name, type);
+    if (id < 0) {
         qDebug() << "生成默认配置文件失败";
         emit sig_EndLoadingDialog();
         return;
     }
+    selectConfiguration(id);
     // The record holds what was read from the mouse.
-    m_pUSBDriverManger->SaveConfigFileByConfigureNumber(m_configNumber);
+    m_pUSBDriverManger->SaveConfigFileByConfigureNumber(id);
     printFunctionStep(QStringLiteral("slot_SaveProfileToConfig1"), TraceEnter);
     setPageData();
-    const bool named = JsonHandle::update(getConfigJsonFilePath(type, m_configNumber),
+    const bool named = JsonHandle::update(getConfigJsonFilePath(type, id),
                                           [&name](QJsonObject &object) {
                                               object.insert(JsonHandle::kConfigName, name);
                                               return true;
                                           });
     if (!named) {
-        qWarning() << "slot_SaveProfileToConfig1: cannot name configuration" << m_configNumber;
+        qWarning() << "slot_SaveProfileToConfig1: cannot name configuration" << id;
         GSMTipsCtl::instance()->showTips(kTipFileWriteFailed, GSMDialogTipsFail,
                                          kTipMilliseconds);
     }
-    control->selectConfigById(m_configNumber, false);
+    control->selectConfigById(id, false);
     emit sig_EndLoadingDialog();
 }
 

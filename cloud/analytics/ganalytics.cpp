@@ -412,10 +412,10 @@ void GAnalytics::setLogLevel(LogLevel level)
     d->logLevel.store(level);
 }
 
-void GAnalytics::setClock(DeviceClock *clock)
+void GAnalytics::setClock(DeviceClock &clock)
 {
     QMutexLocker lock(&d->queueMutex);
-    d->clock = clock ? clock : &DeviceClock::system();
+    d->clock = &clock;
 }
 
 void GAnalytics::setReplyTimeout(int milliseconds)

@@ -18,6 +18,7 @@
 // main thread.
 
 #include "common/analyticssink.h"
+#include "common/deviceclock.h"
 
 #include <QObject>
 #include <QQmlParserStatus>
@@ -25,7 +26,6 @@
 #include <QVariant>
 #include <QVariantMap>
 
-class DeviceClock;
 class GAnalyticsPrivate;
 
 class GAnalytics : public QObject, public QQmlParserStatus, public AnalyticsSink
@@ -68,9 +68,9 @@ public:
     LogLevel logLevel() const;
     void setLogLevel(LogLevel level);
 
-    // The time source of hit ages; nullptr restores the system clock. Main
+    // The time source of hit ages (the system clock until set). Main
     // thread, while no other thread sends events (tests).
-    void setClock(DeviceClock *clock);
+    void setClock(DeviceClock &clock = DeviceClock::system());
     // Longest wait for one answer (default kDefaultReplyTimeoutMs).
     void setReplyTimeout(int milliseconds);
     // Number of hits waiting, the one being posted included.

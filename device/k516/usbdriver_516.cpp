@@ -19,8 +19,8 @@ std::atomic<int> s_blockWriteCounter{0};
 
 } // namespace
 
-USBDriver_516::USBDriver_516(DeviceClock *clock, QObject *parent)
-    : ZemkoUSBDriver(parent), m_clock(clock ? *clock : DeviceClock::system())
+USBDriver_516::USBDriver_516(DeviceClock &clock, QObject *parent)
+    : ZemkoUSBDriver(parent), m_clock(clock)
 {
 }
 

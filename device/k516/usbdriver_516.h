@@ -38,7 +38,7 @@ public:
     static constexpr int kMaxForeignReports = 16;
 
     // A null clock means the real one.
-    explicit USBDriver_516(DeviceClock *clock = nullptr, QObject *parent = nullptr);
+    explicit USBDriver_516(DeviceClock &clock = DeviceClock::system(), QObject *parent = nullptr);
     ~USBDriver_516() override;
 
     // Changes of the block counted over all drivers of the process; a rate

@@ -116,9 +116,10 @@ MouseKeyRecord *entryOf(MouseButtonParameterStruct &buttons, MouseKeyRecord &spa
 
 } // namespace
 
-UsbDriverManger_516::UsbDriverManger_516(DeviceClock *clock, QObject *parent)
+UsbDriverManger_516::UsbDriverManger_516(int mouseType, DeviceClock &clock, QObject *parent)
     : USBDriverManger(parent),
-      m_clock(clock ? *clock : DeviceClock::system()),
+      m_mouseType(mouseType),
+      m_clock(clock),
       m_spareEntry(makeDisabledKeyRecord())
 {
     for (int button : kMacroButtons)
@@ -133,12 +134,6 @@ UsbDriverManger_516::~UsbDriverManger_516()
 }
 
 // --- Helpers -----------------------------------------------------------------
-
-int UsbDriverManger_516::mouseType() const
-{
-    const MouseConfigControl *control = MouseConfigControl::instance();
-    return control ? control->getMouseType() : MouseTypeNone;
-}
 
 int UsbDriverManger_516::selectedConfigId() const
 {

@@ -34,14 +34,17 @@ public:
     // Macro ids handed out, 1 to this.
     static constexpr int kMaxMacroId = 9;
 
-    // A null clock means the real one.
-    explicit UsbDriverManger_516(DeviceClock *clock = nullptr, QObject *parent = nullptr);
+    // The manager of one mouse of that type (2 to 8), made when the mouse
+    // is opened; the type stays for the manager's life.
+    explicit UsbDriverManger_516(int mouseType, DeviceClock &clock = DeviceClock::system(),
+                                 QObject *parent = nullptr);
     ~UsbDriverManger_516() override;
 
     // The configuration record: what was last read from the mouse, loaded,
     // or successfully written.
     const MouseConfigRecord &record() const { return m_record; }
     int configureNumber() const { return m_configureNumber; }
+    int mouseType() const { return m_mouseType; }
     // The entry that button numbers without an entry of their own (0, 6, 7,
     // above 15) reach; a disabled record until one of them is assigned.
     const MouseKeyRecord &spareEntry() const { return m_spareEntry; }
@@ -97,7 +100,6 @@ public slots:
     virtual bool GetDPICurrentStage(quint8 &stage, int profile);
 
 private:
-    int mouseType() const;
     int selectedConfigId() const;
     void rebuildStageValueMap();
     void sleep(int milliseconds);
@@ -138,6 +140,7 @@ private:
     void setMacroKeyRecords(const MouseConfigRecord &record);
     void saveConfigurationMacros(const MouseConfigRecord &record, int number);
 
+    const int m_mouseType;
     DeviceClock &m_clock;
     MouseConfigRecord m_record;
     std::unique_ptr<USBDriver_516> m_driver;

@@ -121,7 +121,7 @@ private:
             return nullptr;
         AppSettings::reload();
         GAnalytics *client = GAnalytics::init();
-        client->setClock(&m_clock);
+        client->setClock(m_clock);
         client->setSendInterval(kTickMs);
         return client;
     }

@@ -7,9 +7,12 @@
 #include "testmain.h"
 
 #include <QDateTime>
+#include <QSet>
 #include <QSettings>
 #include <QSignalSpy>
 #include <QThread>
+
+#include <atomic>
 
 namespace {
 
@@ -59,6 +62,19 @@ QString nameIn(const QString &path)
 TransferModel recordOf(const QSignalSpy &spy, int index)
 {
     return spy.at(index).at(0).value<TransferModel>();
+}
+
+// Records every session handed to it.
+class SessionRecorder : public MouseSessionHolder
+{
+public:
+    void holdSession(const MouseSession &session) override { sessions.append(session); }
+    QList<MouseSession> sessions;
+};
+
+QString sessionText(const MouseSession &session)
+{
+    return QStringLiteral("%1/%2").arg(session.mouseType).arg(session.configId);
 }
 
 template<typename Function>
@@ -450,6 +466,81 @@ private slots:
         control->setLogin(true);
         QCOMPARE(control->getMousePid(), quint16(0x4167));
         QVERIFY(control->isLogin());
+    }
+
+    // --- session ---------------------------------------------------------------------
+
+    // Every change of type or selection reaches the controller's values, the
+    // settings file of the model and every holder in the same step.
+    void sessionChangesReachEveryHolder()
+    {
+        SessionRecorder holder;
+        m_control->addSessionHolder(&holder);
+        QCOMPARE(holder.sessions.size(), 1); // the current session at once
+        QCOMPARE(sessionText(holder.sessions.last()), sessionText({kType, -1}));
+
+        writeConfig(4, "四");
+        m_control->selectConfigById(4, false);
+        QCOMPARE(sessionText(holder.sessions.last()), sessionText({kType, 4}));
+        QCOMPARE(m_control->getSelectConfigIdFromIni(), 4);
+
+        // Another model resumes its own remembered selection, no model has none.
+        m_control->changeSession(KR160, 7);
+        m_control->setMouseType(kType);
+        QCOMPARE(sessionText(m_control->session()), sessionText({kType, 4}));
+        QCOMPARE(sessionText(holder.sessions.last()), sessionText({kType, 4}));
+        m_control->setMouseType(KR160);
+        QCOMPARE(sessionText(holder.sessions.last()), sessionText({KR160, 7}));
+        m_control->setMouseType(MouseTypeNone);
+        QCOMPARE(sessionText(holder.sessions.last()), sessionText({MouseTypeNone, -1}));
+
+        m_control->removeSessionHolder(&holder);
+        const int seen = holder.sessions.size();
+        m_control->setMouseType(kType);
+        QCOMPARE(holder.sessions.size(), seen);
+    }
+
+    // Deleting the selected configuration leaves nothing selected anywhere,
+    // so no later change is saved into a file that is gone.
+    void deletingTheSelectedConfigurationClearsTheSelection()
+    {
+        SessionRecorder holder;
+        m_control->addSessionHolder(&holder);
+        writeConfig(2, "二");
+        writeConfig(3, "三");
+        m_control->selectConfigById(2, false);
+        QVERIFY(m_control->deleteConfigById(3, false));
+        QCOMPARE(m_control->getSelectConfigId(), 2);
+        QVERIFY(m_control->deleteConfigById(2, true));
+        QCOMPARE(m_control->getSelectConfigId(), -1);
+        QCOMPARE(m_control->getSelectConfigIdFromIni(), -1);
+        QCOMPARE(sessionText(holder.sessions.last()), sessionText({kType, -1}));
+        m_control->removeSessionHolder(&holder);
+    }
+
+    // A reader on another thread sees type and selection of one step, never
+    // the type of one change with the selection of another.
+    void sessionIsReadWhole()
+    {
+        const MouseSession first{K420, 3};
+        const MouseSession second{KR64, 5};
+        m_control->changeSession(first.mouseType, first.configId);
+        std::atomic<bool> done{false};
+        QSet<QString> seen;
+        QThread *reader = QThread::create([&] {
+            while (!done.load())
+                seen.insert(sessionText(m_control->session()));
+        });
+        reader->start();
+        for (int i = 0; i < 20; ++i) {
+            const MouseSession &next = i % 2 ? first : second;
+            m_control->changeSession(next.mouseType, next.configId);
+        }
+        done.store(true);
+        reader->wait();
+        delete reader;
+        seen.subtract({sessionText(first), sessionText(second)});
+        QCOMPARE(seen, QSet<QString>());
     }
 
     // --- repair and start-up -----------------------------------------------------------

@@ -127,8 +127,8 @@ public:
     explicit K516Rig(DeviceClock &clock)
         : mouse(bus, K516Double::Identity{kVendor, kType, 0x0215, {}, {}})
     {
-        manager = std::make_unique<UsbDriverManger_516>(&clock);
-        auto *driver = new USBDriver_516(&clock);
+        manager = std::make_unique<UsbDriverManger_516>(kType, clock);
+        auto *driver = new USBDriver_516(clock);
         const QString text = getMouseTypeFolderName(kType);
         driver->SetWiredWirelessString(text, text);
         manager->SetUSBDriver(driver);

@@ -129,8 +129,8 @@ public:
 
     bool openManager()
     {
-        manager = std::make_unique<UsbDriverManger_516>(&clock);
-        manager->SetUSBDriver(new USBDriver_516(&clock));
+        manager = std::make_unique<UsbDriverManger_516>(mouse->mouseType(), clock);
+        manager->SetUSBDriver(new USBDriver_516(clock));
         manager->SetVidPid(mouse->productId(), kVendor);
         const bool ready = manager->OpenDevice() && manager->ReadAllFromMouse();
         mouse->clearRecords();

@@ -165,7 +165,7 @@ void TestUSBDriver516::init()
     m_bus = std::make_unique<FakeHidBus>();
     m_mouse = std::make_unique<K516Double>(*m_bus, K516Double::Identity{kVendor, kKR64, 0x0215, {}, {}});
     m_clock = std::make_unique<FakeDeviceClock>();
-    m_driver = std::make_unique<USBDriver_516>(m_clock.get());
+    m_driver = std::make_unique<USBDriver_516>(*m_clock);
 }
 
 void TestUSBDriver516::cleanup()
@@ -472,7 +472,7 @@ void TestUSBDriver516::firstChangeWithoutBlockKeepsTheMouseBytes()
     m_mouse->setSettingsBlock(before);
     QVERIFY(open());
     {
-        USBDriver_516 other(m_clock.get());
+        USBDriver_516 other(*m_clock);
         other.SetVidPid(0x4167, kVendor);
         QVERIFY(other.InitDevice());
         QVERIFY(other.SetLedColor(quint8(before.at(42)) | quint8(before.at(43)) << 8
