@@ -55,6 +55,7 @@
 #include <QStringList>
 
 #include <atomic>
+#include <functional>
 #include <optional>
 
 class MouseConfigControl : public QObject
@@ -277,6 +278,11 @@ signals:
 
 private:
     MouseConfigControl();
+
+    // One locked read-modify-write of a configuration file that must already
+    // hold a valid JSON object: a missing or broken file is never replaced.
+    static bool updateExistingConfigFile(const QString &path,
+                                         const std::function<bool(QJsonObject &)> &change);
 
     void showTip(const QString &text, int type) const;
     // Opens the current model's settings file; the caller holds the session

@@ -9,6 +9,7 @@
 #include <QString>
 
 #include <functional>
+#include <optional>
 #include <memory>
 
 class USBDriver_516;
@@ -31,8 +32,6 @@ class UsbDriverManger_516 : public USBDriverManger
     Q_OBJECT
 
 public:
-    // Macro ids handed out, 1 to this.
-    static constexpr int kMaxMacroId = 9;
 
     // The manager of one mouse of that type (2 to 8), made when the mouse
     // is opened; the type stays for the manager's life.
@@ -101,6 +100,16 @@ public slots:
 
 private:
     int selectedConfigId() const;
+    // Macro ids handed out run from 1 to the model's macro slots.
+    int macroSlots() const;
+    bool isMacroEntry(const MouseKeyRecord &entry) const;
+    // The entry after a change of the given type, or nothing when the line
+    // has no form for the key asked for.
+    std::optional<MouseKeyRecord> changedEntry(const MouseKeyRecord &entry, int button,
+                                               int keyCode, int modifiers, int changeType) const;
+    // The logo light and the CPI stages of the settings block just read.
+    bool readLightInto(MouseConfigRecord &record);
+    bool readStagesInto(MouseConfigRecord &record);
     void rebuildStageValueMap();
     void sleep(int milliseconds);
     // Calls the step up to `tries` times until it succeeds, sleeping before

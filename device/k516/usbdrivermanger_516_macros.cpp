@@ -1,0 +1,123 @@
+// Macros of the K516 line: the macro id a button gets and the transfer of
+// the macro into the mouse's macro memory.
+
+#include "device/k516/usbdrivermanger_516.h"
+
+#include "device/k516/usbdrivermanger_516_parts.h"
+
+#include "common/trace.h"
+#include "config/jsonhandle.h"
+#include "device/k516/k516buttons.h"
+#include "device/k516/usbdriver_516.h"
+#include "vocabulary/keyfunctions.h"
+#include "vocabulary/modeltable.h"
+#include "vocabulary/settingmodes.h"
+#include "vocabulary/warnings.h"
+
+#include <QDebug>
+
+using namespace K516Manager;
+
+int UsbDriverManger_516::macroSlots() const
+{
+    return modelOrNone(m_mouseType).capabilities.macroSlots;
+}
+
+bool UsbDriverManger_516::isMacroEntry(const MouseKeyRecord &entry) const
+{
+    return entry.kind == KeyKindNormalMacro && entry.p1 >= 1 && entry.p1 <= macroSlots();
+}
+
+bool UsbDriverManger_516::writeMacroToMouse(quint8 macroId, const MacroCommonStruct &macro)
+{
+    quint8 low = quint8(macro.repeatTimes);
+    quint8 high = quint8(macro.repeatTimes >> 8);
+    if (macro.macroType == MacroTypeToggle) {
+        low = 0xFE;
+        high = 0xFF;
+    } else if (macro.macroType == MacroTypeWhileHeld) {
+        low = 0xFF;
+        high = 0xFF;
+    }
+    printTimeDebug(QStringLiteral("slot_WriteSingleMacro macroType=%1").arg(macro.macroType));
+    qDebug() << " repeatTime= " << macro.repeatTimes << " lowRepeatTime= " << low
+             << " highRepeatTime= " << high;
+    qDebug() << " macroNodeList count=" << macro.events.size();
+
+    m_driver->setMacroType(macro.macroType);
+    m_driver->setRepeatTimes(macro.repeatTimes);
+    m_driver->collectMacroRecords();
+
+    const bool ignoreDelays = macro.ignoreDelayTime == kMacroIgnoreDelays;
+    QByteArray block = USBDriver_516::macroItemsToBytes(macro.events, ignoreDelays);
+    block.resize(modelOrNone(m_mouseType).capabilities.macroBlockBytes);
+    for (int attempt = 0; attempt < kTries; ++attempt) {
+        if (attempt > 0)
+            sleep(kWriteDelayMs);
+        if (!m_opened)
+            continue;
+        const bool written =
+            hasOwnLightTable(mouseType())
+                ? m_driver->writeMacro(macroId, macro.events, ignoreDelays)
+                : m_driver->writeMacroBlock(macroId, reinterpret_cast<const quint8 *>(block.constData()),
+                                            block.size(), false);
+        if (written)
+            return true;
+    }
+    return false;
+}
+
+bool UsbDriverManger_516::WriteSingleMacro(int button, const QString &macroPath)
+{
+    qDebug() << "---------------------- 开始写入宏 ---------------------";
+    if (!m_driver)
+        return false;
+    MouseButtonParameterStruct buttons = m_record.buttons;
+    MouseKeyRecord spare = m_spareEntry;
+    if (!readButtons(buttons, true))
+        return false;
+
+    MouseKeyRecord &entry = *entryOf(buttons, spare, button);
+    if (isOnlyLeftButton(buttons, button, entry)) {
+        emit sig_WarningOnlyLeftButton(WarningOnlyLeftButton);
+        return true;
+    }
+    QList<int> used;
+    for (int listed : K516::buttonList(mouseType())) {
+        const MouseKeyRecord &other = buttons.keys[size_t(listed - 1)];
+        if (other.kind == KeyKindNormalMacro)
+            used << other.p1;
+    }
+    int macroId = 0;
+    for (int id = 1; id <= macroSlots() && macroId == 0; ++id) {
+        if (!used.contains(id))
+            macroId = id;
+    }
+    if (macroId == 0) {
+        emit sigNoUsefulMacroID();
+        return false;
+    }
+    entry = MouseKeyRecord{KeyKindNormalMacro, 0, quint8(macroId), 0, 0};
+
+    // The macro goes into the mouse's macro memory before any button names
+    // it: a failed transfer leaves the buttons as they were.
+    const MacroCommonStruct macro = JsonHandle::getMacroCommonStructFromFile(macroPath);
+    const bool macroWritten = writeMacroToMouse(quint8(macroId), macro);
+    if (macroWritten && !writeButtons(buttons)) {
+        qDebug() << "GetLedEffect false";
+        return false;
+    }
+    qDebug() << "---------------------- 成功写入宏 ---------------------";
+    if (!macroWritten)
+        return false;
+
+    m_record.buttons = buttons;
+    m_spareEntry = spare;
+    m_record.macroMap.insert(button, macro);
+    resendReportRate(m_record.reportRate);
+    bool saved = saveSelected();
+    const int id = selectedConfigId();
+    if (saved && id >= kFirstConfiguration)
+        saved = JsonHandle::saveMacroToConfigFile(id, button, macro, mouseType());
+    return saved;
+}
