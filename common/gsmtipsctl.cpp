@@ -64,8 +64,3 @@ void GSMTipsCtl::deliver(const QString &msg, GSMDialogTipsType type, int msec)
     }
     presenter->showTips(msg, type, msec);
 }
-
-void registerTipsMetaTypes()
-{
-    qRegisterMetaType<GSMDialogTipsType>("GSMDialogTipsType");
-}

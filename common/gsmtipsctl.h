@@ -67,5 +67,5 @@ private:
     QPointer<QObject> mTipsWidget;
 };
 
-// Registers GSMDialogTipsType under its name for queued connections.
-void registerTipsMetaTypes();
+// GSMDialogTipsType is registered by registerCoreMetaTypes()
+// (config/coremetatypes.h).

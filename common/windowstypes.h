@@ -23,6 +23,5 @@ constexpr quint8 colourRed(COLORREF colour) { return quint8(colour & 0xFF); }
 constexpr quint8 colourGreen(COLORREF colour) { return quint8((colour >> 8) & 0xFF); }
 constexpr quint8 colourBlue(COLORREF colour) { return quint8((colour >> 16) & 0xFF); }
 
-// Registers DWORD, COLORREF, BOOL, USHORT and their lists ("QList<DWORD>",
-// "QList<BOOL>", ...) by name. Safe to call more than once.
-void registerWindowsMetaTypes();
+// The meta-types are registered with the other core types by
+// registerCoreMetaTypes() (config/coremetatypes.h).

@@ -3,6 +3,7 @@
 #include "common/gsmtipsctl.h"
 #include "common/mainthreadinstance.h"
 #include "common/trace.h"
+#include "config/coremetatypes.h"
 #include "config/jsonhandle.h"
 #include "config/pathlock.h"
 #include "config/paths.h"
@@ -59,7 +60,7 @@ void MouseConfigControl::resetInstance()
 MouseConfigControl::MouseConfigControl()
 {
     qDebug() << "+MouseConfigControl";
-    registerTransferModelMetaType();
+    registerCoreMetaTypes();
     settingUpdataPath();
 }
 

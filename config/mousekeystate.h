@@ -33,7 +33,3 @@ struct MouseKeyStateAndString
 Q_DECLARE_METATYPE(MouseKeyStringState)
 Q_DECLARE_METATYPE(MouseKeyStateAndString)
 
-// Registers "MouseKeyStringState", "MouseKeyStateAndString" and
-// "QList<MouseKeyStateAndString>" for queued signals. Safe to call more than
-// once.
-void registerMouseKeyStateMetaTypes();

@@ -72,9 +72,3 @@ LightZoneStruct makeLightZone(quint8 mode, quint8 brightness, quint8 speed,
     zone.blue = blue;
     return zone;
 }
-
-void registerConfigMetaTypes()
-{
-    qRegisterMetaType<MouseButtonParameterStruct>("MouseButtonParameterStruct");
-    qRegisterMetaType<LightColorParam>("LightColorParam");
-}

@@ -261,7 +261,3 @@ LightZoneStruct makeLightZone(quint8 mode, quint8 brightness, quint8 speed,
 
 Q_DECLARE_METATYPE(LightColorParam)
 
-// Registers the records that queued signals carry between threads
-// ("MouseButtonParameterStruct", "LightColorParam"). Safe to call more than
-// once.
-void registerConfigMetaTypes();

@@ -3,6 +3,7 @@
 #include "common/analyticssink.h"
 #include "common/appsettings.h"
 #include "common/windowstypes.h"
+#include "config/coremetatypes.h"
 #include "config/mousekeystate.h"
 #include "config/mouseconfigcontrol.h"
 #include "vocabulary/mousetype.h"
@@ -32,9 +33,7 @@ const QString kEventReadFromMouse = QStringLiteral("从鼠标读取数据");
 DCDataHandle::DCDataHandle(DeviceClock &clock, QObject *parent) : QObject(parent), m_clock(clock)
 {
     // The facade's signals carry these types to the user-interface thread.
-    registerWindowsMetaTypes();
-    registerConfigMetaTypes();
-    registerMouseKeyStateMetaTypes();
+    registerCoreMetaTypes();
 }
 
 DCDataHandle::~DCDataHandle()

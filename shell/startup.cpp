@@ -7,6 +7,7 @@
 #include "common/singleinstanceguard.h"
 #include "common/systemlanguage.h"
 #include "common/windowstypes.h"
+#include "config/coremetatypes.h"
 #include "config/factorypictures.h"
 #include "config/mouseconfigcontrol.h"
 #include "config/mousekeystate.h"
@@ -15,6 +16,7 @@
 #include "config/templates.h"
 #include "resources/tesselresources.h"
 #include "shell/stylesheets.h"
+#include "shell/tipsqueue.h"
 #include "shell/uilog.h"
 
 #include <QApplication>
@@ -77,11 +79,8 @@ bool installTranslation(QTranslator &translator, const QString &path)
 void registerMetaTypes()
 {
     qRegisterMetaType<QMap<int, QList<int>>>("QMap<int,QList<int> >");
-    registerWindowsMetaTypes();
-    registerConfigMetaTypes();
-    registerMouseKeyStateMetaTypes();
-    registerTransferModelMetaType();
-    registerTipsMetaTypes();
+    registerCoreMetaTypes();
+    registerTipsModelMetaType();
 }
 
 void centreOnItsScreen(QWidget *window)

@@ -1,5 +1,7 @@
 #include "shell/tipsqueue.h"
 
+#include "config/coremetatypes.h"
+
 #include <QDebug>
 
 bool TipsQueue::offer(const TipsModel &tip)
@@ -40,6 +42,6 @@ QVector<TipsModel> TipsQueue::waiting() const
 
 void registerTipsModelMetaType()
 {
-    registerTipsMetaTypes();
+    registerCoreMetaTypes();
     qRegisterMetaType<TipsModel>("TipsModel");
 }

@@ -113,7 +113,3 @@ QJsonObject transferModelToJson(const TransferModel &model)
     return object;
 }
 
-void registerTransferModelMetaType()
-{
-    qRegisterMetaType<TransferModel>("TransferModel");
-}

@@ -3,7 +3,7 @@
 // One item of the shared-configuration centre: a shared configuration, macro
 // or screen picture. The server's list replies are read into it, the share
 // request is written from it, and it travels between threads in queued
-// signals (registerTransferModelMetaType). Besides the server's fields it
+// signals (registerCoreMetaTypes). Besides the server's fields it
 // carries two local ones that never reach the server: the path of the local
 // file and the number of the local configuration.
 
@@ -60,6 +60,3 @@ TransferModel transferModelFromJson(const QJsonObject &item);
 // always present; the local fields are never written.
 QJsonObject transferModelToJson(const TransferModel &model);
 
-// Registers TransferModel under its name for queued connections. Safe to
-// call more than once and from any thread.
-void registerTransferModelMetaType();

@@ -3,6 +3,7 @@
 #include "common/windowstypes.h"
 
 #include "testmain.h"
+#include "config/coremetatypes.h"
 
 #include <QDir>
 #include <QFile>
@@ -132,7 +133,7 @@ private slots:
 
     void windowsTypesCrossThreads()
     {
-        registerWindowsMetaTypes();
+        registerCoreMetaTypes();
         QVERIFY(QMetaType::type("DWORD") != QMetaType::UnknownType);
         QVERIFY(QMetaType::type("QList<DWORD>") != QMetaType::UnknownType);
         QVERIFY(QMetaType::type("QList<BOOL>") != QMetaType::UnknownType);

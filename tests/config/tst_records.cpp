@@ -1,6 +1,7 @@
 #include "config/records.h"
 
 #include "testmain.h"
+#include "config/coremetatypes.h"
 
 #include <QSignalSpy>
 #include <QThread>
@@ -149,7 +150,7 @@ private slots:
 
     void registeredTypesCrossThreads()
     {
-        registerConfigMetaTypes();
+        registerCoreMetaTypes();
         QVERIFY(QMetaType::type("MouseButtonParameterStruct") != QMetaType::UnknownType);
         QVERIFY(QMetaType::type("LightColorParam") != QMetaType::UnknownType);
 

@@ -1,6 +1,7 @@
 #include "vocabulary/transfermodel.h"
 
 #include "testmain.h"
+#include "config/coremetatypes.h"
 
 #include <QJsonDocument>
 #include <QThread>
@@ -164,7 +165,7 @@ private slots:
     // arrives whole on the receiver's thread.
     void travelsThroughQueuedConnection()
     {
-        registerTransferModelMetaType();
+        registerCoreMetaTypes();
         QVERIFY(QMetaType::type("TransferModel") != QMetaType::UnknownType);
 
         RecordSink sink;

@@ -1,8 +1,0 @@
-#include "config/mousekeystate.h"
-
-void registerMouseKeyStateMetaTypes()
-{
-    qRegisterMetaType<MouseKeyStringState>("MouseKeyStringState");
-    qRegisterMetaType<MouseKeyStateAndString>("MouseKeyStateAndString");
-    qRegisterMetaType<QList<MouseKeyStateAndString>>("QList<MouseKeyStateAndString>");
-}
