@@ -1,5 +1,7 @@
 #include "common/gsmtipsctl.h"
 
+#include "common/logging.h"
+
 #include "common/mainthread.h"
 
 #include <QCoreApplication>
@@ -16,11 +18,11 @@ GSMTipsCtl *GSMTipsCtl::instance()
 bool GSMTipsCtl::setTipsWidget(QObject *presenter)
 {
     if (!isMainThread()) {
-        qWarning() << "GSMTipsCtl::setTipsWidget called off the main thread; ignored";
+        qCWarning(lcUi) << "GSMTipsCtl::setTipsWidget called off the main thread; ignored";
         return false;
     }
     if (presenter && !qobject_cast<TipsPresenter *>(presenter)) {
-        qWarning() << "GSMTipsCtl::setTipsWidget: object cannot show tips" << presenter;
+        qCWarning(lcUi) << "GSMTipsCtl::setTipsWidget: object cannot show tips" << presenter;
         return false;
     }
     mTipsWidget = presenter;
@@ -41,7 +43,7 @@ void GSMTipsCtl::showTips(const QString &msg, int type, int msec)
     }
     QCoreApplication *app = QCoreApplication::instance();
     if (!app) {
-        qDebug() << "error: mTipsWidget == nullptr";
+        qCDebug(lcUi) << "error: mTipsWidget == nullptr";
         return;
     }
     // The presenter is looked up only when the request runs on the main
@@ -59,7 +61,7 @@ void GSMTipsCtl::deliver(const QString &msg, GSMDialogTipsType type, int msec)
 {
     auto *presenter = qobject_cast<TipsPresenter *>(mTipsWidget.data());
     if (!presenter) {
-        qDebug() << "error: mTipsWidget == nullptr";
+        qCDebug(lcUi) << "error: mTipsWidget == nullptr";
         return;
     }
     presenter->showTips(msg, type, msec);

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "common/logging.h"
+
 #include "common/mainthread.h"
 
 #include <QCoreApplication>
@@ -25,7 +27,7 @@ public:
     static T *init(const char *name, Create create)
     {
         if (!isMainThread()) {
-            qCritical().noquote() << name << "cannot be created off the main thread";
+            qCCritical(lcUi).noquote() << name << "cannot be created off the main thread";
             return nullptr;
         }
         QMutexLocker locker(&mutex());
@@ -50,7 +52,7 @@ public:
             return object;
         if (isMainThread())
             return init(name, create);
-        qCritical().noquote() << name << "asked for on a worker thread before start-up made it";
+        qCCritical(lcUi).noquote() << name << "asked for on a worker thread before start-up made it";
         return nullptr;
     }
 

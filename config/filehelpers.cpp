@@ -1,5 +1,7 @@
 #include "config/filehelpers.h"
 
+#include "common/logging.h"
+
 #include <QCryptographicHash>
 #include <QDateTime>
 #include <QDebug>
@@ -226,7 +228,7 @@ QString getFileMd5(const QFileInfo &file)
 
 bool foreachFile(const QDir &folder, const FileVisitor &visitor, bool recursive)
 {
-    qDebug() << "foreachFile" << folder.absolutePath();
+    qCDebug(lcConfig) << "foreachFile" << folder.absolutePath();
     const QFileInfoList files = sortedByModificationTime(
         folder.entryInfoList({QStringLiteral("*")}, QDir::Files | QDir::NoSymLinks));
     for (const QFileInfo &file : files) {

@@ -1,5 +1,7 @@
 #include "config/jsonhandle.h"
 
+#include "common/logging.h"
+
 #include "config/filehelpers.h"
 
 #include "common/trace.h"
@@ -21,7 +23,7 @@ namespace {
 bool writeWholeFile(const QByteArray &bytes, const QString &path)
 {
     if (!writeFile(QFileInfo(path), bytes, true)) {
-        qWarning() << "JsonHandle: cannot write" << path;
+        qCWarning(lcConfig) << "JsonHandle: cannot write" << path;
         return false;
     }
     return true;
@@ -328,7 +330,7 @@ LightZoneStruct JsonHandle::getSingleLightStruct(const QJsonObject &zone)
 
 OLEDStruct JsonHandle::getOLEDStruct(const QJsonObject &oled)
 {
-    qDebug() << "JsonHandle::getOLEDStruct" << oled;
+    qCDebug(lcConfig) << "JsonHandle::getOLEDStruct" << oled;
     OLEDStruct result;
     result.brightness = byteOf(oled, kBrightness);
     result.number = byteOf(oled, kNumber);
@@ -349,7 +351,7 @@ MouseButtonParameterStruct JsonHandle::getMouseButtonParameterStruct(const QJson
     MouseButtonParameterStruct result;
     for (int n = 1; n <= MouseButtonParameterStruct::kButtonCount; ++n) {
         const QJsonObject button = getSubObject(buttons, mouseKeyToString(n));
-        qDebug() << "getMouseButtonParameterStruct" << button;
+        qCDebug(lcConfig) << "getMouseButtonParameterStruct" << button;
         if (button.isEmpty())
             continue;
         MouseKeyRecord &entry = result.keys[size_t(n - 1)];

@@ -2,6 +2,8 @@
 
 #include "config/jsonhandle.h"
 
+#include "common/logging.h"
+
 #include "vocabulary/keyfunctionnames.h"
 #include "config/keycodes.h"
 #include "vocabulary/enumtexts.h"
@@ -38,7 +40,7 @@ MouseKeyStateAndString JsonHandle::getSingleKeyStateAndString(int button, int mo
                                                               int configId,
                                                               MouseKeyRecord &entry)
 {
-    qDebug() << "JsonHandle::getSingleKeyStateAndString";
+    qCDebug(lcConfig) << "JsonHandle::getSingleKeyStateAndString";
     MouseKeyStateAndString result{MouseKeyStateDefault, getPhysicalButtonName(mouseType, button)};
     if (entry == makeMouseKeyRecord(button, mouseType))
         return result;
@@ -62,7 +64,7 @@ MouseKeyStateAndString JsonHandle::getSingleKeyStateAndString(int button, int mo
         result = {MouseKeyStateDisabled, getDisableKeyString()};
         break;
     }
-    qDebug() << "getSingleKeyStateAndString" << result.text;
+    qCDebug(lcConfig) << "getSingleKeyStateAndString" << result.text;
     return result;
 }
 
@@ -73,7 +75,7 @@ QList<MouseKeyStateAndString> JsonHandle::getMouseButtonDisplayStringList(int mo
         getSubObject(getGamingModeV3Object(mouseType, configId), kMouseButton));
     QList<MouseKeyStateAndString> list;
     for (int button = 1; button <= MouseButtonParameterStruct::kButtonCount; ++button) {
-        qDebug() << "getMouseButtonDisplayStringList" << button;
+        qCDebug(lcConfig) << "getMouseButtonDisplayStringList" << button;
         list.append(getSingleKeyStateAndString(button, mouseType, configId,
                                                buttons.keys[size_t(button - 1)]));
     }
@@ -84,7 +86,7 @@ QString JsonHandle::getMacroKeyString(int button, int mouseType, int configId)
 {
     QJsonObject macro;
     getMacroCommonStructJsonObject(button, mouseType, configId, macro);
-    qDebug() << "valueObject" << macro;
+    qCDebug(lcConfig) << "valueObject" << macro;
     const QString name = macro.value(kName).toString();
     return name.isEmpty() ? tr("宏按键") : name;
 }

@@ -1,5 +1,7 @@
 #include "config/keycodes.h"
 
+#include "common/logging.h"
+
 #include "vocabulary/settingmodes.h"
 
 #include <algorithm>
@@ -186,7 +188,7 @@ QString VKCodeTransToString(int virtualKey)
         if (entry.virtualKey == virtualKey)
             return QString::fromLatin1(entry.name);
     }
-    qDebug() << "VKCodeTransToString" << virtualKey;
+    qCDebug(lcConfig) << "VKCodeTransToString" << virtualKey;
     return QString();
 }
 

@@ -1,5 +1,7 @@
 #include "config/mouseconfigcontrol.h"
 
+#include "common/logging.h"
+
 #include "common/gsmtipsctl.h"
 #include "common/mainthreadinstance.h"
 #include "common/trace.h"
@@ -59,14 +61,14 @@ void MouseConfigControl::resetInstance()
 
 MouseConfigControl::MouseConfigControl()
 {
-    qDebug() << "+MouseConfigControl";
+    qCDebug(lcConfig) << "+MouseConfigControl";
     registerCoreMetaTypes();
     settingUpdataPath();
 }
 
 MouseConfigControl::~MouseConfigControl()
 {
-    qDebug() << "-MouseConfigControl";
+    qCDebug(lcConfig) << "-MouseConfigControl";
 }
 
 void MouseConfigControl::showTip(const QString &text, int type) const
@@ -99,7 +101,7 @@ void MouseConfigControl::openSettingsFile()
     const QString path = appendSubFolder(folder, modelSettingsFileName());
     QMutexLocker locker(&m_settingsMutex);
     m_settingsPath = path;
-    qDebug() << "settingUpdataPath:" << path;
+    qCDebug(lcConfig) << "settingUpdataPath:" << path;
     createFolder(folder);
     const bool written = withSettingsFile(path, [](QSettings &settings) {
         settings.setValue(kInitKey, true);
@@ -107,7 +109,7 @@ void MouseConfigControl::openSettingsFile()
         return settings.status() == QSettings::NoError;
     });
     if (!written)
-        qWarning() << "cannot write settings file" << path;
+        qCWarning(lcConfig) << "cannot write settings file" << path;
 }
 
 int MouseConfigControl::readSelectionFromIni(int absent) const
@@ -127,7 +129,7 @@ bool MouseConfigControl::writeSelectionToIni(int id)
         return settings.status() == QSettings::NoError;
     });
     if (!written)
-        qWarning() << "cannot write selectConfigId" << id << "to" << m_settingsPath;
+        qCWarning(lcConfig) << "cannot write selectConfigId" << id << "to" << m_settingsPath;
     return written;
 }
 
@@ -228,13 +230,13 @@ void MouseConfigControl::selectDefaultConfig()
             createFolder(pictureFolder);
         }
         if (!deleteConfigByName(kDefaultConfigName, true)) {
-            qDebug() << "删除配置失败";
+            qCDebug(lcConfig) << "删除配置失败";
             return;
         }
     }
     const TransferModel created = addConfigFromDefault(kDefaultConfigName, false);
     if (created.localId < 0) {
-        qDebug() << "fail 默认配置生成失败";
+        qCDebug(lcConfig) << "fail 默认配置生成失败";
         return;
     }
     emit sig_configFileChange();
@@ -265,7 +267,7 @@ TransferModel MouseConfigControl::addConfigFromDefault(const QString &name, bool
     const int type = m_mouseType.load();
     const QString templatePath = getTemplateFilePath(type);
     if (!QFileInfo(templatePath).isFile()) {
-        qDebug() << "未发现默认的配置" << name;
+        qCDebug(lcConfig) << "未发现默认的配置" << name;
         this->showTip(tr("默认文件缺失"), GSMDialogTipsFail);
         return record;
     }
@@ -283,17 +285,17 @@ TransferModel MouseConfigControl::addConfigFromDefault(const QString &name, bool
             written = writeConfigJsonObject(id, object, type);
     }
     if (id < 0) {
-        qDebug() << "id申请失败" << name << id;
+        qCDebug(lcConfig) << "id申请失败" << name << id;
         this->showTip(tr("id申请失败"), GSMDialogTipsFail);
         return record;
     }
     if (!written) {
-        qDebug() << "文件写入失败" << name << id;
+        qCDebug(lcConfig) << "文件写入失败" << name << id;
         this->showTip(tr("文件写入失败"), GSMDialogTipsFail);
         return record;
     }
     record.localId = id;
-    qDebug() << "添加新配置成功, id: " << id;
+    qCDebug(lcConfig) << "添加新配置成功, id: " << id;
     if (showTip)
         this->showTip(tr("添加成功"), GSMDialogTipsSuccess);
     return record;
@@ -307,7 +309,7 @@ bool MouseConfigControl::renameConfig(int id, const QString &newName)
         return true;
     });
     if (!written) {
-        qDebug() << "renameConfig: configuration not renamed" << path;
+        qCDebug(lcConfig) << "renameConfig: configuration not renamed" << path;
         return false;
     }
     if (id == m_selectConfigId.load())
@@ -318,23 +320,23 @@ bool MouseConfigControl::renameConfig(int id, const QString &newName)
 bool MouseConfigControl::deleteConfigById(int id, bool force)
 {
     if (id == m_selectConfigId.load() && !force) {
-        qDebug() << "不能删除选中的 config " << id;
+        qCDebug(lcConfig) << "不能删除选中的 config " << id;
         showTip(tr("不能删除选中配置"), GSMDialogTipsFail);
         return false;
     }
     const QString path = getConfigFilePathById(id, m_mouseType.load(), kConfigSubFolder);
     if (!QFileInfo(path).isFile()) {
-        qDebug() << "error : 未找到配置文件";
+        qCDebug(lcConfig) << "error : 未找到配置文件";
         showTip(tr("未找到配置"), GSMDialogTipsFail);
         return false;
     }
-    qDebug() << "待删除文件目录" << path;
+    qCDebug(lcConfig) << "待删除文件目录" << path;
     {
         PathLocker fileLock(path);
         if (!removeFile(QFileInfo(path)))
             return false;
     }
-    qDebug() << "删除配置成功" << id;
+    qCDebug(lcConfig) << "删除配置成功" << id;
     QMutexLocker session(&m_sessionMutex);
     if (id == m_selectConfigId.load())
         changeSession(m_mouseType.load(), -1);
@@ -345,7 +347,7 @@ bool MouseConfigControl::deleteConfigByName(const QString &name, bool force)
 {
     const int id = getConfigIdByName(name, m_mouseType.load());
     if (id <= 0) {
-        qDebug() << "未找到ID" << name;
+        qCDebug(lcConfig) << "未找到ID" << name;
         showTip(tr("未找到配置文件"), GSMDialogTipsFail);
         return false;
     }

@@ -4,6 +4,8 @@
 
 #include "config/mouseconfigcontrol.h"
 
+#include "common/logging.h"
+
 #include "config/jsonhandle.h"
 #include "config/pathlock.h"
 #include "config/paths.h"
@@ -41,7 +43,7 @@ int MouseConfigControl::getConfigIdFromFileName(const QString &baseName)
 {
     const int id = configIdOfBaseName(baseName);
     if (id < 0)
-        qDebug() << "文件名不包含Config" << baseName;
+        qCDebug(lcConfig) << "文件名不包含Config" << baseName;
     return id;
 }
 
@@ -67,7 +69,7 @@ QString MouseConfigControl::getConfigNameOfFile(const QString &path)
     bool ok = false;
     const QJsonObject object = JsonHandle::parseJsonFile(path, ok);
     if (!ok) {
-        qDebug() << "未找到json" << path;
+        qCDebug(lcConfig) << "未找到json" << path;
         return QString();
     }
     return object.value(JsonHandle::kConfigName).toString();
@@ -140,7 +142,7 @@ void MouseConfigControl::foreachConfigFolderByType(int mouseType, const FileVisi
                                                    const QString &subFolder)
 {
     const QString folder = getModelFolderPath(mouseType, subFolder);
-    qDebug() << "foreachConfigFolderByType" << folder;
+    qCDebug(lcConfig) << "foreachConfigFolderByType" << folder;
     foreachFile(QDir(folder), visitor, false);
 }
 
@@ -150,11 +152,11 @@ void MouseConfigControl::repairConfigFile(const QFileInfo &file, bool &keepGoing
 {
     keepGoing = true;
     const QString path = file.absoluteFilePath();
-    qDebug() << "检查文件是否含有 configname " << path;
+    qCDebug(lcConfig) << "检查文件是否含有 configname " << path;
     bool ok = false;
     const QJsonObject object = JsonHandle::parseJsonFile(path, ok);
     if (!ok) {
-        qDebug() << "配置内容错误（不是标准的json结构）:" << path;
+        qCDebug(lcConfig) << "配置内容错误（不是标准的json结构）:" << path;
         return;
     }
     if (object.contains(JsonHandle::kConfigName))
@@ -167,7 +169,7 @@ void MouseConfigControl::repairConfigFile(const QFileInfo &file, bool &keepGoing
         return true;
     });
     if (written)
-        qDebug() << "向文件添加 config id: " << getConfigIdFromFileName(baseName);
+        qCDebug(lcConfig) << "向文件添加 config id: " << getConfigIdFromFileName(baseName);
 }
 
 void MouseConfigControl::foreachConfigFileOfType(int mouseType)
@@ -179,8 +181,8 @@ void MouseConfigControl::checkLocalFiles()
 {
     const QString macroFolder = getMacroFolderPath(kDefaultMacroFolder);
     if (!createFolder(macroFolder))
-        qWarning() << "cannot create the default macro folder" << macroFolder;
-    qDebug() << "确认存在 宏默认文件夹" << macroFolder;
+        qCWarning(lcConfig) << "cannot create the default macro folder" << macroFolder;
+    qCDebug(lcConfig) << "确认存在 宏默认文件夹" << macroFolder;
     for (int type = 0; type <= kLastRepairedTypeAtStart; ++type)
         foreachConfigFileOfType(type);
 }

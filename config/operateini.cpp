@@ -1,5 +1,7 @@
 #include "config/operateini.h"
 
+#include "common/logging.h"
+
 #include "config/pathlock.h"
 
 #include <QDebug>
@@ -48,7 +50,7 @@ bool OperateIni::setValues(const QList<QPair<QString, QString>> &values)
         m_settings->setValue(entry.first, entry.second);
     m_settings->sync();
     if (m_settings->status() != QSettings::NoError) {
-        qWarning() << "cannot write settings file" << m_settings->fileName();
+        qCWarning(lcConfig) << "cannot write settings file" << m_settings->fileName();
         return false;
     }
     return true;

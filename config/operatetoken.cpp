@@ -1,5 +1,7 @@
 #include "config/operatetoken.h"
 
+#include "common/logging.h"
+
 #include "config/tokenprotection.h"
 
 #include <QDebug>
@@ -44,7 +46,7 @@ bool OperateToken::SetToken(const QString &token)
 {
     QString stored;
     if (!TokenProtection::protect(token, stored)) {
-        qWarning() << "the login token cannot be protected and is not stored";
+        qCWarning(lcConfig) << "the login token cannot be protected and is not stored";
         return false;
     }
     return m_ini.setValue(kTokenKey, stored);

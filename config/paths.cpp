@@ -1,5 +1,7 @@
 #include "config/paths.h"
 
+#include "common/logging.h"
+
 #include <QDebug>
 #include <QDir>
 #include <QFileInfo>
@@ -70,7 +72,7 @@ QString getDefaultPicturePath(int mouseType)
                              .arg(getConfigFilesPath(), QStringLiteral("RecoverFile"),
                                   QStringLiteral("PictureFile"), getMouseTypeFolderName(mouseType),
                                   kPictureFileName);
-    qDebug() << "currentDefaultPicturePath" << path;
+    qCDebug(lcConfig) << "currentDefaultPicturePath" << path;
     return path;
 }
 
@@ -82,7 +84,7 @@ QString getCurrentPicturePath(int mouseType, const QString &subFolder)
                                     subFolder);
     // A folder that cannot be made shows up when the caller opens the file.
     QDir().mkpath(folder);
-    qDebug() << "currentPicturePath" << folder;
+    qCDebug(lcConfig) << "currentPicturePath" << folder;
     return QStringLiteral("%1/%2").arg(folder, kPictureFileName);
 }
 
@@ -93,20 +95,20 @@ QString getConfigJsonFilePath(int mouseType, int configId)
     if (!QFileInfo(folder).isDir())
         QDir().mkpath(folder);
     const QString path = QStringLiteral("%1/%2").arg(folder, configFileName(configId));
-    qDebug() << "currentConfigJsonFilePath" << path;
+    qCDebug(lcConfig) << "currentConfigJsonFilePath" << path;
     return path;
 }
 
 QString getConfigMouseLocalFilePath(int mouseType)
 {
     const QString path = appendSubFolder(modelFolderPath(mouseType), userFilesSubFolder());
-    qDebug() << "currentConfigMouseLocalFilePath " << path;
+    qCDebug(lcConfig) << "currentConfigMouseLocalFilePath " << path;
     return path;
 }
 
 QString getLanguageQmFilePath(const QString &language)
 {
-    qDebug() << "getLanguageQmFilePath" << language;
+    qCDebug(lcConfig) << "getLanguageQmFilePath" << language;
     return getApplicationDirPath() + QStringLiteral("/Language/translate_KRDriver_") + language
         + QStringLiteral(".qm");
 }

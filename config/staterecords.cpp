@@ -1,5 +1,7 @@
 #include "config/staterecords.h"
 
+#include "common/logging.h"
+
 #include "common/dataroot.h"
 
 #include <QDebug>
@@ -24,7 +26,7 @@ bool writeStateValue(const char *fileName, const char *key, int value)
     settings.setValue(QLatin1String(key), value);
     settings.sync();
     if (settings.status() != QSettings::NoError) {
-        qWarning() << "cannot write" << settings.fileName();
+        qCWarning(lcConfig) << "cannot write" << settings.fileName();
         return false;
     }
     return true;

@@ -1,5 +1,7 @@
 #include "config/templates.h"
 
+#include "common/logging.h"
+
 #include "config/filehelpers.h"
 #include "vocabulary/mousetype.h"
 #include "config/paths.h"
@@ -19,12 +21,12 @@ bool installBundledFile(const QString &resourcePath, const QString &target)
         return true;
     QFile source(resourcePath);
     if (!source.open(QIODevice::ReadOnly)) {
-        qWarning() << "installBundledFile: not in the resources:" << resourcePath;
+        qCWarning(lcConfig) << "installBundledFile: not in the resources:" << resourcePath;
         return false;
     }
     // writeFile never replaces a file that appeared meanwhile.
     if (!writeFile(QFileInfo(target), source.readAll(), false)) {
-        qWarning() << "installBundledFile: cannot write" << target;
+        qCWarning(lcConfig) << "installBundledFile: cannot write" << target;
         return false;
     }
     return true;

@@ -1,5 +1,7 @@
 #include "config/tokenprotection.h"
 
+#include "common/logging.h"
+
 #include <QByteArray>
 #include <QDebug>
 #include <QDir>
@@ -134,7 +136,7 @@ bool loadOrCreateKey(KeyBytes &key)
     if (!placed) {
         ::unlink(freshName.constData());
         key.wipe();
-        qWarning() << "cannot create the token key file" << path;
+        qCWarning(lcConfig) << "cannot create the token key file" << path;
     }
     return placed;
 }

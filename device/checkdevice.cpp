@@ -1,5 +1,7 @@
 #include "device/checkdevice.h"
 
+#include "common/logging.h"
+
 #include "common/appsettings.h"
 #include "vocabulary/mousetype.h"
 #include "device/hid/hidbackend.h"
@@ -71,26 +73,26 @@ CheckDevice::CheckDevice(quint16 vendorId, const QList<quint16> &priorityList, Q
 
 void CheckDevice::startLoopTimer()
 {
-    qDebug() << "CheckDevice::startLoopTimer";
+    qCDebug(lcDevice) << "CheckDevice::startLoopTimer";
     emit sigStartLoopTimer();
 }
 
 void CheckDevice::stopLoopTimer()
 {
-    qDebug() << "CheckDevice::stopLoopTimer";
+    qCDebug(lcDevice) << "CheckDevice::stopLoopTimer";
     emit sigStopLoopTimer();
 }
 
 void CheckDevice::startTheTimer()
 {
-    qDebug() << "CheckDevice startTheTimer";
+    qCDebug(lcDevice) << "CheckDevice startTheTimer";
     if (!m_timer.isActive())
         m_timer.start(kPollIntervalMs, Qt::CoarseTimer, this);
 }
 
 void CheckDevice::stopTheTimer()
 {
-    qDebug() << "CheckDevice stopTheTimer";
+    qCDebug(lcDevice) << "CheckDevice stopTheTimer";
     m_timer.stop();
 }
 
@@ -150,7 +152,7 @@ void CheckDevice::turnDescriptorToMouseType(const HidDeviceInfo &info)
     // A boot loader without a product string cannot be told at all.
     if (info.productString.isEmpty())
         return;
-    qDebug() << "turnDescriptorToMouseType" << info.productString;
+    qCDebug(lcDevice) << "turnDescriptorToMouseType" << info.productString;
     emit sigBlootDescriptor(mouseTypeFromProductString(info.productString));
 }
 

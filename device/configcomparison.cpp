@@ -1,5 +1,7 @@
 #include "device/configcomparison.h"
 
+#include "common/logging.h"
+
 #include "vocabulary/cpilevels.h"
 #include "config/mouseconfigcontrol.h"
 #include "vocabulary/mousetype.h"
@@ -52,14 +54,14 @@ CompareFileAndMouseData::~CompareFileAndMouseData() = default;
 bool CompareFileAndMouseData::isReportRateEquals(quint8 mouseIndex, quint8 fileIndex) const
 {
     const bool equal = mouseIndex == fileIndex;
-    qDebug() << "isReportRateEquals" << (equal ? 0 : 2);
+    qCDebug(lcDevice) << "isReportRateEquals" << (equal ? 0 : 2);
     return equal;
 }
 
 bool CompareFileAndMouseData::isMCDPIStructEquals(const MCDPIStruct &mouse, const MCDPIStruct &file,
                                                   int mouseType) const
 {
-    qDebug() << "isMCDPIStructEquals";
+    qCDebug(lcDevice) << "isMCDPIStructEquals";
     if (mouse.number != file.number)
         return false;
     const int levels = std::min(getMaxDPIGear(mouseType), MCDPIStruct::kLevelCount);
@@ -72,14 +74,14 @@ bool CompareFileAndMouseData::isMCDPIStructEquals(const MCDPIStruct &mouse, cons
         if (mouse.values[size_t(i)] != 0)
             mouseValues << mouse.values[size_t(i)];
     }
-    qDebug() << "isMCDPIStructEquals file mouse" << fileValues << mouseValues;
+    qCDebug(lcDevice) << "isMCDPIStructEquals file mouse" << fileValues << mouseValues;
     return isTwoDPIValueListEquals(fileValues, mouseValues);
 }
 
 bool CompareFileAndMouseData::isTwoDPIValueListEquals(const QList<int> &file,
                                                       const QList<int> &mouse)
 {
-    qDebug() << "isTwoDPIValueListEquals" << file << mouse;
+    qCDebug(lcDevice) << "isTwoDPIValueListEquals" << file << mouse;
     if (file.size() != mouse.size())
         return false;
     for (int i = 0; i < file.size(); ++i) {
@@ -118,7 +120,7 @@ bool CompareFileAndMouseData::compareWithConfiguration(MouseCommonStruct &mouse,
                                                        int configId) const
 {
     if (configId < 0 || !MouseConfigControl::configIdExists(configId, mouseType)) {
-        qDebug() << "compare: no configuration" << configId << "of type" << mouseType;
+        qCDebug(lcDevice) << "compare: no configuration" << configId << "of type" << mouseType;
         return false;
     }
     MouseCommonStruct file = loadMouseCommonStructByNumber(mouseType, configId);
@@ -133,7 +135,7 @@ bool CompareFileAndMouseData::compareWithConfiguration(MouseCommonStruct &mouse,
         const QByteArray fileBytes = screenAndKeyBytes(file);
         for (int i = 0; i < mouseBytes.size(); ++i) {
             if (mouseBytes.at(i) != fileBytes.at(i)) {
-                qDebug() << "difference" << quint8(mouseBytes.at(i)) << quint8(fileBytes.at(i))
+                qCDebug(lcDevice) << "difference" << quint8(mouseBytes.at(i)) << quint8(fileBytes.at(i))
                          << i;
                 equal = false;
             }

@@ -1,5 +1,7 @@
 #include "device/configloader.h"
 
+#include "common/logging.h"
+
 #include "config/jsonhandle.h"
 #include "device/oldfileconversion.h"
 #include "device/recordconversion.h"
@@ -23,7 +25,7 @@ MouseCommonStruct loadMouseCommonStructByNumber(int mouseType, int configNumber)
         // The template is read-only: it is converted in memory only.
         if (configNumber > kTemplateNumber
             && !JsonHandle::createDefaultConfigFile(record, mouseType, configNumber)) {
-            qWarning() << "loadMouseCommonStructByNumber: cannot write back configuration"
+            qCWarning(lcDevice) << "loadMouseCommonStructByNumber: cannot write back configuration"
                        << configNumber << "of type" << mouseType;
         }
     }

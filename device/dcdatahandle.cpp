@@ -1,5 +1,7 @@
 #include "device/dcdatahandle.h"
 
+#include "common/logging.h"
+
 #include "common/analyticssink.h"
 #include "common/appsettings.h"
 #include "common/windowstypes.h"
@@ -148,7 +150,8 @@ bool DCDataHandle::createATesselInitObject(ZemkoUSBDriver *driver, int mouseType
     std::unique_ptr<USBDriverManger> manager(m_managerFactory ? m_managerFactory(mouseType)
                                                               : createManagerByMouseType(mouseType));
     if (!manager || !ownDriver) {
-        qWarning() << "createATesselInitObject: no manager or driver for mouse type" << mouseType;
+        qCWarning(lcDevice) << "createATesselInitObject: no manager or driver for mouse type"
+                            << mouseType;
         return false;
     }
     ownDriver->SetWiredWirelessString(deviceText, deviceText);
@@ -168,7 +171,7 @@ void DCDataHandle::slot_OpenDevice(USHORT Pid, USHORT Vid)
     if (!control) {
         // The controller is made on the main thread at start; without it no
         // model can be worked on.
-        qCritical() << "slot_OpenDevice: no configuration controller";
+        qCCritical(lcDevice) << "slot_OpenDevice: no configuration controller";
         emit sig_OpenDeviceResult(false, MouseTypeNone, false);
         return;
     }
@@ -176,9 +179,9 @@ void DCDataHandle::slot_OpenDevice(USHORT Pid, USHORT Vid)
     setCurrentMouseType(MouseTypeNone);
     m_throughReceiver = false;
     releaseObject();
-    qDebug() << QStringLiteral("openDevice Pid 0x%1").arg(Pid, 0, 16);
+    qCDebug(lcDevice) << QStringLiteral("openDevice Pid 0x%1").arg(Pid, 0, 16);
     ++m_openCount;
-    qDebug() << "openDevice Count" << m_openCount;
+    qCDebug(lcDevice) << "openDevice Count" << m_openCount;
     m_connectionText = kByCable;
 
     const std::optional<ProductIdMatch> match = lookUpProductId(Pid);
@@ -192,11 +195,11 @@ void DCDataHandle::slot_OpenDevice(USHORT Pid, USHORT Vid)
     const QString folder = getMouseTypeFolderName(type);
     m_pUSBDriverManger->SetConnectionText(folder);
     m_pUSBDriverManger->SetVidPid(Pid, Vid);
-    qDebug() << "openDevice" << folder;
+    qCDebug(lcDevice) << "openDevice" << folder;
     sendOperationEventToGA(kEventDeviceArrived, deviceEventLabel());
 
     if (!m_pUSBDriverManger->OpenDevice()) {
-        qDebug() << "FindHIDDevice fail";
+        qCDebug(lcDevice) << "FindHIDDevice fail";
         sendOperationEventToGA(kEventOpenFailed, deviceEventLabel());
         emit sig_OpenDeviceResult(false, type, m_throughReceiver);
         return;
@@ -224,7 +227,7 @@ void DCDataHandle::slot_OpenDevice(USHORT Pid, USHORT Vid)
         && control->addConfigFromDefault(defaultName, false).localId < 0) {
         // Without its default configuration the model cannot be worked on:
         // the open fails visibly, and plugging the mouse in again retries.
-        qDebug() << "生成默认配置文件失败";
+        qCDebug(lcDevice) << "生成默认配置文件失败";
         emit sig_ShowWarningDialog(WarningDefaultConfigMissing);
         emit sig_OpenDeviceResult(false, type, m_throughReceiver);
         return;
@@ -251,7 +254,7 @@ void DCDataHandle::connectSignal()
 
 void DCDataHandle::GetProfileFromMouse()
 {
-    qDebug() << "DCDataHandle currentThread" << QThread::currentThread();
+    qCDebug(lcDevice) << "DCDataHandle currentThread" << QThread::currentThread();
     if (!m_pUSBDriverManger)
         return;
     m_pUSBDriverManger->CloseDevice();
@@ -261,19 +264,19 @@ void DCDataHandle::GetProfileFromMouse()
         return;
     }
 
-    qDebug() << "GetProfileFromMouse";
+    qCDebug(lcDevice) << "GetProfileFromMouse";
     if (m_pUSBDriverManger->ReadAllFromMouse()) {
         DWORD version = 0;
         m_pUSBDriverManger->GetFwVersion(version);
         emit sig_VersionNumber(int(version));
         m_firmwareVersion = int(version);
-        qDebug() << "GetProfileFromMouse GetFwVersion" << m_firmwareVersion;
+        qCDebug(lcDevice) << "GetProfileFromMouse GetFwVersion" << m_firmwareVersion;
         m_pUSBDriverManger->TurnOldTxtFileToNewJsonFile();
         if (!m_pUSBDriverManger->CompareFileAndMouse())
             emit sig_ShowWarningDialog(WarningMouseDiffers);
     } else {
         warningReadOrWriteError();
-        qDebug() << "slot_GetProfileFromMouse failed";
+        qCDebug(lcDevice) << "slot_GetProfileFromMouse failed";
     }
     sendOperationEventToGA(kEventReadFromMouse, modelFolderName());
 }
@@ -291,11 +294,11 @@ void DCDataHandle::slot_GetProfileFromMouse()
 
 void DCDataHandle::releaseObject()
 {
-    qDebug() << "releaseObject";
+    qCDebug(lcDevice) << "releaseObject";
     if (m_pUSBDriverManger)
         m_pUSBDriverManger.reset();
     else
-        qDebug() << "DCDataHandle::releaseObject m_pUSBDriverManger is Null";
+        qCDebug(lcDevice) << "DCDataHandle::releaseObject m_pUSBDriverManger is Null";
     m_lastProductId = 0;
     // No mouse, no session: type 0 and no selection in every holder.
     setCurrentMouseType(MouseTypeNone);
@@ -304,7 +307,7 @@ void DCDataHandle::releaseObject()
 void DCDataHandle::destroyUselessThings()
 {
     emit sig_RemoveReloadWidget();
-    qDebug() << "DCDataHandle::destroyUselessThings()";
+    qCDebug(lcDevice) << "DCDataHandle::destroyUselessThings()";
     if (m_updatingFirmware.load() || !m_pUSBDriverManger)
         return;
     disconnect(m_pUSBDriverManger.get(), &USBDriverManger::sig_WarningOnlyLeftButton, this,
@@ -313,5 +316,5 @@ void DCDataHandle::destroyUselessThings()
                &DCDataHandle::FirmWareUpdateResult);
     m_pUSBDriverManger->CloseDevice();
     releaseObject();
-    qDebug() << "DCDataHandle::destroyUselessThings() End";
+    qCDebug(lcDevice) << "DCDataHandle::destroyUselessThings() End";
 }

@@ -3,6 +3,8 @@
 
 #include "device/dcdatahandle.h"
 
+#include "common/logging.h"
+
 #include "common/analyticseventnames.h"
 #include "common/analyticssink.h"
 #include "common/appsettings.h"
@@ -26,7 +28,7 @@ const QString kEventUpdateResult = QStringLiteral("固件更新结果");
 void DCDataHandle::slot_UpdateFirmwareZemko(QString path, QString mouseType)
 {
     m_updatingFirmware.store(true);
-    qDebug() << "slot_UpdateFirmwareZemko" << path << mouseType;
+    qCDebug(lcDevice) << "slot_UpdateFirmwareZemko" << path << mouseType;
     ++m_firmwareUpdateRequests;
     printFunctionValue(QStringLiteral("UpdateTimes"), QString::number(m_firmwareUpdateRequests));
     if (m_firmwareUpdateRequests > kMaxFirmwareUpdateRequests) {
@@ -43,7 +45,7 @@ void DCDataHandle::slot_UpdateFirmwareZemko(QString path, QString mouseType)
 
 void DCDataHandle::FirmwareUpdate(const QString &path, const QString &mouseType)
 {
-    qDebug() << "FirmwareUpdate" << path;
+    qCDebug(lcDevice) << "FirmwareUpdate" << path;
     emit sig_ShowWarningDialog(WarningUpdateRunning);
     m_fwUpdate = std::make_unique<FwUpdate>(m_clock);
     const quint16 vendorId = AppSettings::current().vendorId;
@@ -67,14 +69,14 @@ void DCDataHandle::FirmwareUpdate(const QString &path, const QString &mouseType)
 
 void DCDataHandle::onFirmwarePercent(uint percent)
 {
-    qDebug() << "updateFirmware740 percent" << percent;
+    qCDebug(lcDevice) << "updateFirmware740 percent" << percent;
     printFunctionValue(QStringLiteral("updateFirmware740 percent"), QString::number(percent));
     emit sig_ProcessVaule(int(percent));
 }
 
 void DCDataHandle::FirmWareUpdateResult(bool ok)
 {
-    qDebug() << "FirmWareUpdateResult" << ok;
+    qCDebug(lcDevice) << "FirmWareUpdateResult" << ok;
     m_clock.sleep(kUpdateResultWaitMs);
     emit sig_closeUpdatingWidget();
     const QString folder = m_updateFolderName.isEmpty() ? modelFolderName() : m_updateFolderName;

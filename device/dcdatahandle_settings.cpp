@@ -4,6 +4,8 @@
 
 #include "device/dcdatahandle.h"
 
+#include "common/logging.h"
+
 #include "common/analyticseventnames.h"
 #include "common/analyticssink.h"
 #include "common/appsettings.h"
@@ -94,12 +96,12 @@ void DCDataHandle::storeMacroInSelectedConfig(int key, const QString &macroPath)
     // Configuration 0 is the read-only template; below it nothing is selected.
     const int configNumber = m_configNumber.load();
     if (configNumber < 1) {
-        qDebug() << "no configuration selected: macro" << macroPath << "not stored";
+        qCDebug(lcDevice) << "no configuration selected: macro" << macroPath << "not stored";
         return;
     }
     const MacroCommonStruct macro = JsonHandle::getMacroCommonStructFromFile(macroPath);
-    if (!JsonHandle::saveMacroToConfigFile(configNumber, key, macro, currentMouseType()))
-        qWarning() << "cannot store macro" << macroPath << "in configuration" << configNumber;
+    // A failed write is logged, with its path, by the writer.
+    JsonHandle::saveMacroToConfigFile(configNumber, key, macro, currentMouseType());
 }
 
 // --- Settings writes -----------------------------------------------------------------
@@ -122,7 +124,7 @@ void DCDataHandle::slot_setCPIListValueOnMouse(QList<DWORD> dwordList, QList<BOO
                                                        m_currentProfile);
         },
         [](bool ok) {
-            qDebug() << (ok ? "slot_setDPIValueOnMouse is True" : "slot_setDPIValueOnMouse is False");
+            qCDebug(lcDevice) << (ok ? "slot_setDPIValueOnMouse is True" : "slot_setDPIValueOnMouse is False");
         });
 }
 
@@ -132,7 +134,7 @@ void DCDataHandle::slot_SetMouseColor(bool isWheelLightChange, COLORREF color)
         return;
     runWrite(
         [&] {
-            qDebug() << "slot_SetMouseColor";
+            qCDebug(lcDevice) << "slot_SetMouseColor";
             return m_pUSBDriverManger->SetMouseColor(isWheelLightChange, color, m_currentProfile);
         },
         [&](bool) {
@@ -199,7 +201,7 @@ void DCDataHandle::slot_ChangeButtonToKey(int button, uint vkCode, int modifyKey
         },
         [&](bool ok) {
             if (!ok)
-                qDebug() << "slot_ChangeButtonToKey failed";
+                qCDebug(lcDevice) << "slot_ChangeButtonToKey failed";
             refreshButtonList();
         });
 }
@@ -211,10 +213,10 @@ void DCDataHandle::slot_WriteSingleMacro(int button, QString path)
     runWrite([&] { return m_pUSBDriverManger->WriteSingleMacro(button, path); },
              [&](bool ok) {
                  if (!ok) {
-                     qDebug() << "slot_WriteSingleMacro False";
+                     qCDebug(lcDevice) << "slot_WriteSingleMacro False";
                      return;
                  }
-                 qDebug() << "slot_WriteSingleMacro True";
+                 qCDebug(lcDevice) << "slot_WriteSingleMacro True";
                  storeMacroInSelectedConfig(button, path);
                  refreshButtonList();
              });
@@ -259,11 +261,11 @@ void DCDataHandle::slot_WriteImageToMouse(QString configNumber)
         },
         [&](bool ok) {
             if (!ok) {
-                qDebug() << "slot_WriteImageToMouse False";
+                qCDebug(lcDevice) << "slot_WriteImageToMouse False";
                 return;
             }
             setOLEDPointerAndLightIntensityOnPage();
-            qDebug() << "slot_WriteImageToMouse True";
+            qCDebug(lcDevice) << "slot_WriteImageToMouse True";
         });
 }
 
@@ -288,9 +290,9 @@ void DCDataHandle::slot_removeOldTxtFile()
 
 void DCDataHandle::slot_TurnNewFileToOldFile()
 {
-    qDebug() << "slot_TurnNewFileToOldFile Start";
+    qCDebug(lcDevice) << "slot_TurnNewFileToOldFile Start";
     emit sig_StartToUploadFile();
-    qDebug() << "slot_TurnNewFileToOldFile End";
+    qCDebug(lcDevice) << "slot_TurnNewFileToOldFile End";
 }
 
 int DCDataHandle::getOLEDScreenLightIntensity()
@@ -341,7 +343,7 @@ void DCDataHandle::setPageData()
     emit sig_ShowLoadingDialog();
     const int configNumber = m_configNumber.load();
     if (configNumber >= 0 && MouseConfigControl::configIdExists(configNumber, currentMouseType())) {
-        qDebug() << "setPageData" << m_pUSBDriverManger.get();
+        qCDebug(lcDevice) << "setPageData" << m_pUSBDriverManger.get();
         setOLEDPointerAndLightIntensityOnPage();
         setCPIValueOnPage();
         setUsbReportRateOnPage();
@@ -359,7 +361,7 @@ void DCDataHandle::slot_LoadLocalConfigFileAndWriteIntoMouse(int number)
         return;
     emit sig_ShowLoadingDialog();
     selectConfiguration(number);
-    qDebug() << "slot_LoadLocalConfigFileAndWriteIntoMouse m_configNumber" << m_configNumber.load();
+    qCDebug(lcDevice) << "slot_LoadLocalConfigFileAndWriteIntoMouse m_configNumber" << m_configNumber.load();
     SetConfigFileIntoMouseByNumber(number);
     const int type = currentMouseType();
     if (hasScreen(type) && m_pUSBDriverManger->GetOLEDScreenParameter() == ShowUserPicture)
@@ -390,7 +392,7 @@ void DCDataHandle::slot_ResetConfigToOriginal()
 {
     if (!m_pUSBDriverManger)
         return;
-    qDebug() << "DCDataHandle::slot_ResetConfigToOriginal";
+    qCDebug(lcDevice) << "DCDataHandle::slot_ResetConfigToOriginal";
     sendOperationEventToGA(kEventFactoryReset, QString());
     emit sig_ShowLoadingDialog();
     const int type = currentMouseType();
@@ -398,7 +400,7 @@ void DCDataHandle::slot_ResetConfigToOriginal()
         for (int n = 1; n <= kResetConfigurationCount; ++n) {
             m_pUSBDriverManger->SaveConfigFileByConfigureNumber(n);
             const QString picture = getCurrentPicturePath(type, QString::number(n));
-            qDebug() << "slot_ResetConfigToOriginal" << picture;
+            qCDebug(lcDevice) << "slot_ResetConfigToOriginal" << picture;
             QFile::remove(picture);
         }
         if (isKR610(type))
@@ -426,13 +428,13 @@ void DCDataHandle::slot_SaveProfileToConfig1()
     emit sig_ShowLoadingDialog();
     if (!MouseConfigControl::configNameExists(name, type)
         && control->addConfigFromDefault(name, false).localId < 0) {
-        qDebug() << "生成默认配置文件失败";
+        qCDebug(lcDevice) << "生成默认配置文件失败";
         emit sig_EndLoadingDialog();
         return;
     }
     const int id = MouseConfigControl::getConfigIdByName(name, type);
     if (id < 0) {
-        qDebug() << "生成默认配置文件失败";
+        qCDebug(lcDevice) << "生成默认配置文件失败";
         emit sig_EndLoadingDialog();
         return;
     }
@@ -447,7 +449,7 @@ void DCDataHandle::slot_SaveProfileToConfig1()
                                               return true;
                                           });
     if (!named) {
-        qWarning() << "slot_SaveProfileToConfig1: cannot name configuration" << id;
+        // The writer logged the failure with the file's path.
         GSMTipsCtl::instance()->showTips(kTipFileWriteFailed, GSMDialogTipsFail,
                                          kTipMilliseconds);
     }

@@ -1,5 +1,7 @@
 #include "device/recordconversion.h"
 
+#include "common/logging.h"
+
 #include "vocabulary/cpilevels.h"
 #include "vocabulary/mousetype.h"
 #include "config/factorydefaults.h"
@@ -82,7 +84,7 @@ void convertCpiValues(MCDPIStruct &dpi, int source, int target)
     for (int i = 0; i < levels; ++i) {
         const int value = roundToTarget(qint16(dpi.values[size_t(i)]), target);
         dpi.values[size_t(i)] = quint16(value);
-        qDebug() << "valuePointer " << value;
+        qCDebug(lcDevice) << "valuePointer " << value;
     }
 }
 

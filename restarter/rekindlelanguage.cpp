@@ -2,7 +2,7 @@
 
 #include "common/systemlanguage.h"
 #include "config/paths.h"
-#include "shell/uilog.h"
+#include "common/logging.h"
 
 #include <QJsonDocument>
 #include <QJsonParseError>

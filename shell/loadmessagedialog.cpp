@@ -1,7 +1,7 @@
 #include "shell/loadmessagedialog.h"
 
 #include "shell/stylesheets.h"
-#include "shell/uilog.h"
+#include "common/logging.h"
 
 #include <QLabel>
 #include <QTransform>

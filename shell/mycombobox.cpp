@@ -1,7 +1,7 @@
 #include "shell/mycombobox.h"
 
 #include "shell/stylesheets.h"
-#include "shell/uilog.h"
+#include "common/logging.h"
 
 #include <QHBoxLayout>
 #include <QKeyEvent>

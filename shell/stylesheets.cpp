@@ -1,7 +1,7 @@
 #include "shell/stylesheets.h"
 
 #include "vocabulary/mousetype.h"
-#include "shell/uilog.h"
+#include "common/logging.h"
 
 #include <QFile>
 

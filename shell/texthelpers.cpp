@@ -1,7 +1,7 @@
 #include "shell/texthelpers.h"
 
 #include "common/resultcodes.h"
-#include "shell/uilog.h"
+#include "common/logging.h"
 
 #include <QAbstractButton>
 #include <QCheckBox>

@@ -1,5 +1,7 @@
 #include "shell/tipsqueue.h"
 
+#include "common/logging.h"
+
 #include "config/coremetatypes.h"
 
 #include <QDebug>
@@ -14,7 +16,7 @@ bool TipsQueue::offer(const TipsModel &tip)
     while (m_waiting.size() >= kMaxWaiting)
         m_waiting.removeFirst();
     m_waiting.append(tip);
-    qDebug() << "tip waits:" << tip.msg << "waiting:" << m_waiting.size();
+    qCDebug(lcUi) << "tip waits:" << tip.msg << "waiting:" << m_waiting.size();
     return false;
 }
 

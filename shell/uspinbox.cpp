@@ -2,7 +2,7 @@
 
 #include "common/trace.h"
 #include "shell/stylesheets.h"
-#include "shell/uilog.h"
+#include "common/logging.h"
 
 #include <QEvent>
 #include <QIntValidator>

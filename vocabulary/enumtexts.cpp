@@ -1,5 +1,7 @@
 #include "vocabulary/enumtexts.h"
 
+#include "common/logging.h"
+
 #include "vocabulary/mousetype.h"
 #include "vocabulary/modelpredicates.h"
 
@@ -232,6 +234,6 @@ QList<int> getIntersectionKeyEnumList(const QList<int> &a, const QList<int> &b)
     QList<int> shared;
     std::copy_if(a.cbegin(), a.cend(), std::back_inserter(shared),
                  [&b](int function) { return b.contains(function); });
-    qDebug() << "getIntersectionKeyEnumList" << a << b << shared;
+    qCDebug(lcConfig) << "getIntersectionKeyEnumList" << a << b << shared;
     return shared;
 }

@@ -1,5 +1,7 @@
 #include "vocabulary/keyfunctionnames.h"
 
+#include "common/logging.h"
+
 #include "vocabulary/keyfunctions.h"
 #include "vocabulary/modelpredicates.h"
 
@@ -128,10 +130,10 @@ QString getDisableKeyString()
 QString getModifyKeyString(unsigned modifierBits)
 {
     QString text;
-    qDebug() << "getModifyKeyString" << text;
+    qCDebug(lcConfig) << "getModifyKeyString" << text;
     if (modifierBits < kModifierTexts.size())
         text = QString::fromLatin1(kModifierTexts[modifierBits]);
-    qDebug() << "getModifyKeyString" << text;
+    qCDebug(lcConfig) << "getModifyKeyString" << text;
     return text;
 }
 

@@ -1,5 +1,7 @@
 #include "cloud/analytics/ganalytics.h"
 
+#include "common/logging.h"
+
 #include "common/mainthreadinstance.h"
 
 #include "common/analyticseventnames.h"
@@ -169,7 +171,7 @@ void GAnalyticsPrivate::log(GAnalytics::LogLevel level, const QString &text) con
 {
     if (level < logLevel.load())
         return;
-    qDebug().noquote() << "[Analytics]" << text;
+    qCDebug(lcCloud).noquote() << "[Analytics]" << text;
 }
 
 // The installation's identifiers, kept in "system/mouse.ini" of the

@@ -1,5 +1,7 @@
 #include "device/firmware/fwupdate.h"
 
+#include "common/logging.h"
+
 #include "device/firmware/bootprotocol.h"
 #include "device/firmware/firmwareimage.h"
 #include "device/hid/hidparse.h"
@@ -73,24 +75,24 @@ bool FwUpdate::runUpdate(const QString &path)
     QString error;
     const std::optional<QByteArray> image = loadFirmwareImage(path, &error);
     if (!image) {
-        qDebug() << "firmware image refused:" << path << error;
+        qCDebug(lcDevice) << "firmware image refused:" << path << error;
         return false;
     }
     if (!enterUpdateMode()) {
-        qDebug() << " FW no enter updatemode ";
+        qCDebug(lcDevice) << " FW no enter updatemode ";
         closeDevices();
         return false;
     }
     if (!sendImage(*image)) {
-        qDebug() << "update fw file failed";
+        qCDebug(lcDevice) << "update fw file failed";
         closeDevices();
         return false;
     }
-    qDebug() << "update fw file ok";
+    qCDebug(lcDevice) << "update fw file ok";
     const bool finished = writePacket(Finish, emptyBody());
     closeDevices();
     if (!finished) {
-        qDebug() << "firmware finish packet failed";
+        qCDebug(lcDevice) << "firmware finish packet failed";
         return false;
     }
     m_clock.sleep(kAfterFinishWaitMs);

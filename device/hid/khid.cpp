@@ -1,19 +1,19 @@
 #include "device/hid/khid.h"
 
+#include "common/logging.h"
+
 #include <QDebug>
 
 #include <cerrno>
-#include <cstdio>
 #include <cstring>
 
 namespace KHID {
 namespace {
 
+// The layer's error lines: warnings of tessel.hid, never standard output.
 void printError(const QString &line)
 {
-    std::fputs(line.toUtf8().constData(), stdout);
-    std::fputc('\n', stdout);
-    std::fflush(stdout);
+    qCWarning(lcHid).noquote() << line;
 }
 
 QString hex(uint value)
@@ -161,49 +161,49 @@ bool writeOutputReports(HidConnection *handle, const quint8 *data, int totalLeng
 void printHidDetail(const KHidDetail &detail)
 {
     const KHidCaps &caps = detail.capAbilities;
-    qDebug().noquote() << "----- base info -----";
-    qDebug().noquote() << "DevicePath: " + detail.DevicePath;
-    qDebug().noquote() << "VendorID: " + hex(detail.VendorID);
-    qDebug().noquote() << "ProductID: " + hex(detail.ProductID);
-    qDebug().noquote() << "VersionNumber: " + QString::number(detail.VersionNumber);
-    qDebug().noquote() << "DeviceName: " + detail.DeviceName;
-    qDebug().noquote() << "----- capAbilities -----";
-    qDebug().noquote() << "Usage: " + hex(caps.Usage);
-    qDebug().noquote() << "UsagePage: " + hex(caps.UsagePage);
-    qDebug().noquote() << "Feature report: " + QString::number(caps.NumberFeatureValueCaps);
-    qDebug().noquote() << "NumberFeatureValueCaps: " + QString::number(caps.NumberFeatureValueCaps);
-    qDebug().noquote() << "FeatureReportByteLength: "
+    qCDebug(lcHid).noquote() << "----- base info -----";
+    qCDebug(lcHid).noquote() << "DevicePath: " + detail.DevicePath;
+    qCDebug(lcHid).noquote() << "VendorID: " + hex(detail.VendorID);
+    qCDebug(lcHid).noquote() << "ProductID: " + hex(detail.ProductID);
+    qCDebug(lcHid).noquote() << "VersionNumber: " + QString::number(detail.VersionNumber);
+    qCDebug(lcHid).noquote() << "DeviceName: " + detail.DeviceName;
+    qCDebug(lcHid).noquote() << "----- capAbilities -----";
+    qCDebug(lcHid).noquote() << "Usage: " + hex(caps.Usage);
+    qCDebug(lcHid).noquote() << "UsagePage: " + hex(caps.UsagePage);
+    qCDebug(lcHid).noquote() << "Feature report: " + QString::number(caps.NumberFeatureValueCaps);
+    qCDebug(lcHid).noquote() << "NumberFeatureValueCaps: " + QString::number(caps.NumberFeatureValueCaps);
+    qCDebug(lcHid).noquote() << "FeatureReportByteLength: "
                               + QString::number(caps.FeatureReportByteLength);
-    qDebug().noquote() << "InputReportByteLength: " + QString::number(caps.InputReportByteLength);
-    qDebug().noquote() << "OutputReportByteLength: " + QString::number(caps.OutputReportByteLength);
+    qCDebug(lcHid).noquote() << "InputReportByteLength: " + QString::number(caps.InputReportByteLength);
+    qCDebug(lcHid).noquote() << "OutputReportByteLength: " + QString::number(caps.OutputReportByteLength);
     printValueCaps(detail);
 }
 
 void printValueCaps(const KHidDetail &detail)
 {
-    qDebug().noquote() << "----- capAbilities Value -----";
-    qDebug().noquote() << "capAbilitiesValue count: "
+    qCDebug(lcHid).noquote() << "----- capAbilities Value -----";
+    qCDebug(lcHid).noquote() << "capAbilitiesValue count: "
                               + QString::number(detail.capAbilitiesValue.size());
     for (const KHidValueCaps &caps : detail.capAbilitiesValue)
-        qDebug().noquote() << "ReportID: " + QString::number(caps.ReportID);
-    qDebug().noquote() << "";
+        qCDebug(lcHid).noquote() << "ReportID: " + QString::number(caps.ReportID);
+    qCDebug(lcHid).noquote() << "";
 }
 
 KUSBDevice::KUSBDevice(QObject *parent) : QObject(parent)
 {
-    qDebug() << "+USBDevice";
+    qCDebug(lcHid) << "+USBDevice";
 }
 
 KUSBDevice::~KUSBDevice()
 {
-    qDebug() << "~USBDevice";
+    qCDebug(lcHid) << "~USBDevice";
 }
 
 bool KUSBDevice::initDevice(USHORT vendorId, USHORT productId, USHORT usage, USHORT usagePage,
                             USHORT featureLength)
 {
     if (m_open) {
-        qDebug().noquote() << QStringLiteral("initDevice : Device正在运行，请先停止Device!");
+        qCDebug(lcHid).noquote() << QStringLiteral("initDevice : Device正在运行，请先停止Device!");
         return false;
     }
     bool accepted = false;
@@ -216,7 +216,7 @@ bool KUSBDevice::initDevice(USHORT vendorId, USHORT productId, USHORT usage, USH
     });
     if (!accepted)
         return false;
-    qDebug() << "Init Device:";
+    qCDebug(lcHid) << "Init Device:";
     printHidDetail(m_detail);
     return openHandles();
 }
@@ -226,11 +226,11 @@ bool KUSBDevice::openHandles()
     if (m_open)
         return false;
     if (!openWriteHandle(m_detail.DevicePath, m_writeHandle)) {
-        qDebug() << "[Error] open write handle";
+        qCDebug(lcHid) << "[Error] open write handle";
         return false;
     }
     if (!openReadHandle(m_detail.DevicePath, m_readHandle)) {
-        qDebug() << "[Error] open read handle";
+        qCDebug(lcHid) << "[Error] open read handle";
         m_writeHandle.reset();
         return false;
     }

@@ -1,5 +1,7 @@
 #include "device/k516/k516buttons.h"
 
+#include "common/logging.h"
+
 #include "config/keycodes.h"
 #include "vocabulary/mousetype.h"
 #include "vocabulary/keyfunctions.h"
@@ -185,15 +187,15 @@ std::optional<MatrixEntry> matrixEntryFromButton(const MouseKeyRecord &entry)
 
 KeyMatrix keyMatrixFromButtons(const MouseButtonParameterStruct &buttons, int mouseType)
 {
-    qDebug() << "sizeof(buf64)=" << kKeyMatrixLength;
+    qCDebug(lcDevice) << "key matrix bytes:" << kKeyMatrixLength;
     KeyMatrix matrix{};
     for (int button : buttonList(mouseType)) {
         const MouseKeyRecord &entry = buttons.keys[size_t(button - 1)];
-        qDebug() << "state=" << entry.kind;
+        qCDebug(lcDevice) << "state=" << entry.kind;
         const std::optional<MatrixEntry> matrixEntry = matrixEntryFromButton(entry);
         if (!matrixEntry) {
             // The slot stays empty: the mouse uses the button's own default.
-            qDebug() << "keyMatrixFromButtons: no device form for button" << button << "kind"
+            qCDebug(lcDevice) << "keyMatrixFromButtons: no device form for button" << button << "kind"
                      << entry.kind << "code" << entry.code;
             continue;
         }

@@ -1,5 +1,7 @@
 #include "device/k516/k516keyrecords.h"
 
+#include "common/logging.h"
+
 #include "vocabulary/enumtexts.h"
 
 #include <QDebug>
@@ -274,7 +276,7 @@ KeyMatrix readKeyMatrix(const SettingsBlock &block)
         const std::optional<MatrixEntry> entry = matrixEntryFromRecord(record, &unknownCode);
         if (!entry) {
             if (unknownCode)
-                qDebug() << "[Warning] kr64TransferKR81S default";
+                qCDebug(lcDevice) << "[Warning] kr64TransferKR81S default";
             continue;
         }
         std::copy(entry->begin(), entry->end(), matrix.begin() + 4 * slot.matrixSlot);

@@ -1,5 +1,7 @@
 #include "device/k516/usbdriver_516.h"
 
+#include "common/logging.h"
+
 #include "config/keycodes.h"
 
 #include "common/appsettings.h"
@@ -74,7 +76,7 @@ void USBDriver_516::SetVidPid(USHORT productId, USHORT vendorId)
 
 void USBDriver_516::SetWiredWirelessString(const QString &cableText, const QString &)
 {
-    qDebug() << "SetWiredWirelessString";
+    qCDebug(lcDevice) << "SetWiredWirelessString";
     m_deviceText = cableText;
 }
 
@@ -95,7 +97,7 @@ bool USBDriver_516::readBlock(SettingsBlock &block)
 {
     const Report request = readRequest();
     const bool written = writeReport(request.data());
-    qDebug() << "[Info] write file:" << written;
+    qCDebug(lcDevice) << "[Info] write file:" << written;
     if (!written)
         return false;
 
@@ -104,12 +106,12 @@ bool USBDriver_516::readBlock(SettingsBlock &block)
     Report first;
     for (int foreign = 0;; ++foreign) {
         if (foreign > kMaxForeignReports) {
-            qDebug() << "[Error] no settings block among" << foreign << "reports";
+            qCWarning(lcDevice) << "no settings block among" << foreign << "reports";
             return false;
         }
         m_clock.sleep(kBlockDelayMs);
         const bool read = readReport(first);
-        qDebug() << "[Info] read file 1" << read;
+        qCDebug(lcDevice) << "[Info] read file 1" << read;
         if (!read)
             return false;
         if (isBlockReply(first))
@@ -119,7 +121,7 @@ bool USBDriver_516::readBlock(SettingsBlock &block)
     Report second;
     m_clock.sleep(kBlockDelayMs);
     const bool read = readReport(second);
-    qDebug() << "[Info] read file 2" << read;
+    qCDebug(lcDevice) << "[Info] read file 2" << read;
     if (!read)
         return false;
 
@@ -180,7 +182,7 @@ bool USBDriver_516::writeData()
     Report reply;
     m_clock.sleep(kBlockDelayMs);
     if (!writeReport(m_working.data())) {
-        qDebug() << "[Error] writeData1";
+        qCWarning(lcDevice) << "the first half of the settings block was not written";
         return false;
     }
     m_clock.sleep(kBlockDelayMs);
@@ -188,7 +190,7 @@ bool USBDriver_516::writeData()
         return false;
     m_clock.sleep(kBlockDelayMs);
     if (!writeReport(m_working.data() + kReportLength)) {
-        qDebug() << "[Error] writeData2";
+        qCWarning(lcDevice) << "the second half of the settings block was not written";
         return false;
     }
     m_clock.sleep(kBlockDelayMs);
@@ -326,13 +328,13 @@ bool USBDriver_516::writeMacro(quint8 id, const QList<MacroItem> &events, bool i
     if (!m_open)
         return false;
     if (!macroKeysHaveUsages(events)) {
-        qDebug() << "[Error] writeMacro: a key of the macro has no HID usage";
+        qCWarning(lcDevice) << "writeMacro: a key of macro" << id << "has no HID usage";
         return false;
     }
     const QByteArray stream = K516::macroItemsToBytes(events, ignoreDelays);
     if (stream.size() > kMaxMacroStreamLength) {
-        qDebug() << "[Error] writeMacro: macro of" << stream.size() << "bytes exceeds"
-                 << kMaxMacroStreamLength;
+        qCWarning(lcDevice) << "writeMacro: macro of" << stream.size() << "bytes exceeds"
+                            << kMaxMacroStreamLength;
         return false;
     }
     if (!beginChange())

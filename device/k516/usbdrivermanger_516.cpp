@@ -1,5 +1,7 @@
 #include "device/k516/usbdrivermanger_516.h"
 
+#include "common/logging.h"
+
 #include "device/k516/usbdrivermanger_516_parts.h"
 
 #include "config/factorydefaults.h"
@@ -57,12 +59,12 @@ UsbDriverManger_516::UsbDriverManger_516(int mouseType, DeviceClock &clock, QObj
     for (int button : kMacroButtons)
         m_record.macroMap.insert(button, MacroCommonStruct());
     rebuildStageValueMap();
-    qDebug() << "UsbDriverManger_516() over";
+    qCDebug(lcDevice) << "UsbDriverManger_516() over";
 }
 
 UsbDriverManger_516::~UsbDriverManger_516()
 {
-    qDebug() << "UsbDriverManger_516::~UsbDriverManger_516()";
+    qCDebug(lcDevice) << "UsbDriverManger_516::~UsbDriverManger_516()";
 }
 
 // --- Helpers -----------------------------------------------------------------
@@ -107,13 +109,11 @@ bool UsbDriverManger_516::saveSelected()
 {
     const int id = selectedConfigId();
     if (id < kFirstConfiguration) {
-        qDebug() << "UsbDriverManger_516: no configuration selected, nothing saved";
+        qCDebug(lcDevice) << "UsbDriverManger_516: no configuration selected, nothing saved";
         return true;
     }
-    if (JsonHandle::createDefaultConfigFile(m_record, mouseType(), id))
-        return true;
-    qWarning() << "UsbDriverManger_516: cannot save configuration" << id;
-    return false;
+    // A failed write is logged, with its path, by the writer.
+    return JsonHandle::createDefaultConfigFile(m_record, mouseType(), id);
 }
 
 void UsbDriverManger_516::resendReportRate(int index)
@@ -163,8 +163,8 @@ bool UsbDriverManger_516::GetFwVersion(DWORD &version)
         return false;
     const DWORD previous = version;
     version = m_driver->GetVersionNumber();
-    qDebug() << "UsbDriverManger_516::GetFwVersion" << version;
-    qDebug() << "UsbDriverManger_516::GetFwVersion" << previous;
+    qCDebug(lcDevice) << "UsbDriverManger_516::GetFwVersion" << version;
+    qCDebug(lcDevice) << "UsbDriverManger_516::GetFwVersion" << previous;
     return true;
 }
 
@@ -219,7 +219,7 @@ bool UsbDriverManger_516::GetCPIStageMatrix(QList<DWORD> &values, QList<BOOL> &e
     if (!m_driver)
         return false;
     sleep(kReadDelayMs);
-    qDebug() << "GetCPIStageMatrix FirstTime" << 0;
+    qCDebug(lcDevice) << "GetCPIStageMatrix FirstTime" << 0;
     std::array<quint8, kStageCount> stages{};
     if (!m_driver->GetCpiList(stages.data(), kStageCount, kProfile))
         return false;
@@ -233,7 +233,7 @@ bool UsbDriverManger_516::GetCPIStageMatrix(QList<DWORD> &values, QList<BOOL> &e
 bool UsbDriverManger_516::writeStageList(const QList<int> &values)
 {
     if (values.isEmpty()) {
-        qDebug() << "SetCPIStageList: dwordList count == 0!";
+        qCWarning(lcDevice) << "SetCPIStageList: dwordList count == 0!";
         return false;
     }
     std::array<quint8, kStageCount> stages;
@@ -248,7 +248,7 @@ bool UsbDriverManger_516::writeStageList(const QList<int> &values)
     }
     if (count == 0) {
         // No level in use: the mouse must keep at least one.
-        qDebug() << "SetCPIStageList: no CPI value to write";
+        qCWarning(lcDevice) << "SetCPIStageList: no CPI value to write among" << values;
         return false;
     }
     return retry(kTries, 0,
@@ -267,7 +267,7 @@ bool UsbDriverManger_516::SetCPIListValue(const QList<DWORD> &values, const QLis
                                           int)
 {
     if (values.size() != kStageCount || enables.size() != kStageCount) {
-        qDebug() << "DPI List count != 7!";
+        qCWarning(lcDevice) << "DPI List count != 7!" << values.size() << enables.size();
         return false;
     }
     if (!m_driver)

@@ -4,6 +4,8 @@
 
 #include "device/k516/usbdrivermanger_516.h"
 
+#include "common/logging.h"
+
 #include "device/k516/usbdrivermanger_516_parts.h"
 
 #include "common/trace.h"
@@ -53,7 +55,7 @@ bool UsbDriverManger_516::ReadMouseKeyMatrix(quint8 *buffer, int length)
     sleep(kReadDelayMs);
     std::fill_n(buffer, length, quint8(0));
     if (!m_driver->ReadConfigBlock(buffer, length, kProfile)) {
-        qDebug() << "UsbDriverManger_516::ReadMouseKeyMatrix" << "error occur";
+        qCWarning(lcDevice) << "UsbDriverManger_516::ReadMouseKeyMatrix" << "error occur";
         return false;
     }
     return true;
@@ -138,7 +140,7 @@ std::optional<MouseKeyRecord> UsbDriverManger_516::changedEntry(const MouseKeyRe
     case ChangeTypeKeyCombination:
     case ChangeTypeShortcut:
         if (!isPressableKey(keyCode, modifiers)) {
-            qWarning() << "ChangeButtonToKey: key" << keyCode << "with modifiers" << modifiers
+            qCWarning(lcDevice) << "ChangeButtonToKey: key" << keyCode << "with modifiers" << modifiers
                        << "cannot be pressed by this mouse";
             return std::nullopt;
         }
@@ -179,7 +181,7 @@ bool UsbDriverManger_516::ChangeButtonToKey(int button, int keyCode, int modifie
     // as the button's default.
     if (*changed != entry && K516::buttonList(mouseType()).contains(button)
         && !K516::matrixEntryFromButton(*changed)) {
-        qWarning() << "ChangeButtonToKey: change type" << changeType
+        qCWarning(lcDevice) << "ChangeButtonToKey: change type" << changeType
                    << "has no form on this line";
         return false;
     }

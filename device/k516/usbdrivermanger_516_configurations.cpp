@@ -3,6 +3,8 @@
 
 #include "device/k516/usbdrivermanger_516.h"
 
+#include "common/logging.h"
+
 #include "device/k516/usbdrivermanger_516_parts.h"
 
 #include "config/jsonhandle.h"
@@ -41,7 +43,7 @@ K516::DeviceKeyRecord macroKeyRecord(quint8 id, const MacroCommonStruct &macro)
 
 void UsbDriverManger_516::getLocalProfileByConfigureNumber(MouseConfigRecord &record, int number)
 {
-    qDebug() << "getLocalProfileByConfigureNumber() into";
+    qCDebug(lcDevice) << "getLocalProfileByConfigureNumber() into";
     const int type = mouseType();
     static_cast<MouseCommonStruct &>(record) = loadMouseCommonStructByNumber(type, number);
     for (auto it = record.macroMap.begin(); it != record.macroMap.end(); ++it)
@@ -98,11 +100,11 @@ void UsbDriverManger_516::saveConfigurationMacros(const MouseConfigRecord &recor
 void UsbDriverManger_516::SaveConfigFileByConfigureNumber(int number)
 {
     if (number < kFirstConfiguration) {
-        qDebug() << "SaveConfigFileByConfigureNumber: configuration" << number
+        qCDebug(lcDevice) << "SaveConfigFileByConfigureNumber: configuration" << number
                  << "is not written";
         return;
     }
-    if (!JsonHandle::createDefaultConfigFile(m_record, mouseType(), number))
-        qWarning() << "SaveConfigFileByConfigureNumber: cannot write configuration" << number;
+    // A failed write is logged, with its path, by the writer.
+    JsonHandle::createDefaultConfigFile(m_record, mouseType(), number);
     saveConfigurationMacros(m_record, number);
 }

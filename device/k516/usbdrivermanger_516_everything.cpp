@@ -3,6 +3,8 @@
 
 #include "device/k516/usbdrivermanger_516.h"
 
+#include "common/logging.h"
+
 #include "device/k516/usbdrivermanger_516_parts.h"
 
 #include "config/mouseconfigcontrol.h"
@@ -26,7 +28,7 @@ bool UsbDriverManger_516::readStagesInto(MouseConfigRecord &record)
 {
     quint8 stage = 0;
     if (!GetDPICurrentStage(stage, kProfile)) {
-        qDebug() << "GetDPICurrentStage false";
+        qCWarning(lcDevice) << "GetDPICurrentStage false";
         return false;
     }
     record.dpi.gear = stage;
@@ -48,7 +50,7 @@ bool UsbDriverManger_516::readLightInto(MouseConfigRecord &record)
 {
     COLORREF colour = 0;
     if (!GetLedColor(colour, 0, kProfile)) {
-        qDebug() << "GetLedColor false";
+        qCWarning(lcDevice) << "GetLedColor false";
         return false;
     }
     setZoneColour(record.logoLight, colour);
@@ -56,7 +58,7 @@ bool UsbDriverManger_516::readLightInto(MouseConfigRecord &record)
     quint8 mode = 0, brightness = 0, speed = 0;
     if (!retry(kTries, kReadDelayMs,
                [&] { return m_driver->getLightEffect(mode, brightness, speed); })) {
-        qDebug() << "GetLedEffect false";
+        qCWarning(lcDevice) << "GetLedEffect false";
         return false;
     }
     record.logoLight.mode = mode;
@@ -75,7 +77,7 @@ bool UsbDriverManger_516::ReadAllFromMouse()
     // Every value below comes from this block: a failed read must not hand
     // out what an earlier read left behind.
     if (!m_driver->readSettingsBlock()) {
-        qDebug() << "ReadAllFromMouse: readSettingsBlock false";
+        qCWarning(lcDevice) << "ReadAllFromMouse: readSettingsBlock false";
         return false;
     }
 
@@ -86,7 +88,7 @@ bool UsbDriverManger_516::ReadAllFromMouse()
 
     int rate = 0;
     if (!GetReportRate(rate, kProfile)) {
-        qDebug() << "GetReportRate false";
+        qCWarning(lcDevice) << "GetReportRate false";
         return false;
     }
     record.reportRate = quint8(rate);

@@ -4,6 +4,8 @@
 
 #include "device/k516/usbdrivermanger_516.h"
 
+#include "common/logging.h"
+
 #include "device/k516/usbdrivermanger_516_parts.h"
 
 #include "config/jsonhandle.h"
@@ -81,7 +83,7 @@ bool UsbDriverManger_516::writeLightMode(int mode, const LightZoneStruct &source
         return true;
     }
     if (mode < 0 || mode >= int(std::size(kLightModeForms))) {
-        qDebug() << "SetMouseLightMode: no light mode" << mode << "on this model";
+        qCDebug(lcDevice) << "SetMouseLightMode: no light mode" << mode << "on this model";
         return false;
     }
     const LightModeForm &form = kLightModeForms[mode];

@@ -3,6 +3,8 @@
 
 #include "device/k516/usbdrivermanger_516.h"
 
+#include "common/logging.h"
+
 #include "device/k516/usbdrivermanger_516_parts.h"
 
 #include "common/trace.h"
@@ -40,9 +42,9 @@ bool UsbDriverManger_516::writeMacroToMouse(quint8 macroId, const MacroCommonStr
         high = 0xFF;
     }
     printTimeDebug(QStringLiteral("slot_WriteSingleMacro macroType=%1").arg(macro.macroType));
-    qDebug() << " repeatTime= " << macro.repeatTimes << " lowRepeatTime= " << low
+    qCDebug(lcDevice) << " repeatTime= " << macro.repeatTimes << " lowRepeatTime= " << low
              << " highRepeatTime= " << high;
-    qDebug() << " macroNodeList count=" << macro.events.size();
+    qCDebug(lcDevice) << " macroNodeList count=" << macro.events.size();
 
     m_driver->setMacroType(macro.macroType);
     m_driver->setRepeatTimes(macro.repeatTimes);
@@ -69,7 +71,7 @@ bool UsbDriverManger_516::writeMacroToMouse(quint8 macroId, const MacroCommonStr
 
 bool UsbDriverManger_516::WriteSingleMacro(int button, const QString &macroPath)
 {
-    qDebug() << "---------------------- 开始写入宏 ---------------------";
+    qCDebug(lcDevice) << "---------------------- 开始写入宏 ---------------------";
     if (!m_driver)
         return false;
     MouseButtonParameterStruct buttons = m_record.buttons;
@@ -94,6 +96,7 @@ bool UsbDriverManger_516::WriteSingleMacro(int button, const QString &macroPath)
             macroId = id;
     }
     if (macroId == 0) {
+        qCWarning(lcDevice) << "WriteSingleMacro: no free macro id of" << macroSlots();
         emit sigNoUsefulMacroID();
         return false;
     }
@@ -102,14 +105,17 @@ bool UsbDriverManger_516::WriteSingleMacro(int button, const QString &macroPath)
     // The macro goes into the mouse's macro memory before any button names
     // it: a failed transfer leaves the buttons as they were.
     const MacroCommonStruct macro = JsonHandle::getMacroCommonStructFromFile(macroPath);
-    const bool macroWritten = writeMacroToMouse(quint8(macroId), macro);
-    if (macroWritten && !writeButtons(buttons)) {
-        qDebug() << "GetLedEffect false";
+    if (!writeMacroToMouse(quint8(macroId), macro)) {
+        qCWarning(lcDevice) << "WriteSingleMacro: the mouse did not take macro" << macroId
+                            << "from" << macroPath;
         return false;
     }
-    qDebug() << "---------------------- 成功写入宏 ---------------------";
-    if (!macroWritten)
+    if (!writeButtons(buttons)) {
+        qCWarning(lcDevice) << "WriteSingleMacro: the mouse did not take the buttons naming macro"
+                            << macroId;
         return false;
+    }
+    qCDebug(lcDevice) << "---------------------- 成功写入宏 ---------------------";
 
     m_record.buttons = buttons;
     m_spareEntry = spare;

@@ -1,5 +1,7 @@
 #include "device/kr740/usbdriver740.h"
 
+#include "common/logging.h"
+
 #include "device/hid/hidparse.h"
 
 #include <QDebug>
@@ -53,14 +55,14 @@ USBDriver740::~USBDriver740()
 
 bool USBDriver740::InitDevice()
 {
-    qDebug() << "FindHIDDevice";
+    qCDebug(lcDevice) << "FindHIDDevice";
     UnInitDevice();
     QString identifier;
     if (m_connectionType == Cable) {
-        qDebug() << "DeviceWiredDefault";
+        qCDebug(lcDevice) << "DeviceWiredDefault";
         identifier = m_cableText;
     } else {
-        qDebug() << "DeviceWireless24G";
+        qCDebug(lcDevice) << "DeviceWireless24G";
         identifier = m_receiverText;
     }
     m_device = OpenHidDevice(kVendorUsagePage, kVendorUsage, identifier, 0, 0);
@@ -69,10 +71,10 @@ bool USBDriver740::InitDevice()
 
 void USBDriver740::UnInitDevice()
 {
-    qDebug() << "USBDriver740::UnInitDevice()";
+    qCDebug(lcDevice) << "USBDriver740::UnInitDevice()";
     if (m_device) {
         m_device.reset();
-        qDebug() << "UnInitDevice CloseHandle";
+        qCDebug(lcDevice) << "UnInitDevice CloseHandle";
     }
 }
 
@@ -93,7 +95,7 @@ bool USBDriver740::writeReport(const Report &report)
 {
     const QByteArray bytes(reinterpret_cast<const char *>(report.data()), kReportSize);
     if (!m_device->writeOutputReport(bytes)) {
-        qDebug().noquote() << QString::asprintf("WriteFile Failed, Error Code %d\n", lastErrorCode());
+        qCDebug(lcDevice).noquote() << QString::asprintf("WriteFile Failed, Error Code %d\n", lastErrorCode());
         return false;
     }
     return true;
@@ -104,7 +106,7 @@ bool USBDriver740::readReport(Report &report)
     report.fill(0);
     report[0] = kReportId;
     if (!GetInputReport(m_device.get(), report.data(), kReportSize)) {
-        qDebug().noquote() << QString::asprintf("GetInputReport Failed, Error Code %d\n",
+        qCDebug(lcDevice).noquote() << QString::asprintf("GetInputReport Failed, Error Code %d\n",
                                                 lastErrorCode());
         return false;
     }
@@ -170,11 +172,11 @@ bool USBDriver740::transact(Report &report, int commandLength, int answerLength)
     std::copy_n(report.begin(), commandLength, command.begin());
     report[0] = StatusRefused;
     for (int pass = 0; pass < m_writeAttempts; ++pass) {
-        qDebug() << "ReapeatCount:" << pass << int(report[0]) << m_writeAttempts;
+        qCDebug(lcDevice) << "ReapeatCount:" << pass << int(report[0]) << m_writeAttempts;
         if (report[0] == StatusRefused) {
-            qDebug().noquote() << QString::asprintf("write func: %d", command[0]);
+            qCDebug(lcDevice).noquote() << QString::asprintf("write func: %d", command[0]);
             if (!send(command.data(), commandLength)) {
-                qDebug() << "wFunc error";
+                qCDebug(lcDevice) << "wFunc error";
                 continue;
             }
         } else if (report[0] != StatusBusy) {
@@ -260,7 +262,7 @@ bool acceptsTransfer(DWORD address, int length, const void *buffer)
 
 bool USBDriver740::ReadEEPROM(DWORD address, int length, quint8 *buffer)
 {
-    qDebug().noquote() << QString::asprintf("ReadEEPROM %x", address);
+    qCDebug(lcDevice).noquote() << QString::asprintf("ReadEEPROM %x", address);
     if (!acceptsTransfer(address, length, buffer))
         return false;
     int done = 0;
@@ -273,13 +275,13 @@ bool USBDriver740::ReadEEPROM(DWORD address, int length, quint8 *buffer)
         putAddress(report.data() + 2, address);
         if (!transact(report, kMemoryCommandHeader, count + kReadAnswerHeader)) {
             if (wholeChunk) {
-                qDebug().noquote() << QString::asprintf(
+                qCDebug(lcDevice).noquote() << QString::asprintf(
                     "ReadEEPROM Failed, FW return 0, Addr=%x, bytestoread=%d", address, kChunkSize);
                 emit sigMsg(QStringLiteral("ReadEEPROM Failed, FW return 0, Addr=%1, bytestoread=%2")
                                 .arg(hex(address))
                                 .arg(kChunkSize));
             } else {
-                qDebug().noquote() << QString::asprintf(
+                qCDebug(lcDevice).noquote() << QString::asprintf(
                     "ReadEEPROM Failed, FW return 0, Addr=%x, BytesOfRest=%d", address, count);
                 emit sigMsg(QStringLiteral("ReadEEPROM Failed, FW return 0, Addr=%1, BytesOfRest=%2")
                                 .arg(hex(address))
@@ -289,7 +291,7 @@ bool USBDriver740::ReadEEPROM(DWORD address, int length, quint8 *buffer)
         }
         emit sigMsg(QStringLiteral("ReadEEPROM OK, Addr=%1, bytestoread=%2")
                         .arg(hex(address))
-                        .arg(kChunkSize));
+                        .arg(count));
         std::memcpy(buffer + done, report.data() + kReadAnswerHeader, size_t(count));
         done += count;
         address += DWORD(count);
@@ -299,7 +301,7 @@ bool USBDriver740::ReadEEPROM(DWORD address, int length, quint8 *buffer)
 
 bool USBDriver740::WriteEEPROM(DWORD address, int length, const quint8 *data)
 {
-    qDebug().noquote() << QString::asprintf("WriteEEPROM %x", address);
+    qCDebug(lcDevice).noquote() << QString::asprintf("WriteEEPROM %x", address);
     if (!acceptsTransfer(address, length, data))
         return false;
     int done = 0;
@@ -322,11 +324,11 @@ bool USBDriver740::WriteEEPROM(DWORD address, int length, const quint8 *data)
                 emit sigMsg(
                     QStringLiteral("WriteEEPROM Failed, Addr=%1, bytestowrite=%2 error = %3 Cmd=%4\n")
                         .arg(hex(address))
-                        .arg(kChunkSize)
+                        .arg(count)
                         .arg(lastErrorCode())
                         .arg(report[0]));
             }
-            qDebug().noquote() << QString::asprintf("WriteEEPROM Failed, Addr=%x, bytestowrite=%d\n",
+            qCDebug(lcDevice).noquote() << QString::asprintf("WriteEEPROM Failed, Addr=%x, bytestowrite=%d\n",
                                                     address, count);
             return false;
         }
@@ -339,7 +341,7 @@ bool USBDriver740::WriteEEPROM(DWORD address, int length, const quint8 *data)
             const QString line = QStringLiteral("WriteEEPROM OK, dwAddr= %1, bytestowrite= %2,\n")
                                      .arg(hex(address))
                                      .arg(count);
-            qDebug().noquote() << line;
+            qCDebug(lcDevice).noquote() << line;
             emit sigMsg(line);
         }
         address += DWORD(count);
@@ -458,7 +460,7 @@ bool USBDriver740::updateStageAndLight(quint8 Kr740Block::StageAndLight::*field,
     const bool read = GetDpiLedRateLightIntensity(values.stage, values.lightMode,
                                                   values.breathSpeed, values.brightness, profile);
     if (afterRead)
-        qDebug() << afterRead;
+        qCDebug(lcDevice) << afterRead;
     if (!read)
         return false;
     values.*field = value;
@@ -525,7 +527,7 @@ bool USBDriver740::SetSetting49CByte1(quint8 value, int profile)
 
 bool USBDriver740::SetLedColorMatrixAll(const COLORREF *entries, int count, int profile)
 {
-    qDebug().noquote() << QString::asprintf("SetLedColorMatrixAll %x", fixedAddress(kColourMatrix));
+    qCDebug(lcDevice).noquote() << QString::asprintf("SetLedColorMatrixAll %x", fixedAddress(kColourMatrix));
     if (!isProfile(profile) || !entries || count < 1 || count > kColourEntryCount)
         return false;
     const Kr740Block::ColourMatrixBytes bytes = Kr740Block::colourMatrixBytes(entries, count);
@@ -564,8 +566,8 @@ bool USBDriver740::WritePicture(int slot, const QByteArray &picture)
 
 bool USBDriver740::GetProfileData(DeviceProfile740 &record)
 {
-    qDebug() << "USBDriver740 GetProfileData currentThreadId" << QThread::currentThreadId();
-    qDebug() << "USBDriver740::GetProfileData";
+    qCDebug(lcDevice) << "USBDriver740 GetProfileData currentThreadId" << QThread::currentThreadId();
+    qCDebug(lcDevice) << "USBDriver740::GetProfileData";
     int profile = record.currentProfile;
     if (GetCurrentProfile(profile))
         record.currentProfile = profile;
@@ -598,7 +600,7 @@ bool USBDriver740::WriteProfileData(const DeviceProfile740 &record)
 
 bool USBDriver740::GetMousePid(quint8 &low, quint8 &high)
 {
-    qDebug() << "GetMousePid";
+    qCDebug(lcDevice) << "GetMousePid";
     Item item{};
     if (!readItem(kMouseProductId, item))
         return false;
@@ -626,7 +628,7 @@ QByteArray USBDriver740::readMacroData(int slot, bool listSlot)
     Item head{};
     const bool headRead = readItem(address, head);
     const quint16 length = qFromLittleEndian<quint16>(head.data());
-    qDebug().noquote() << QString::asprintf("LEN %0x", length);
+    qCDebug(lcDevice).noquote() << QString::asprintf("LEN %0x", length);
     if (!headRead)
         return block;
     if (length >= 1 && length <= kMacroBlockSize)
@@ -640,7 +642,7 @@ bool USBDriver740::writeMacroData(int slot, const QByteArray &block, bool listSl
         return false;
     const DWORD address = macroSlotAddress(slot, listSlot);
     const int length = qFromLittleEndian<quint16>(block.constData());
-    qDebug().noquote() << QString::asprintf("macro addr:%0x %d %d", address, int(listSlot), slot);
+    qCDebug(lcDevice).noquote() << QString::asprintf("macro addr:%0x %d %d", address, int(listSlot), slot);
     if (length == 0 || length > kMacroBlockSize || length > block.size())
         return false;
     return WriteEEPROM(address, length, reinterpret_cast<const quint8 *>(block.constData()));

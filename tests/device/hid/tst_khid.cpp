@@ -2,8 +2,10 @@
 
 #include "device/hid/khid.h"
 #include "fakehidbus.h"
+#include "messagecapture.h"
 
 #include <QElapsedTimer>
+#include <QRegularExpression>
 #include <QThread>
 
 #include <memory>
@@ -66,6 +68,7 @@ private slots:
     void enumerationDescribesEachCollection();
     void visitorStopsTheWalk();
     void readHidDetailByPath();
+    void errorLinesAreHidWarnings();
     void printHidDetailFormat();
     void initDeviceMatches_data();
     void initDeviceMatches();
@@ -182,6 +185,29 @@ void TestKHid::readHidDetailByPath()
     QCOMPARE(detail.capAbilities.FeatureReportByteLength, USHORT(17));
     QVERIFY(!KHID::readHidDetail(QStringLiteral("/dev/hidraw7"), detail));
     QCOMPARE(detail.DevicePath, QStringLiteral("/dev/hidraw1"));
+}
+
+// The layer's error lines keep their texts but go to tessel.hid as warnings;
+// nothing reaches standard output.
+void TestKHid::errorLinesAreHidWarnings()
+{
+    const QString path = QStringLiteral("/dev/hidraw0");
+    addMouse(path, 0);
+    m_bus->injectFailure(path, HidOp::Open);
+    StdoutCapture out;
+    MessageCapture log;
+
+    KHID::KHidDetail detail;
+    KHID::HidHandle handle;
+    QVERIFY(!KHID::readHidDetail(QStringLiteral("/dev/hidraw7"), detail));
+    QVERIFY(!KHID::openWriteHandle(path, handle));
+
+    QCOMPARE(out.take(), QByteArray());
+    QStringList lines = log.lines();
+    // The system's error number is not fixed here.
+    lines.replaceInStrings(QRegularExpression(QStringLiteral("code:-?\\d+")), QStringLiteral("code:N"));
+    QCOMPARE(lines, (QStringList{"warning tessel.hid: [Error]: CreateFile /dev/hidraw7",
+                                 "warning tessel.hid: [Error]: CreateFile code:N /dev/hidraw0"}));
 }
 
 void TestKHid::printHidDetailFormat()

@@ -1,0 +1,21 @@
+#pragma once
+
+// One logging category per subsystem. Code logs through the category of its
+// folder: qCDebug(lcDevice) << ...; a failure is logged once, as a warning
+// with the value that failed, by the code that knows that value. Nothing is
+// written to standard output. The trace lines of common/trace.h keep the
+// default category.
+//
+//   tessel.device  device/ (but the HID layer), the managers and drivers
+//   tessel.hid     device/hid/: the HID backend, KHID, identifier texts
+//   tessel.config  config/ and vocabulary/: the configuration store
+//   tessel.cloud   cloud/: requests and the analytics client
+//   tessel.ui      shell/, pages/, and the hooks from core to the UI
+
+#include <QLoggingCategory>
+
+Q_DECLARE_LOGGING_CATEGORY(lcDevice)
+Q_DECLARE_LOGGING_CATEGORY(lcHid)
+Q_DECLARE_LOGGING_CATEGORY(lcConfig)
+Q_DECLARE_LOGGING_CATEGORY(lcCloud)
+Q_DECLARE_LOGGING_CATEGORY(lcUi)

@@ -1,3 +1,0 @@
-#include "shell/uilog.h"
-
-Q_LOGGING_CATEGORY(lcUi, "tessel.ui")
