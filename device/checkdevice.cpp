@@ -25,18 +25,6 @@ constexpr NamedType kBootLoaderNames[] = {
     {"KR740Q", KR740Q}, {"KR160", KR160},   {"KR740", KR740},
 };
 
-struct VersionType
-{
-    quint16 versionNumber;
-    int mouseType;
-};
-
-// Version numbers of the second brand's boot device: the cable product ids
-// of its models.
-constexpr VersionType kBootVersions[] = {
-    {0x4123, KR420}, {0x4122, KR610}, {0x4126, KR830}, {0x4124, KR420S}, {0x4118, KR830S},
-};
-
 QList<quint32> toIdList(const QList<quint16> &ids)
 {
     QList<quint32> result;
@@ -167,10 +155,11 @@ int CheckDevice::mouseTypeFromProductString(const QString &productString)
 
 int CheckDevice::mouseTypeFromBootVersion(quint16 versionNumber)
 {
-    for (const VersionType &entry : kBootVersions) {
-        if (entry.versionNumber == versionNumber)
-            return entry.mouseType;
-    }
+    // The second brand's boot device gives the cable product id of its
+    // model as its version number.
+    const std::optional<ProductIdMatch> match = lookUpProductId(versionNumber);
+    if (match && match->model->line == ModelLine::KR610 && !match->throughReceiver)
+        return match->mouseType();
     return MouseTypeNone;
 }
 

@@ -5,7 +5,7 @@
 
 #include <optional>
 
-// Packets of the receiver-and-cable line's boot loader (product id 0x3000).
+// Packets of the receiver-and-cable line's boot loader (kBootLoaderProductId).
 //
 // Every packet and every acknowledgement is a 65-byte report of an
 // unnumbered HID device: byte 0 is the report id 0, bytes 1..64 the payload.

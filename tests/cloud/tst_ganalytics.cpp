@@ -7,6 +7,7 @@
 #include "filetestutils.h"
 #include "loopbackserver.h"
 #include "testmain.h"
+#include "testhelpers.h"
 
 #include <QDir>
 #include <QGuiApplication>
@@ -89,16 +90,6 @@ int answeredWith(const QJsonArray &records, int status)
     for (const QJsonValue &record : records)
         count += record.toObject().value(QStringLiteral("status")).toInt() == status ? 1 : 0;
     return count;
-}
-
-// Runs f on a fresh thread and waits for it.
-template<typename Function>
-void runOnWorker(Function f)
-{
-    QThread *worker = QThread::create(f);
-    worker->start();
-    worker->wait();
-    delete worker;
 }
 
 } // namespace

@@ -53,7 +53,7 @@ private slots:
     {
         const AppSettings settings = AppSettings::load(QStringLiteral("/nonexistent/settings.ini"));
         QCOMPARE(settings.vendorId, quint16(0));
-        QCOMPARE(settings.pollerProductIds, (QList<quint16>{0x3000, 0x1022, 0x4167, 0x4169}));
+        QCOMPARE(settings.pollerProductIds, defaultPollerProductIds());
         QVERIFY(settings.cloudBaseUrl.isEmpty());
         QVERIFY(settings.analyticsPropertyId.isEmpty());
         QCOMPARE(settings.burnerProgram, QStringLiteral("ZuzovoRI"));
@@ -65,7 +65,7 @@ private slots:
         QVERIFY(QDir().mkpath(getApplicationDirPath() + QStringLiteral("/system")));
         QFile file(AppSettings::filePath());
         QVERIFY(file.open(QIODevice::WriteOnly));
-        file.write("[Device]\nVendorId=0x25a7\nPollerProductIds=0x4169, 4167\n"
+        file.write("[Device]\nVendorId=0x25a7\nPollerProductIds=0x4321, 4660\n"
                    "[Cloud]\nApiBaseUrl=http://127.0.0.1:9/\n"
                    "[Programs]\nUpdater=OtherUpdater\n");
         file.close();
@@ -73,7 +73,7 @@ private slots:
         AppSettings::reload();
         const AppSettings settings = AppSettings::current();
         QCOMPARE(settings.vendorId, quint16(0x25a7));
-        QCOMPARE(settings.pollerProductIds, (QList<quint16>{0x4169, 4167}));
+        QCOMPARE(settings.pollerProductIds, (QList<quint16>{0x4321, 4660}));
         QCOMPARE(settings.cloudBaseUrl, QStringLiteral("http://127.0.0.1:9/"));
         QCOMPARE(settings.updaterProgram, QStringLiteral("OtherUpdater"));
         QCOMPARE(settings.burnerProgram, QStringLiteral("ZuzovoRI"));

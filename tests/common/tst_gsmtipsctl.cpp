@@ -2,20 +2,11 @@
 
 #include "recordingtips.h"
 #include "testmain.h"
+#include "testhelpers.h"
 
 #include <QThread>
 
 namespace {
-
-// Runs f on a fresh thread and waits for it.
-template<typename Function>
-void runOnWorker(Function f)
-{
-    QThread *worker = QThread::create(f);
-    worker->start();
-    worker->wait();
-    delete worker;
-}
 
 const char kNoWidget[] = "error: mTipsWidget == nullptr";
 

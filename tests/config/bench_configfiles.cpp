@@ -8,7 +8,7 @@
 #include "config/jsonhandle.h"
 #include "vocabulary/mousetype.h"
 #include "config/paths.h"
-#include "testenvironment.h"
+#include "benchmain.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
@@ -18,12 +18,6 @@
 #include <functional>
 
 namespace {
-
-void dropDebugMessages(QtMsgType type, const QMessageLogContext &, const QString &message)
-{
-    if (type != QtDebugMsg)
-        std::fprintf(stderr, "%s\n", qPrintable(message));
-}
 
 // Milliseconds per run of the work, over the given number of runs.
 double millisecondsPerRun(int runs, const std::function<void()> &work)
@@ -60,11 +54,8 @@ MacroCommonStruct sampleMacro(int events)
 
 } // namespace
 
-int main(int argc, char *argv[])
+int runBenchmark()
 {
-    TestEnvironment environment;
-    QCoreApplication app(argc, argv);
-    qInstallMessageHandler(dropDebugMessages);
 
     const int type = KR740;
     MouseCommonStruct record = factoryConfigRecord(type);
@@ -111,3 +102,5 @@ int main(int argc, char *argv[])
     std::printf("files listed: %d\n", seen);
     return seen == 998 ? 0 : 1;
 }
+
+TESSEL_BENCH_MAIN(runBenchmark)

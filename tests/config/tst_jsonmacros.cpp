@@ -4,6 +4,7 @@
 #include "config/paths.h"
 #include "filetestutils.h"
 #include "testmain.h"
+#include "macrobuilders.h"
 
 #include <QFile>
 #include <QJsonDocument>
@@ -12,27 +13,12 @@ namespace {
 
 using namespace FileTest;
 
-MacroItem event(int valueType, int mouseValue, int key, int lapse, int x, int y, int state,
-                const QString &text)
-{
-    MacroItem item;
-    item.valueType = valueType;
-    item.mouseValue = mouseValue;
-    item.keyValue = key;
-    item.timeLapse = lapse;
-    item.x = x;
-    item.y = y;
-    item.state = state;
-    item.text = text;
-    return item;
-}
-
 // Key press and release, a mouse button, a relative move and a pause.
 const QList<MacroItem> kEvents{
-    event(3, -1, 0x41, 50, -1, -1, 1, QStringLiteral("A")),
-    event(3, -1, 0x41, 20, -1, -1, 0, QStringLiteral("A")),
-    event(3, 7, 1, 10, -1, -1, 1, QStringLiteral("左键")),
-    event(6, -1, -1, 5, -12, 30, -1, QString()),
+    macroEvent(3, -1, 0x41, 50, -1, -1, 1, QStringLiteral("A")),
+    macroEvent(3, -1, 0x41, 20, -1, -1, 0, QStringLiteral("A")),
+    macroEvent(3, 7, 1, 10, -1, -1, 1, QStringLiteral("左键")),
+    macroEvent(6, -1, -1, 5, -12, 30, -1, QString()),
 };
 
 MacroCommonStruct sampleMacro(const QString &name)

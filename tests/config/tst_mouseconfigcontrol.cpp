@@ -5,6 +5,8 @@
 #include "config/templates.h"
 #include "recordingtips.h"
 #include "testmain.h"
+#include "testhelpers.h"
+#include "testvalues.h"
 
 #include <QDateTime>
 #include <QSet>
@@ -75,15 +77,6 @@ public:
 QString sessionText(const MouseSession &session)
 {
     return QStringLiteral("%1/%2").arg(session.mouseType).arg(session.configId);
-}
-
-template<typename Function>
-void runOnWorker(Function f)
-{
-    QThread *worker = QThread::create(f);
-    worker->start();
-    worker->wait();
-    delete worker;
 }
 
 } // namespace
@@ -462,9 +455,9 @@ private slots:
         control->setMouseType(KR610);
         QCOMPARE(control->getSelectConfigIdFromIni(), 7);
 
-        control->setMousePid(0x4167);
+        control->setMousePid(cableProductIdOf(KR64));
         control->setLogin(true);
-        QCOMPARE(control->getMousePid(), quint16(0x4167));
+        QCOMPARE(control->getMousePid(), cableProductIdOf(KR64));
         QVERIFY(control->isLogin());
     }
 

@@ -3,6 +3,7 @@
 #include "config/paths.h"
 
 #include "testmain.h"
+#include "bytes.h"
 
 #include <QFile>
 
@@ -13,12 +14,6 @@ constexpr int kConfigId = 2;
 QByteArray hexBytes(const char *text)
 {
     return QByteArray::fromHex(text);
-}
-
-template <std::size_t Size>
-QByteArray toBytes(const std::array<quint8, Size> &bytes)
-{
-    return QByteArray(reinterpret_cast<const char *>(bytes.data()), int(Size));
 }
 
 QString configPath(int mouseType)
@@ -194,20 +189,20 @@ private slots:
             OldProfile234 profile;
             profile.fill(0xEE);
             JsonHandle::getDefaultGamingModeData234(profile, mouseType);
-            QCOMPARE(toBytes(profile), expected);
+            QCOMPARE(bytesOf(profile), expected);
             // A configuration without a file reads the same and stays missing.
             profile.fill(0xEE);
             JsonHandle::getGamingModeData234(profile, mouseType, kConfigId);
-            QCOMPARE(toBytes(profile), expected);
+            QCOMPARE(bytesOf(profile), expected);
         } else {
             QCOMPARE(expected.size(), 128);
             OldProfile128 profile;
             profile.fill(0xEE);
             JsonHandle::getDefaultGamingModeData128(profile, mouseType);
-            QCOMPARE(toBytes(profile), expected);
+            QCOMPARE(bytesOf(profile), expected);
             profile.fill(0xEE);
             JsonHandle::getGamingModeData128(profile, mouseType, kConfigId);
-            QCOMPARE(toBytes(profile), expected);
+            QCOMPARE(bytesOf(profile), expected);
         }
         QVERIFY(!QFile::exists(configPath(mouseType)));
     }
@@ -217,16 +212,16 @@ private slots:
         OldProfile234 profile234;
         profile234.fill(0xEE);
         JsonHandle::getDefaultGamingModeData234(profile234, 11);
-        QCOMPARE(toBytes(profile234), QByteArray(234, '\xEE'));
+        QCOMPARE(bytesOf(profile234), QByteArray(234, '\xEE'));
         JsonHandle::getGamingModeData234(profile234, 0, kConfigId);
-        QCOMPARE(toBytes(profile234), initialProfile234());
+        QCOMPARE(bytesOf(profile234), initialProfile234());
 
         OldProfile128 profile128;
         profile128.fill(0xEE);
         JsonHandle::getDefaultGamingModeData128(profile128, 9);
-        QCOMPARE(toBytes(profile128), QByteArray(128, '\xEE'));
+        QCOMPARE(bytesOf(profile128), QByteArray(128, '\xEE'));
         JsonHandle::getGamingModeData128(profile128, 16, kConfigId);
-        QCOMPARE(toBytes(profile128), initialProfile128());
+        QCOMPARE(bytesOf(profile128), initialProfile128());
     }
 
     void damagedFileIsRepairedOnlyFor234Bytes_data()
@@ -244,7 +239,7 @@ private slots:
         JsonHandle::getGamingModeData234(profile, 10, kConfigId);
         OldProfile234 expected;
         JsonHandle::getDefaultGamingModeData234(expected, 10);
-        QCOMPARE(toBytes(profile), toBytes(expected));
+        QCOMPARE(bytesOf(profile), bytesOf(expected));
         QVERIFY(JsonHandle::hasGamingModeData(10, kConfigId));
         const QJsonObject repaired = JsonHandle::getJsonObject(configPath(10));
         QCOMPARE(repaired, (QJsonObject{{JsonHandle::kGamingMode,
@@ -290,7 +285,7 @@ private slots:
         JsonHandle::getGamingModeData234(profile, 13, kConfigId);
         OldProfile234 expected;
         JsonHandle::getDefaultGamingModeData234(expected, 13);
-        QCOMPARE(toBytes(profile), toBytes(expected));
+        QCOMPARE(bytesOf(profile), bytesOf(expected));
         QCOMPARE(readRaw(configPath(13)), before);
     }
 
@@ -372,11 +367,11 @@ private slots:
         JsonHandle::getGamingModeMacroBuffer(buffer, 11, kConfigId, 3);
         QByteArray expected(4096, '\0');
         expected.replace(0, 10, hexBytes("34 12 03 00 01 02 03 04 05 06"));
-        QCOMPARE(toBytes(buffer), expected);
+        QCOMPARE(bytesOf(buffer), expected);
 
         buffer.fill(0xEE);
         JsonHandle::getGamingModeMacroBuffer(buffer, 11, kConfigId, 4);
-        QCOMPARE(toBytes(buffer), QByteArray(4096, '\0'));
+        QCOMPARE(bytesOf(buffer), QByteArray(4096, '\0'));
     }
 
     void receiverMacroBufferDropsEventsBeyondItsEnd()

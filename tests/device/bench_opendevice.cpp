@@ -5,7 +5,7 @@
 // code asked the clock for them, and the time spent beyond them.
 
 #include "facaderig.h"
-#include "testenvironment.h"
+#include "benchmain.h"
 
 #include "config/mouseconfigcontrol.h"
 #include "config/mousekeystate.h"
@@ -24,12 +24,6 @@
 #include <cstdio>
 
 namespace {
-
-void dropDebugMessages(QtMsgType type, const QMessageLogContext &, const QString &message)
-{
-    if (type != QtDebugMsg && type != QtInfoMsg)
-        std::fprintf(stderr, "%s\n", qPrintable(message));
-}
 
 // The real clock, counting the waits asked for.
 class CountingSystemClock final : public DeviceClock
@@ -78,12 +72,8 @@ struct OpenTiming
 
 } // namespace
 
-int main(int argc, char *argv[])
+int runBenchmark()
 {
-    TestEnvironment environment;
-    QCoreApplication app(argc, argv);
-    initTesselResources();
-    qInstallMessageHandler(dropDebugMessages);
     if (!installTemplates() || !MouseConfigControl::init()) {
         std::fprintf(stderr, "cannot set up the data root\n");
         return 1;
@@ -139,3 +129,5 @@ int main(int argc, char *argv[])
                 worst < 5.0 ? "" : "   ABOVE AIM");
     return allOpened ? 0 : 1;
 }
+
+TESSEL_BENCH_MAIN(runBenchmark)

@@ -7,10 +7,11 @@
 // and the aim.
 
 #include "device/checkdevice.h"
+#include "testvalues.h"
 #include "vocabulary/modeltable.h"
 #include "device/hid/hidbackend.h"
 #include "fakehidbus.h"
-#include "testenvironment.h"
+#include "benchmain.h"
 
 #include "vocabulary/mousetype.h"
 
@@ -22,19 +23,16 @@
 
 namespace {
 
-constexpr quint16 kMaker = 0x1A2B;
+constexpr quint16 kMaker = kTestVendorId;
 constexpr quint16 kBootLoader = quint16(kBootLoaderProductId);
-const QList<quint16> kPriorityList{0x3000, 0x1022, 0x4167, 0x4169, 0x4130, 0x1804, 0x4132};
+const QList<quint16> kPriorityList = defaultPollerProductIds()
+                                     + QList<quint16>{cableProductIdOf(KR740),
+                                                      receiverProductIdOf(KR740),
+                                                      cableProductIdOf(KR160)};
 constexpr int kInterfaceCount = 30;
 constexpr int kWarmUpTicks = 500;
 constexpr int kTicks = 20000;
 constexpr double kAimMs = 1.0;
-
-void dropDebugMessages(QtMsgType type, const QMessageLogContext &, const QString &message)
-{
-    if (type != QtDebugMsg && type != QtInfoMsg)
-        std::fprintf(stderr, "%s\n", qPrintable(message));
-}
 
 HidCollectionInfo collection(quint16 usagePage, quint16 usage, quint16 input, quint16 output,
                              quint16 feature = 0)
@@ -70,10 +68,11 @@ QList<HidDeviceInfo> deskInterfaces()
 
     // The maker's mice: KR64 and K420 by cable, KR740 by cable and receiver,
     // KR160 by cable; three or four interfaces each.
-    for (quint16 product : {0x4167, 0x4169})
+    for (quint16 product : {cableProductIdOf(KR64), cableProductIdOf(K420)})
         for (const HidCollectionInfo &c : {mouse, keyboard, consumer, vendor})
             add(kMaker, product, QStringLiteral("Gaming Mouse"), {c});
-    for (quint16 product : {0x4130, 0x1804, 0x4132})
+    for (quint16 product : {cableProductIdOf(KR740), receiverProductIdOf(KR740),
+                            cableProductIdOf(KR160)})
         for (const HidCollectionInfo &c : {mouse, keyboard, vendorFeature})
             add(kMaker, product, QStringLiteral("Gaming Mouse"), {c});
     // One boot loader of the maker, naming its model.
@@ -88,7 +87,7 @@ QList<HidDeviceInfo> deskInterfaces()
     add(0x056A, 0x0357, QStringLiteral("Pen Tablet"), {collection(0x000D, 0x02, 10, 0)});
     add(0x1532, 0x0084, QStringLiteral("Mouse"), {mouse});
     add(0x1532, 0x0084, QStringLiteral("Mouse"), {keyboard, consumer});
-    add(0x0603, 0x4126, QStringLiteral("Mouse"), {mouse});
+    add(kSecondBrandVendorId, cableProductIdOf(KR830), QStringLiteral("Mouse"), {mouse});
     add(0x5555, kBootLoader, QStringLiteral("KR740 Boot"), {vendor});
     add(0x28DE, 0x1142, QStringLiteral("Controller"), {collection(0x0001, 0x05, 64, 64)});
     add(0x2109, 0x8884, QStringLiteral("Hub"), {collection(0xFF00, 0x01, 64, 64)});
@@ -147,11 +146,8 @@ void report(const char *what, double milliseconds)
 
 } // namespace
 
-int main(int argc, char *argv[])
+int runBenchmark()
 {
-    TestEnvironment environment;
-    QCoreApplication app(argc, argv);
-    qInstallMessageHandler(dropDebugMessages);
 
     const QList<HidDeviceInfo> desk = deskInterfaces();
     if (desk.size() != kInterfaceCount) {
@@ -202,3 +198,5 @@ int main(int argc, char *argv[])
     }
     return 0;
 }
+
+TESSEL_BENCH_MAIN(runBenchmark)

@@ -1,4 +1,5 @@
 #include "facaderig.h"
+#include "testhelpers.h"
 
 #include "common/appsettings.h"
 
@@ -11,15 +12,6 @@ namespace {
 QString boolText(bool value)
 {
     return value ? QStringLiteral("1") : QStringLiteral("0");
-}
-
-template<typename T>
-QString joined(const QList<T> &values)
-{
-    QStringList parts;
-    for (const T &value : values)
-        parts << QString::number(value);
-    return parts.join(QLatin1Char(','));
 }
 
 } // namespace

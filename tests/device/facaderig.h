@@ -6,6 +6,7 @@
 // it calls. Shared by the facade's tests and its benchmark.
 
 #include "common/analyticssink.h"
+#include "testvalues.h"
 #include "device/dcdatahandle.h"
 #include "device/usbdrivermanger.h"
 #include "device/zemkousbdriver.h"
@@ -123,7 +124,7 @@ private:
 class FacadeRig
 {
 public:
-    static constexpr quint16 kVendor = 0x1A2B;
+    static constexpr quint16 kVendor = kTestVendorId;
 
     // Writes the vendor id into the installation settings, then starts the
     // facade's thread.

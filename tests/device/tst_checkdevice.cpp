@@ -1,4 +1,6 @@
 #include "testmain.h"
+#include "testvalues.h"
+#include "vocabulary/mousetype.h"
 
 #include "common/appsettings.h"
 #include "common/dataroot.h"
@@ -15,10 +17,21 @@
 
 namespace {
 
-constexpr quint16 kMaker = 0x1A2B;
-const QList<quint16> kDefaultList{0x3000, 0x1022, 0x4167, 0x4169};
+constexpr quint16 kMaker = kTestVendorId;
+// Product ids from the model table, and their names in the reports.
+const quint16 kKR64 = cableProductIdOf(KR64);
+const quint16 kK420 = cableProductIdOf(K420);
+const quint16 kKR740Cable = cableProductIdOf(KR740);
+const quint16 kKR740Receiver = receiverProductIdOf(KR740);
+const QString kKR64Name = QString::number(kKR64, 16);
+const QString kK420Name = QString::number(kK420, 16);
+const QString kKR740CableName = QString::number(kKR740Cable, 16);
+const QString kKR740ReceiverName = QString::number(kKR740Receiver, 16);
+const QString kBootName = QString::number(kBootLoaderProductId, 16);
+const QString kBrandBootName = QString::number(kSecondBrandBootProductId, 16);
+const QList<quint16> kDefaultList = defaultPollerProductIds();
 
-// "found 4167" / "lost 4167" for each sigFound, in order.
+// "found " + kKR64Name / "lost " + kKR64Name for each sigFound, in order.
 QStringList reportsOf(const QSignalSpy &spy)
 {
     QStringList reports;
@@ -81,12 +94,12 @@ private:
 void TestCheckDevice::init()
 {
     m_bus = std::make_unique<FakeHidBus>();
-    // Mice by product id, the receiver 0x1804 of cable 0x4130, boot devices.
-    for (quint16 id : {0x4167, 0x4169, 0x4130, 0x1804, 0x9999})
+    // Mice by product id, the receiver kKR740Receiver of cable kKR740Cable, boot devices.
+    for (quint16 id : {kKR64, kK420, kKR740Cable, kKR740Receiver, quint16(0x9999)})
         addDevice(QString::number(id, 16), kMaker, id);
-    addDevice(QStringLiteral("boot"), kMaker, 0x3000, QStringLiteral("KR740 Boot"));
-    addDevice(QStringLiteral("foreignBoot"), 0x5555, 0x3000, QStringLiteral("KR740 Boot"));
-    addDevice(QStringLiteral("brandBoot"), 0x0603, 0x1022, QString(), 0x4126);
+    addDevice(QStringLiteral("boot"), kMaker, kBootLoaderProductId, QStringLiteral("KR740 Boot"));
+    addDevice(QStringLiteral("foreignBoot"), 0x5555, kBootLoaderProductId, QStringLiteral("KR740 Boot"));
+    addDevice(QStringLiteral("brandBoot"), kSecondBrandVendorId, kSecondBrandBootProductId, QString(), cableProductIdOf(KR830));
 }
 
 void TestCheckDevice::cleanup()
@@ -123,16 +136,16 @@ void TestCheckDevice::reportStates_data()
     using Ticks = QList<QStringList>;
     QTest::newRow("nothing found") << Ticks{{}, {}} << QStringList{};
     QTest::newRow("plugged, kept, unplugged")
-        << Ticks{{}, {"4167"}, {"4167"}, {}, {}} << QStringList{"found 4167", "lost 4167"};
+        << Ticks{{}, {kKR64Name}, {kKR64Name}, {}, {}} << QStringList{"found " + kKR64Name, "lost " + kKR64Name};
     QTest::newRow("boot loader wins over a mouse")
-        << Ticks{{"4167", "boot"}} << QStringList{"found 3000"};
+        << Ticks{{kKR64Name, "boot"}} << QStringList{"found " + kBootName};
     QTest::newRow("another id: old one lost, new one found next tick")
-        << Ticks{{"4167"}, {"4169"}, {"4169"}, {"4169"}}
-        << QStringList{"found 4167", "lost 4167", "found 4169"};
+        << Ticks{{kKR64Name}, {kK420Name}, {kK420Name}, {kK420Name}}
+        << QStringList{"found " + kKR64Name, "lost " + kKR64Name, "found " + kK420Name};
     QTest::newRow("maker's id outside the list") << Ticks{{"9999"}, {"9999"}} << QStringList{};
     QTest::newRow("boot loader of another vendor") << Ticks{{"foreignBoot"}} << QStringList{};
     QTest::newRow("second brand's boot device, maker's vendor")
-        << Ticks{{"brandBoot", "4167"}, {"brandBoot"}} << QStringList{"found 1022"};
+        << Ticks{{"brandBoot", kKR64Name}, {"brandBoot"}} << QStringList{"found " + kBrandBootName};
 }
 
 void TestCheckDevice::reportStates()
@@ -156,22 +169,22 @@ void TestCheckDevice::reorder_data()
     using Ids = QList<quint16>;
     using Ticks = QList<QStringList>;
     QTest::newRow("reported id keeps its place ahead of a newcomer")
-        << kDefaultList << Ticks{{"4169"}, {"4169", "4167"}, {"4169", "4167"}}
-        << QStringList{"found 4169"} << Ids{0x3000, 0x4169, 0x4167, 0x1022};
+        << kDefaultList << Ticks{{kK420Name}, {kK420Name, kKR64Name}, {kK420Name, kKR64Name}}
+        << QStringList{"found " + kK420Name} << Ids{kBootLoaderProductId, kK420, kKR64, kSecondBrandBootProductId};
     QTest::newRow("two mice, the first of the list stays chosen")
-        << Ids{0x4167, 0x4169} << repeated(6, {"4167", "4169"}) << QStringList{"found 4167"}
-        << Ids{0x4167, 0x4169};
+        << Ids{kKR64, kK420} << repeated(6, {kKR64Name, kK420Name}) << QStringList{"found " + kKR64Name}
+        << Ids{kKR64, kK420};
     QTest::newRow("receiver first in the list, another mouse present")
-        << Ids{0x1804, 0x4167, 0x4130} << repeated(6, {"1804", "4167"}) << QStringList{"found 1804"}
-        << Ids{0x1804, 0x4130, 0x4167};
+        << Ids{kKR740Receiver, kKR64, kKR740Cable} << repeated(6, {kKR740ReceiverName, kKR64Name}) << QStringList{"found " + kKR740ReceiverName}
+        << Ids{kKR740Receiver, kKR740Cable, kKR64};
     QTest::newRow("cable of the reported receiver goes ahead of it")
-        << Ids{0x3000, 0x1022, 0x4167, 0x4130, 0x1804}
-        << Ticks{{"1804"}, {"1804"}, {"1804", "4130"}, {"1804", "4130"}, {"1804", "4130"}}
-        << QStringList{"found 1804", "lost 1804", "found 4130"}
-        << Ids{0x3000, 0x4130, 0x1804, 0x1022, 0x4167};
+        << Ids{kBootLoaderProductId, kSecondBrandBootProductId, kKR64, kKR740Cable, kKR740Receiver}
+        << Ticks{{kKR740ReceiverName}, {kKR740ReceiverName}, {kKR740ReceiverName, kKR740CableName}, {kKR740ReceiverName, kKR740CableName}, {kKR740ReceiverName, kKR740CableName}}
+        << QStringList{"found " + kKR740ReceiverName, "lost " + kKR740ReceiverName, "found " + kKR740CableName}
+        << Ids{kBootLoaderProductId, kKR740Cable, kKR740Receiver, kSecondBrandBootProductId, kKR64};
     QTest::newRow("receiver in second place moves behind its cable only")
-        << Ids{0x4167, 0x1804, 0x4169, 0x4130} << repeated(4, {"1804", "4169"})
-        << QStringList{"found 1804"} << Ids{0x4167, 0x4130, 0x1804, 0x4169};
+        << Ids{kKR64, kKR740Receiver, kK420, kKR740Cable} << repeated(4, {kKR740ReceiverName, kK420Name})
+        << QStringList{"found " + kKR740ReceiverName} << Ids{kKR64, kKR740Cable, kKR740Receiver, kK420};
 }
 
 void TestCheckDevice::reorder()
@@ -195,17 +208,17 @@ void TestCheckDevice::reloadMouse()
     QSignalSpy found(&poller, &CheckDevice::sigFound);
 
     // With the device present: reported lost as id 0, then found anew.
-    runTicks(poller, found, {{"4167"}});
+    runTicks(poller, found, {{kKR64Name}});
     poller.slot_ReloadMouse();
-    runTicks(poller, found, {{"4167"}, {"4167"}, {"4167"}});
-    QCOMPARE(reportsOf(found), (QStringList{"found 4167", "lost 0000", "found 4167"}));
+    runTicks(poller, found, {{kKR64Name}, {kKR64Name}, {kKR64Name}});
+    QCOMPARE(reportsOf(found), (QStringList{"found " + kKR64Name, "lost 0000", "found " + kKR64Name}));
 
     // After the device went: one report of id 0, then silence.
     found.clear();
     runTicks(poller, found, {{}});
     poller.slot_ReloadMouse();
     runTicks(poller, found, {{}, {}, {}});
-    QCOMPARE(reportsOf(found), (QStringList{"lost 4167", "lost 0000"}));
+    QCOMPARE(reportsOf(found), (QStringList{"lost " + kKR64Name, "lost 0000"}));
 }
 
 void TestCheckDevice::bootDescriptorEveryTick_data()
@@ -216,7 +229,7 @@ void TestCheckDevice::bootDescriptorEveryTick_data()
     QTest::addColumn<QString>("productString");
     QTest::addColumn<int>("mouseType"); // -1: no descriptor
 
-    const quint16 boot = 0x3000;
+    const quint16 boot = kBootLoaderProductId;
     QTest::newRow("KR160C") << kMaker << boot << quint16(0) << QStringLiteral("KR160C Boot") << 16;
     QTest::newRow("KR160Q") << kMaker << boot << quint16(0) << QStringLiteral("xKR160Q") << 17;
     QTest::newRow("KR740C") << kMaker << boot << quint16(0) << QStringLiteral("KR740C") << 18;
@@ -225,16 +238,16 @@ void TestCheckDevice::bootDescriptorEveryTick_data()
     QTest::newRow("KR740") << kMaker << boot << quint16(0) << QStringLiteral("Boot KR740") << 11;
     QTest::newRow("lower case names nothing") << kMaker << boot << quint16(0) << QStringLiteral("kr740") << 0;
     QTest::newRow("no product string") << kMaker << boot << quint16(0) << QString() << -1;
-    QTest::newRow("another vendor's 0x3000") << quint16(0x5555) << boot << quint16(0)
+    QTest::newRow("another vendor's boot loader id") << quint16(0x5555) << boot << quint16(0)
                                               << QStringLiteral("KR740") << -1;
-    const quint16 brand = 0x0603;
-    const quint16 brandBoot = 0x1022;
-    QTest::newRow("version 0x4123") << brand << brandBoot << quint16(0x4123) << QString() << 9;
-    QTest::newRow("version 0x4122") << brand << brandBoot << quint16(0x4122) << QString() << 10;
-    QTest::newRow("version 0x4126") << brand << brandBoot << quint16(0x4126) << QString() << 13;
-    QTest::newRow("version 0x4124") << brand << brandBoot << quint16(0x4124) << QString() << 14;
-    QTest::newRow("version 0x4118") << brand << brandBoot << quint16(0x4118) << QString() << 15;
-    QTest::newRow("unknown version") << brand << brandBoot << quint16(0x4130) << QString() << 0;
+    const quint16 brand = kSecondBrandVendorId;
+    const quint16 brandBoot = kSecondBrandBootProductId;
+    QTest::newRow("version of KR420") << brand << brandBoot << cableProductIdOf(KR420) << QString() << 9;
+    QTest::newRow("version of KR610") << brand << brandBoot << cableProductIdOf(KR610) << QString() << 10;
+    QTest::newRow("version of KR830") << brand << brandBoot << cableProductIdOf(KR830) << QString() << 13;
+    QTest::newRow("version of KR420S") << brand << brandBoot << cableProductIdOf(KR420S) << QString() << 14;
+    QTest::newRow("version of KR830S") << brand << brandBoot << cableProductIdOf(KR830S) << QString() << 15;
+    QTest::newRow("unknown version") << brand << brandBoot << quint16(kKR740Cable) << QString() << 0;
 }
 
 void TestCheckDevice::bootDescriptorEveryTick()
@@ -259,21 +272,22 @@ void TestCheckDevice::bootDescriptorEveryTick()
             QCOMPARE(args.at(0).toInt(), mouseType);
     }
     // The found report is edge-triggered; the maker's and the second
-    // brand's boot devices are reported once, a foreign 0x3000 never.
+    // brand's boot devices are reported once, a foreign kBootLoaderProductId never.
     const bool reported = vendorId != 0x5555;
     QCOMPARE(found.size(), reported ? 1 : 0);
 }
 
 void TestCheckDevice::vendorZeroReportsNothing()
 {
-    addDevice(QStringLiteral("vendorless"), 0, 0x4167);
-    addDevice(QStringLiteral("vendorlessBoot"), 0, 0x3000, QStringLiteral("KR740"));
+    addDevice(QStringLiteral("vendorless"), 0, kKR64);
+    addDevice(QStringLiteral("vendorlessBoot"), 0, kBootLoaderProductId, QStringLiteral("KR740"));
     CheckDevice poller(0, kDefaultList);
     poller.stopTheTimer();
     QSignalSpy found(&poller, &CheckDevice::sigFound);
     QSignalSpy descriptors(&poller, &CheckDevice::sigBlootDescriptor);
-    for (const char *name : {"vendorless", "vendorlessBoot", "4167", "boot", "brandBoot"})
-        m_bus->plug(QLatin1String(name));
+    for (const QString &name : {QStringLiteral("vendorless"), QStringLiteral("vendorlessBoot"),
+                                kKR64Name, QStringLiteral("boot"), QStringLiteral("brandBoot")})
+        m_bus->plug(name);
     poller.pollOnce();
     poller.pollOnce();
     QCOMPARE(found.size(), 0);
@@ -289,23 +303,27 @@ void TestCheckDevice::settingsGiveVendorAndList()
         CheckDevice poller;
         poller.stopTheTimer();
         QSignalSpy found(&poller, &CheckDevice::sigFound);
-        m_bus->plug(QStringLiteral("4167"));
+        m_bus->plug(kKR64Name);
         poller.pollOnce();
         QCOMPARE(found.size(), 0);
     }
     QVERIFY(QDir().mkpath(QFileInfo(path).absolutePath()));
     QFile file(path);
     QVERIFY(file.open(QIODevice::WriteOnly));
-    file.write("[Device]\nVendorId=0x1A2B\nPollerProductIds=0x4169, 0x4167\n");
+    file.write(QStringLiteral("[Device]\nVendorId=0x%1\nPollerProductIds=0x%2, 0x%3\n")
+                   .arg(kTestVendorId, 0, 16)
+                   .arg(kK420, 0, 16)
+                   .arg(kKR64, 0, 16)
+                   .toLatin1());
     file.close();
     AppSettings::reload();
 
     CheckDevice poller;
     poller.stopTheTimer();
-    QCOMPARE(poller.priorityList(), (QList<quint32>{0x4169, 0x4167}));
+    QCOMPARE(poller.priorityList(), (QList<quint32>{kK420, kKR64}));
     QSignalSpy found(&poller, &CheckDevice::sigFound);
-    runTicks(poller, found, {{"4167", "4169"}});
-    QCOMPARE(reportsOf(found), QStringList{"found 4169"});
+    runTicks(poller, found, {{kKR64Name, kK420Name}});
+    QCOMPARE(reportsOf(found), QStringList{"found " + kK420Name});
 
     QVERIFY(QFile::remove(path));
     AppSettings::reload();
@@ -337,7 +355,7 @@ void TestCheckDevice::timerStartStopIdempotent()
 
 void TestCheckDevice::pollerOnItsOwnThread()
 {
-    m_bus->plug(QStringLiteral("4167"));
+    m_bus->plug(kKR64Name);
     QThread thread;
     auto *poller = new CheckDevice(kMaker, kDefaultList);
     poller->moveToThread(&thread);
@@ -355,7 +373,7 @@ void TestCheckDevice::pollerOnItsOwnThread()
 
     QTRY_COMPARE_WITH_TIMEOUT(reports.size(), 1, 5000);
     QCOMPARE(deliveredOn, QThread::currentThread());
-    QCOMPARE(reports.first(), (QVariantList{true, 0x4167u, uint(kMaker)}));
+    QCOMPARE(reports.first(), (QVariantList{true, uint(kKR64), uint(kMaker)}));
 
     thread.quit();
     QVERIFY(thread.wait(5000));

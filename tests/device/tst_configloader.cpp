@@ -1,4 +1,5 @@
 #include "testmain.h"
+#include "testhelpers.h"
 
 #include "../config/recordtext.h"
 #include "config/jsonhandle.h"
@@ -59,7 +60,13 @@ void writeForKR64(const MouseCommonStruct &record, int number, const QString &ty
 }
 
 using Edit = std::function<void(MouseCommonStruct &)>;
-using Check = std::function<bool(const MouseCommonStruct &)>;
+// What a row expects of the loaded record: the parts it looks at, as text,
+// and that text; a failing row shows what the record holds instead.
+struct Expect
+{
+    std::function<QString(const MouseCommonStruct &)> view;
+    QString text;
+};
 
 const MouseKeyRecord kCtrlA{KeyKindButton, 0x41, 0x01, 0, 0};
 const LightZoneStruct kWheel = makeLightZone(2, 7, 3, 10, 20, 30);
@@ -83,24 +90,50 @@ MouseCommonStruct foreignRecord(int source, const Edit &edit)
     return record;
 }
 
-// Buttons in `factory` hold the target's own function {1, n}, the others
-// the source's key.
-bool buttonsAre(const MouseCommonStruct &record, const QList<int> &factory)
+// "own 6,7,12 others Ctrl+A": the buttons that hold the target's own
+// function {1, n}, and whether all the others kept the source's key.
+QString buttonsText(const MouseCommonStruct &record)
 {
+    QList<int> own;
+    bool othersKept = true;
     for (int button = 1; button <= MouseButtonParameterStruct::kButtonCount; ++button) {
-        const MouseKeyRecord expected = factory.contains(button)
-                                            ? MouseKeyRecord{KeyKindMouse, quint8(button), 0, 0, 0}
-                                            : kCtrlA;
-        if (record.buttons.keys[size_t(button - 1)] != expected)
-            return false;
+        const MouseKeyRecord &key = record.buttons.keys[size_t(button - 1)];
+        if (key == MouseKeyRecord{KeyKindMouse, quint8(button), 0, 0, 0})
+            own << button;
+        else if (key != kCtrlA)
+            othersKept = false;
     }
-    return true;
+    return QStringLiteral("own %1 others %2")
+        .arg(joined(own), othersKept ? QStringLiteral("Ctrl+A") : QStringLiteral("changed"));
+}
+
+QString wheelText(const MouseCommonStruct &r)
+{
+    const LightZoneStruct &w = r.wheelLight;
+    return QStringLiteral("wheel %1 %2 %3 %4 %5 %6")
+        .arg(w.mode).arg(w.brightness).arg(w.speed).arg(w.red).arg(w.green).arg(w.blue);
+}
+
+QString screenText(const MouseCommonStruct &r)
+{
+    return QStringLiteral("screen %1 %2 %3").arg(r.oled.mode).arg(r.oled.brightness).arg(r.oled.number);
+}
+
+QString levelsText(const MouseCommonStruct &r)
+{
+    return QStringLiteral("levels %1").arg(r.dpi.number);
+}
+
+template<typename T, std::size_t N>
+QString arrayText(const std::array<T, N> &values)
+{
+    return joined(QList<T>(values.begin(), values.end()));
 }
 
 } // namespace
 
 Q_DECLARE_METATYPE(Edit)
-Q_DECLARE_METATYPE(Check)
+Q_DECLARE_METATYPE(Expect)
 
 class TestConfigLoader : public QObject
 {
@@ -158,53 +191,64 @@ void TestConfigLoader::loadsConvertedForTheAskedModel_data()
     QTest::addColumn<int>("source");
     QTest::addColumn<int>("target");
     QTest::addColumn<Edit>("edit");
-    QTest::addColumn<Check>("check");
+    QTest::addColumn<Expect>("expect");
 
     const Edit asIs = [](MouseCommonStruct &) {};
+    const auto logoMode = [](const MouseCommonStruct &r) {
+        return QStringLiteral("logo mode %1").arg(r.logoLight.mode);
+    };
     QTest::newRow("KR610 for KR740")
         << int(KR610) << int(KR740)
         << Edit([](MouseCommonStruct &r) { r.dpi.enabled = {1, 0, 1, 0, 0, 0, 1}; })
-        << Check([](const MouseCommonStruct &r) {
-               return buttonsAre(r, {6, 7, 12, 13, 14, 15})
-                      && r.wheelLight == makeLightZone(0, 0, 0, 0, 0, 0)
-                      && r.oled == OLEDStruct{2, 50, 8} && r.dpi.number == 3;
-           });
+        << Expect{[](const MouseCommonStruct &r) {
+                      return QStringList{buttonsText(r), wheelText(r), screenText(r), levelsText(r)}
+                          .join("; ");
+                  },
+                  "own 6,7,12,13,14,15 others Ctrl+A; wheel 0 0 0 0 0 0; screen 2 50 8; levels 3"};
     QTest::newRow("KR740 for K516C")
         << int(KR740) << int(K516C)
         << Edit([](MouseCommonStruct &r) {
                r.dpi.values = {1234, 2600, 9000, 100, 1999, 2000, 3000};
            })
-        << Check([](const MouseCommonStruct &r) {
-               return buttonsAre(r, {6, 7, 11, 12, 13, 14, 15}) && r.wheelLight == kWheel
-                      && r.oled == OLEDStruct{2, 100, 7} && r.dpi.number == 7
-                      && r.dpi.values
-                             == std::array<quint16, 7>{1250, 3000, 4000, 250, 2000, 2000, 3000};
-           });
+        << Expect{[](const MouseCommonStruct &r) {
+                      return QStringList{buttonsText(r), wheelText(r), screenText(r), levelsText(r),
+                                         arrayText(r.dpi.values)}
+                          .join("; ");
+                  },
+                  "own 6,7,11,12,13,14,15 others Ctrl+A; wheel 2 7 3 10 20 30; screen 2 100 7; "
+                  "levels 7; 1250,3000,4000,250,2000,2000,3000"};
     QTest::newRow("only levels 6 and 7 for five levels: moved down, then counted")
         << int(KR740) << int(KR160)
         << Edit([](MouseCommonStruct &r) { r.dpi.enabled = {0, 0, 0, 0, 0, 1, 1}; })
-        << Check([](const MouseCommonStruct &r) {
-               return r.dpi.enabled == std::array<quint8, 7>{0, 0, 0, 1, 1, 0, 0}
-                      && r.dpi.values[3] == 2400 && r.dpi.values[4] == 3000
-                      && r.dpi.number == 2;
-           });
+        << Expect{[](const MouseCommonStruct &r) {
+                      return QStringLiteral("enabled %1; values 4 and 5: %2 %3; %4")
+                          .arg(arrayText(r.dpi.enabled))
+                          .arg(r.dpi.values[3])
+                          .arg(r.dpi.values[4])
+                          .arg(levelsText(r));
+                  },
+                  "enabled 0,0,0,1,1,0,0; values 4 and 5: 2400 3000; levels 2"};
     QTest::newRow("no level in use: the first one stays")
         << int(KR740) << int(KR160)
         << Edit([](MouseCommonStruct &r) { r.dpi.enabled = {0, 0, 0, 0, 0, 0, 0}; })
-        << Check([](const MouseCommonStruct &r) {
-               return r.dpi.enabled[0] == 1 && r.dpi.number == 1;
-           });
+        << Expect{[](const MouseCommonStruct &r) {
+                      return QStringLiteral("level 1 enabled %1; %2")
+                          .arg(r.dpi.enabled[0])
+                          .arg(levelsText(r));
+                  },
+                  "level 1 enabled 1; levels 1"};
     QTest::newRow("K516 line for KR830 keeps light mode 5")
         << int(KR64) << int(KR830) << Edit([](MouseCommonStruct &r) { r.logoLight.mode = 5; })
-        << Check([](const MouseCommonStruct &r) { return r.logoLight.mode == 5; });
+        << Expect{logoMode, "logo mode 5"};
     QTest::newRow("K516 line for KR740: light mode 5 becomes 4")
         << int(KR64) << int(KR740) << Edit([](MouseCommonStruct &r) { r.logoLight.mode = 5; })
-        << Check([](const MouseCommonStruct &r) { return r.logoLight.mode == 4; });
+        << Expect{logoMode, "logo mode 4"};
     QTest::newRow("same model: unchanged")
         << int(KR740) << int(KR740) << asIs
-        << Check([](const MouseCommonStruct &r) {
-               return buttonsAre(r, {}) && r.oled == OLEDStruct{2, 50, 8} && r.dpi.number == 2;
-           });
+        << Expect{[](const MouseCommonStruct &r) {
+                      return QStringList{buttonsText(r), screenText(r), levelsText(r)}.join("; ");
+                  },
+                  "own  others Ctrl+A; screen 2 50 8; levels 2"};
 }
 
 void TestConfigLoader::loadsConvertedForTheAskedModel()
@@ -212,13 +256,13 @@ void TestConfigLoader::loadsConvertedForTheAskedModel()
     QFETCH(int, source);
     QFETCH(int, target);
     QFETCH(Edit, edit);
-    QFETCH(Check, check);
+    QFETCH(Expect, expect);
 
     writeConfiguration(target, kConfig, foreignRecord(source, edit),
                        getMouseTypeFolderName(source));
     const MouseCommonStruct record = loadMouseCommonStructByNumber(target, kConfig);
     QCOMPARE(int(record.mouseType), target);
-    QVERIFY2(check(record), recordText(record).constData());
+    QCOMPARE(expect.view(record), expect.text);
 }
 
 void TestConfigLoader::templateIsNeverWrittenBack()

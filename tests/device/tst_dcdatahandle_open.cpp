@@ -3,6 +3,7 @@
 
 #include "facaderig.h"
 #include "testmain.h"
+#include "testvalues.h"
 
 #include "config/jsonhandle.h"
 #include "config/mouseconfigcontrol.h"
@@ -303,12 +304,14 @@ private slots:
     {
         QTest::addColumn<int>("pid");
         QTest::addColumn<QStringList>("expected");
-        QTest::newRow("boot loader") << 0x3000 << QStringList{};
+        QTest::newRow("boot loader") << int(kBootLoaderProductId) << QStringList{};
         QTest::newRow("unknown") << 0x1805 << QStringList{"result 0 0 0"};
-        QTest::newRow("second brand's boot device") << 0x1022 << QStringList{"result 0 0 0"};
-        QTest::newRow("KR740 by cable") << 0x4130 << QStringList{"result 0 0 0"};
-        QTest::newRow("KR740 receiver") << 0x1804 << QStringList{"result 0 0 0"};
-        QTest::newRow("KR610") << 0x4122 << QStringList{"result 0 0 0"};
+        QTest::newRow("second brand's boot device")
+            << int(kSecondBrandBootProductId) << QStringList{"result 0 0 0"};
+        QTest::newRow("KR740 by cable") << int(cableProductIdOf(KR740)) << QStringList{"result 0 0 0"};
+        QTest::newRow("KR740 receiver")
+            << int(receiverProductIdOf(KR740)) << QStringList{"result 0 0 0"};
+        QTest::newRow("KR610") << int(cableProductIdOf(KR610)) << QStringList{"result 0 0 0"};
     }
     void productIdsThatOpenNothing()
     {

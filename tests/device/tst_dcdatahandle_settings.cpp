@@ -3,6 +3,8 @@
 
 #include "facaderig.h"
 #include "testmain.h"
+#include "testhelpers.h"
+#include "testvalues.h"
 
 #include "config/jsonhandle.h"
 #include "config/mouseconfigcontrol.h"
@@ -30,7 +32,7 @@ namespace {
 using FacadeRequest = std::function<void(DCDataHandle &)>;
 
 constexpr quint16 kVendor = FacadeRig::kVendor;
-constexpr USHORT kKR64Pid = 0x4167;
+const USHORT kKR64Pid = cableProductIdOf(KR64);
 
 const QStringList kReadOrWriteFailure{"warning 32", "usage 读取或写入鼠标数据失败|kr64"};
 
@@ -52,15 +54,6 @@ void writeMacroFile(const QString &name)
 int defaultConfigId()
 {
     return MouseConfigControl::getConfigIdByName(MouseConfigControl::kDefaultConfigName, KR64);
-}
-
-template<typename T>
-QString joined(const QList<T> &values)
-{
-    QStringList parts;
-    for (const T &value : values)
-        parts << QString::number(value);
-    return parts.join(QLatin1Char(','));
 }
 
 // The page refresh of configuration id as the log shows it, the screen

@@ -2,6 +2,7 @@
 // of the model table, the manager made for the model's own mouse type.
 
 #include "testmain.h"
+#include "testvalues.h"
 
 #include "device/k516/usbdriver_516.h"
 #include "device/k516/usbdrivermanger_516.h"
@@ -65,7 +66,7 @@ private slots:
     // Lines without a manager give nothing.
     void managerWithDriverOpensTheMouse()
     {
-        constexpr quint16 kVendor = 0x1A2B;
+        constexpr quint16 kVendor = kTestVendorId;
         FakeDeviceClock clock;
         FakeHidBus bus;
         K516Double mouse(bus, K516Double::Identity{kVendor, K420, 0x0215, {}, {}});

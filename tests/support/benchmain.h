@@ -1,8 +1,12 @@
 #pragma once
 
-// Entry of the benchmark programs (./dev bench runs them; they are not
-// tests): a private data root as in the tests, the resource bundle, and only
-// warnings and errors on the console, so that the figures stay readable.
+// Entry point of the benchmark executables (not tests: ./dev bench runs
+// them). Like a test they run in a private data root with the resources
+// loaded; debug and info messages are dropped and the rest goes to standard
+// error, so the timings stand alone on standard output.
+//
+//     int runBenchmark() { ...; return ok ? 0 : 1; }
+//     TESSEL_BENCH_MAIN(runBenchmark)
 
 #include "testenvironment.h"
 
@@ -18,13 +22,12 @@ inline void benchMessageHandler(QtMsgType type, const QMessageLogContext &, cons
         std::fprintf(stderr, "%s\n", qPrintable(message));
 }
 
-// Defines main() around a function int run() that does the measuring.
-#define TESSEL_BENCH_MAIN(run)                                         \
+#define TESSEL_BENCH_MAIN(function)                                    \
     int main(int argc, char *argv[])                                   \
     {                                                                  \
         TestEnvironment environment;                                   \
         QCoreApplication app(argc, argv);                              \
         initTesselResources();                                         \
         qInstallMessageHandler(benchMessageHandler);                   \
-        return run();                                                  \
+        return function();                                             \
     }

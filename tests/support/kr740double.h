@@ -438,7 +438,7 @@ private:
     LastFrame m_last = LastFrame::Own;
 };
 
-// The boot loader of the line (Kr740Test::Boot): product id 0x3000 under the
+// The boot loader of the line (Kr740Test::Boot): kBootLoaderProductId under the
 // maker's vendor id, product string "<MODEL> Boot Loader", one unnumbered
 // vendor collection (usage page 0xFF00, usage 1) with 65-byte reports on the
 // bus, id 0 in byte 0 both ways.

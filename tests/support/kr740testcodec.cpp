@@ -1,6 +1,8 @@
 #include "kr740testcodec.h"
 
 #include "config/factorydefaults.h"
+#include "testvalues.h"
+#include "vocabulary/mousetype.h"
 
 #include <QtGlobal>
 
@@ -24,13 +26,21 @@ QByteArray frameWithPrefix(const QByteArray &prefix, const QByteArray &commandBy
 
 // --- Models ---------------------------------------------------------------
 
+// The product ids are the model table's (they exist once in the program);
+// everything else is written from the protocol tables.
+Model modelOf(int mouseType, int levelCount, KeyOrder keyOrder, CpiScale cpiScale)
+{
+    return {mouseType, cableProductIdOf(mouseType), receiverProductIdOf(mouseType), levelCount,
+            keyOrder, cpiScale};
+}
+
 const Model kModels[] = {
-    {11, 0x4130, 0x1804, 7, KeyOrder::Kr740, CpiScale::Fifty},   // KR740
-    {12, 0x4132, 0x4133, 5, KeyOrder::Kr160, CpiScale::Hundred}, // KR160
-    {16, 0x4139, 0x180C, 5, KeyOrder::Kr160, CpiScale::Hundred}, // KR160C
-    {17, 0x413A, 0x180D, 5, KeyOrder::Kr160, CpiScale::Hundred}, // KR160Q
-    {18, 0x4137, 0x180A, 5, KeyOrder::Kr740, CpiScale::Hundred}, // KR740C
-    {19, 0x4138, 0x180B, 5, KeyOrder::Kr740, CpiScale::Fifty},   // KR740Q
+    modelOf(KR740, 7, KeyOrder::Kr740, CpiScale::Fifty),
+    modelOf(KR160, 5, KeyOrder::Kr160, CpiScale::Hundred),
+    modelOf(KR160C, 5, KeyOrder::Kr160, CpiScale::Hundred),
+    modelOf(KR160Q, 5, KeyOrder::Kr160, CpiScale::Hundred),
+    modelOf(KR740C, 5, KeyOrder::Kr740, CpiScale::Hundred),
+    modelOf(KR740Q, 5, KeyOrder::Kr740, CpiScale::Fifty),
 };
 
 // Button served by device key record i.

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "config/records.h"
+#include "vocabulary/modeltable.h"
 
 #include <QByteArray>
 #include <QList>
@@ -313,7 +314,7 @@ void setPicturePixel(QByteArray &picture, int x, int y, bool on);
 //                    (their sum, kept to 16 bits), 5..8 its number + 1
 namespace Boot {
 
-constexpr quint16 kProductId = 0x3000;
+constexpr quint16 kProductId = kBootLoaderProductId;
 constexpr int kReportSize = 65;
 constexpr int kBodySize = 56;
 constexpr int kStartImageBytes = 48;

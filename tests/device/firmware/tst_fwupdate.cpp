@@ -6,6 +6,7 @@
 #include "kr740double.h"
 #include "kr740testcodec.h"
 #include "testmain.h"
+#include "testvalues.h"
 
 #include <QElapsedTimer>
 #include <QSignalSpy>
@@ -18,7 +19,7 @@ namespace {
 using namespace Kr740Test;
 using Ack = Kr740BootLoaderDouble::Ack;
 
-constexpr quint16 kVendor = 0x1A2B;
+constexpr quint16 kVendor = kTestVendorId;
 constexpr int kKr740 = 11;
 constexpr int kBudgetMs = FwUpdate::kAckBudgetMs;
 

@@ -3,6 +3,7 @@
 #include "kr740double.h"
 #include "kr740testcodec.h"
 #include "testmain.h"
+#include "testvalues.h"
 
 #include <memory>
 
@@ -13,7 +14,7 @@ namespace {
 using namespace Kr740Test;
 using Ack = Kr740BootLoaderDouble::Ack;
 
-constexpr quint16 kVendor = 0x1A2B;
+constexpr quint16 kVendor = kTestVendorId;
 
 QByteArray bytesAt(std::initializer_list<std::pair<int, int>> values, int size = 65)
 {
@@ -54,7 +55,7 @@ private slots:
         LoaderRig rig;
         const HidDeviceInfo info = rig.loader.deviceInfo();
         QCOMPARE(info.vendorId, kVendor);
-        QCOMPARE(info.productId, quint16(0x3000));
+        QCOMPARE(info.productId, kBootLoaderProductId);
         QCOMPARE(info.productString, QStringLiteral("KR740 Boot Loader"));
         QCOMPARE(info.collections.first().outputReportLength, quint16(65));
         QVERIFY(!info.collections.first().numberedReports);

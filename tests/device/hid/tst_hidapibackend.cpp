@@ -2,6 +2,8 @@
 #include "device/hid/reportdescriptor.h"
 
 #include "testmain.h"
+#include "vocabulary/mousetype.h"
+#include "testvalues.h"
 
 #include <QDir>
 #include <QFile>
@@ -310,7 +312,7 @@ private slots:
             HidApiEntry e;
             e.path = QString::fromLatin1(path);
             e.vendorId = 0x1234;
-            e.productId = 0x4130;
+            e.productId = cableProductIdOf(KR740);
             e.releaseNumber = 0x0105;
             e.productString = QStringLiteral("Mouse");
             e.usagePage = page;
@@ -337,7 +339,7 @@ private slots:
         const HidDeviceInfo &described = devices[0];
         QCOMPARE(described.path, QStringLiteral("/dev/hidraw2"));
         QCOMPARE(described.vendorId, quint16(0x1234));
-        QCOMPARE(described.productId, quint16(0x4130));
+        QCOMPARE(described.productId, cableProductIdOf(KR740));
         QCOMPARE(described.releaseNumber, quint16(0x0105));
         QCOMPARE(described.productString, QStringLiteral("Mouse"));
         QCOMPARE(described.collections.size(), 2);

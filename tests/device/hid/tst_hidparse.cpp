@@ -1,4 +1,6 @@
 #include "testmain.h"
+#include "testvalues.h"
+#include "vocabulary/modeltable.h"
 
 #include "device/hid/hidparse.h"
 #include "fakehidbus.h"
@@ -7,6 +9,11 @@
 #include <memory>
 
 namespace {
+
+// A product id of no model: the identifier texts work for any id.
+constexpr quint16 kProduct = 0x5A6B;
+const QString kProductText = QStringLiteral("VID_1A2B&PID_5A6B");
+const QString kBootText = makeDeviceText(kTestVendorId, kBootLoaderDevicePart);
 
 HidCollectionInfo collection(quint16 usagePage, quint16 usage)
 {
@@ -81,26 +88,26 @@ void TestHidParse::identifierText_data()
     QTest::addColumn<QString>("text");
     QTest::addColumn<bool>("matches");
 
-    QTest::newRow("upper case") << QStringLiteral("VID_1A2B&PID_180C") << true;
-    QTest::newRow("lower case") << QStringLiteral("vid_1a2b&pid_180c") << true;
-    QTest::newRow("mixed case") << QStringLiteral("Vid_1a2B&pId_180C") << true;
-    QTest::newRow("other product") << QStringLiteral("VID_1A2B&PID_180D") << false;
-    QTest::newRow("other vendor") << QStringLiteral("VID_1A2C&PID_180C") << false;
+    QTest::newRow("upper case") << QStringLiteral("VID_1A2B&PID_5A6B") << true;
+    QTest::newRow("lower case") << QStringLiteral("vid_1a2b&pid_5a6b") << true;
+    QTest::newRow("mixed case") << QStringLiteral("Vid_1a2B&pId_5a6B") << true;
+    QTest::newRow("other product") << QStringLiteral("VID_1A2B&PID_5A6C") << false;
+    QTest::newRow("other vendor") << QStringLiteral("VID_1A2C&PID_5A6B") << false;
     QTest::newRow("empty") << QString() << false;
     QTest::newRow("vendor only") << QStringLiteral("VID_1A2B") << false;
-    QTest::newRow("three digits") << QStringLiteral("VID_1A2B&PID_80C") << false;
-    QTest::newRow("five digits") << QStringLiteral("VID_1A2B&PID_180C0") << false;
-    QTest::newRow("not hexadecimal") << QStringLiteral("VID_1A2G&PID_180C") << false;
-    QTest::newRow("leading blank") << QStringLiteral(" VID_1A2B&PID_180C") << false;
-    QTest::newRow("trailing newline") << QStringLiteral("VID_1A2B&PID_180C\n") << false;
-    QTest::newRow("no separator") << QStringLiteral("VID_1A2BPID_180C") << false;
+    QTest::newRow("three digits") << QStringLiteral("VID_1A2B&PID_A6B") << false;
+    QTest::newRow("five digits") << QStringLiteral("VID_1A2B&PID_5A6B0") << false;
+    QTest::newRow("not hexadecimal") << QStringLiteral("VID_1A2G&PID_5A6B") << false;
+    QTest::newRow("leading blank") << QStringLiteral(" VID_1A2B&PID_5A6B") << false;
+    QTest::newRow("trailing newline") << QStringLiteral("VID_1A2B&PID_5A6B\n") << false;
+    QTest::newRow("no separator") << QStringLiteral("VID_1A2BPID_5A6B") << false;
 }
 
 void TestHidParse::identifierText()
 {
     QFETCH(QString, text);
     QFETCH(bool, matches);
-    m_bus->addDevice(FakeHidBus::makeDeviceInfo(QStringLiteral("/dev/hidraw0"), 0x1A2B, 0x180C,
+    m_bus->addDevice(FakeHidBus::makeDeviceInfo(QStringLiteral("/dev/hidraw0"), kTestVendorId, kProduct,
                                                 {collection(0xFF00, 0x0E)}));
 
     QCOMPARE(FindHidDevice(text), matches);
@@ -127,12 +134,12 @@ void TestHidParse::openChoosesUsage()
     QFETCH(quint16, usagePage);
     QFETCH(quint16, usage);
     QFETCH(QString, expectedPath);
-    m_bus->addDevice(FakeHidBus::makeDeviceInfo(QStringLiteral("/dev/hidraw0"), 0x1A2B, 0x4130,
+    m_bus->addDevice(FakeHidBus::makeDeviceInfo(QStringLiteral("/dev/hidraw0"), kTestVendorId, kProduct,
                                                 {collection(0x0001, 0x0002)}));
-    m_bus->addDevice(FakeHidBus::makeDeviceInfo(QStringLiteral("/dev/hidraw1"), 0x1A2B, 0x4130,
+    m_bus->addDevice(FakeHidBus::makeDeviceInfo(QStringLiteral("/dev/hidraw1"), kTestVendorId, kProduct,
                                                 {collection(0x0001, 0x0006), collection(0xFF00, 0x0E)}));
 
-    const auto connection = OpenHidDevice(usagePage, usage, QStringLiteral("VID_1A2B&PID_4130"), 0, 0);
+    const auto connection = OpenHidDevice(usagePage, usage, kProductText, 0, 0);
     QCOMPARE(connection != nullptr, !expectedPath.isEmpty());
     if (!connection)
         return;
@@ -145,22 +152,22 @@ void TestHidParse::openSkipsInterfaceThatFails()
     const QString first = QStringLiteral("/dev/hidraw0");
     const QString second = QStringLiteral("/dev/hidraw1");
     for (const QString &path : {first, second})
-        m_bus->addDevice(FakeHidBus::makeDeviceInfo(path, 0x1A2B, 0x3000, {collection(0xFF00, 0x01)}));
+        m_bus->addDevice(FakeHidBus::makeDeviceInfo(path, kTestVendorId, kBootLoaderProductId, {collection(0xFF00, 0x01)}));
     m_bus->injectFailure(first, HidOp::Open);
-    QVERIFY(OpenHidDevice(0, 0, QStringLiteral("VID_1A2B&PID_3000")));
+    QVERIFY(OpenHidDevice(0, 0, kBootText));
     QCOMPARE(m_bus->openCount(second), 1);
 
     m_bus->injectFailure(first, HidOp::Open, -1);
     m_bus->injectFailure(second, HidOp::Open, -1);
-    QVERIFY(!OpenHidDevice(0, 0, QStringLiteral("VID_1A2B&PID_3000")));
+    QVERIFY(!OpenHidDevice(0, 0, kBootText));
 }
 
 void TestHidParse::getInputReportFraming()
 {
     const QString path = QStringLiteral("/dev/hidraw0");
-    m_bus->addDevice(FakeHidBus::makeDeviceInfo(path, 0x1A2B, 0x4130, {collection(0xFF00, 0x0E)}),
+    m_bus->addDevice(FakeHidBus::makeDeviceInfo(path, kTestVendorId, kProduct, {collection(0xFF00, 0x0E)}),
                      &m_double);
-    const auto connection = OpenHidDevice(0xFF00, 0x0E, QStringLiteral("VID_1A2B&PID_4130"));
+    const auto connection = OpenHidDevice(0xFF00, 0x0E, kProductText);
     QVERIFY(connection);
 
     quint8 buffer[32] = {0xBA};

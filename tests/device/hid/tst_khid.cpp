@@ -1,4 +1,7 @@
 #include "testmain.h"
+#include "bytes.h"
+#include "vocabulary/mousetype.h"
+#include "testvalues.h"
 
 #include "device/hid/khid.h"
 #include "fakehidbus.h"
@@ -12,8 +15,8 @@
 
 namespace {
 
-constexpr quint16 kVendor = 0x1A2B;
-constexpr quint16 kProduct = 0x4169;
+constexpr quint16 kVendor = kTestVendorId;
+const quint16 kProduct = cableProductIdOf(K420);
 
 HidCollectionInfo collection(quint16 usagePage, quint16 usage, quint16 featureLength,
                              QList<quint8> featureIds = {})
@@ -48,11 +51,6 @@ public:
 private:
     int m_writes = 0;
 };
-
-QByteArray bytes(const quint8 *data, int length)
-{
-    return QByteArray(reinterpret_cast<const char *>(data), length);
-}
 
 } // namespace
 
@@ -213,12 +211,12 @@ void TestKHid::errorLinesAreHidWarnings()
 void TestKHid::printHidDetailFormat()
 {
     KHID::KHidDetail detail;
-    detail.VendorID = 0x1A2B;
-    detail.ProductID = 0x4169;
+    detail.VendorID = kTestVendorId;
+    detail.ProductID = kProduct;
     detail.capAbilities.UsagePage = 0xFF00;
     detail.capAbilitiesValue = {KHID::KHidValueCaps{5}};
     QTest::ignoreMessage(QtDebugMsg, "VendorID: 0x1a2b");
-    QTest::ignoreMessage(QtDebugMsg, "ProductID: 0x4169");
+    QTest::ignoreMessage(QtDebugMsg, qPrintable(QStringLiteral("ProductID: 0x%1").arg(kProduct, 0, 16)));
     QTest::ignoreMessage(QtDebugMsg, "UsagePage: 0xff00");
     QTest::ignoreMessage(QtDebugMsg, "capAbilitiesValue count: 1");
     QTest::ignoreMessage(QtDebugMsg, "ReportID: 5");
@@ -325,7 +323,7 @@ void TestKHid::writeAndReadThroughDevice()
     int read = 0;
     QVERIFY(device.read(buffer, 3, &read));
     QCOMPARE(read, 3); // a longer report is cut to the buffer
-    QCOMPARE(bytes(buffer, 3), bytes(report, 3));
+    QCOMPARE(bytesOf(buffer, 3), bytesOf(report, 3));
 }
 
 void TestKHid::readTimesOut()
@@ -416,7 +414,7 @@ void TestKHid::writeOutputReports()
     QByteArray block(total, '\0');
     for (int i = 0; i < total; ++i)
         block[i] = char(i + 1);
-    QVERIFY(KHID::writeOutputReports(handle.get(), reinterpret_cast<const quint8 *>(block.constData()),
+    QVERIFY(KHID::writeOutputReports(handle.get(), asBytes(block),
                                      total, 33));
 
     const QList<QByteArray> written = m_bus->outputReports(path);
@@ -438,7 +436,7 @@ void TestKHid::writeOutputReportsStopsAtFirstFailure()
     KHID::HidHandle handle;
     QVERIFY(KHID::openWriteHandle(path, handle));
     const QByteArray block(99, '\x5A');
-    QVERIFY(!KHID::writeOutputReports(handle.get(), reinterpret_cast<const quint8 *>(block.constData()),
+    QVERIFY(!KHID::writeOutputReports(handle.get(), asBytes(block),
                                       99, 33));
     QCOMPARE(m_bus->outputReports(path).size(), 2); // the third piece is never sent
 }
@@ -451,7 +449,7 @@ void TestKHid::setFeatureReport()
     QVERIFY(KHID::openWriteHandle(path, handle));
     const quint8 report[] = {0x07, 0xA1, 0x02};
     QVERIFY(KHID::setFeatureReport(handle.get(), report, 3));
-    QCOMPARE(m_bus->reports(path, HidOp::SetFeature), QList<QByteArray>{bytes(report, 3)});
+    QCOMPARE(m_bus->reports(path, HidOp::SetFeature), QList<QByteArray>{bytesOf(report, 3)});
 
     m_bus->injectFailure(path, HidOp::SetFeature);
     QVERIFY(!KHID::setFeatureReport(handle.get(), report, 3));

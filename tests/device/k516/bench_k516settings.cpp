@@ -7,7 +7,9 @@
 // prescribed waits. Exits non-zero when the waits or the transfers differ
 // from the protocol, or a change did not reach the mouse.
 
-#include "testenvironment.h"
+#include "benchmain.h"
+#include "testhelpers.h"
+#include "testvalues.h"
 
 #include "common/deviceclock.h"
 #include "config/jsonhandle.h"
@@ -31,7 +33,7 @@
 
 namespace {
 
-constexpr quint16 kVendor = 0x1A2B;
+constexpr quint16 kVendor = kTestVendorId;
 constexpr int kType = KR64;
 constexpr int kProfile = 1;
 constexpr int kRealRuns = 3;
@@ -49,12 +51,6 @@ constexpr int kBlockWriteMs = 4 * kBlockStepMs;
 constexpr int kRateResendWaitMs = 100;
 
 const int kRateHz[] = {125, 250, 500, 1000};
-
-void dropDebugMessages(QtMsgType type, const QMessageLogContext &, const QString &message)
-{
-    if (type != QtDebugMsg && type != QtInfoMsg)
-        std::fprintf(stderr, "%s\n", qPrintable(message));
-}
 
 // One settings change as the device worker asks the manager for it, what
 // the protocol prescribes for it, and how to see it in the mouse.
@@ -197,13 +193,6 @@ bool framesAsListed(const SettingsPath &path, const ChangeResult &result)
     return result.transfers == path.frames.size() && result.frames == path.frames;
 }
 
-QString joined(const QList<int> &values)
-{
-    QStringList parts;
-    for (int value : values)
-        parts << QString::number(value);
-    return parts.join(QLatin1Char(' '));
-}
 
 // The waits each path asks a fake clock for must be the prescribed ones.
 bool checkWaitsOnFakeClock(const QList<SettingsPath> &paths)
@@ -225,7 +214,7 @@ bool checkWaitsOnFakeClock(const QList<SettingsPath> &paths)
         asPrescribed = asPrescribed && result.ok && sameWaits && listed;
         std::printf("%-20s %9lld ms %9d ms %10d %8d   %s%s%s\n", path.name,
                     static_cast<long long>(clock.totalSleptMs()), path.prescribedWaitsMs,
-                    result.transfers, int(path.frames.size()), qPrintable(joined(clock.sleeps())),
+                    result.transfers, int(path.frames.size()), qPrintable(joined(clock.sleeps(), QLatin1Char(' '))),
                     sameWaits ? "" : "   WAITS DIFFER", listed ? "" : "   TRANSFERS DIFFER");
     }
     return asPrescribed;
@@ -233,12 +222,8 @@ bool checkWaitsOnFakeClock(const QList<SettingsPath> &paths)
 
 } // namespace
 
-int main(int argc, char *argv[])
+int runBenchmark()
 {
-    TestEnvironment environment;
-    QCoreApplication app(argc, argv);
-    initTesselResources();
-    qInstallMessageHandler(dropDebugMessages);
     if (!installTemplates() || !MouseConfigControl::init()) {
         std::fprintf(stderr, "cannot set up the data root\n");
         return 1;
@@ -292,3 +277,5 @@ int main(int argc, char *argv[])
     }
     return ok ? 0 : 1;
 }
+
+TESSEL_BENCH_MAIN(runBenchmark)

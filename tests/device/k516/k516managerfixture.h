@@ -7,6 +7,7 @@
 // executables.
 
 #include "../../config/recordtext.h"
+#include "testvalues.h"
 #include "config/factorydefaults.h"
 #include "config/jsonhandle.h"
 #include "config/mouseconfigcontrol.h"
@@ -31,7 +32,7 @@ using MouseArrangement = std::function<void(K516Double &)>;
 class K516ManagerFixture
 {
 public:
-    static constexpr quint16 kVendor = 0x1A2B;
+    static constexpr quint16 kVendor = kTestVendorId;
     static constexpr int kSelected = 1;
     // The light the selected configuration holds: breathing, brightness 6,
     // speed 2, so that operations which start from the stored light show it.

@@ -1,4 +1,6 @@
 #include "testmain.h"
+#include "vocabulary/mousetype.h"
+#include "testvalues.h"
 
 #include "device/hid/hidbackend.h"
 #include "fakehidbus.h"
@@ -15,7 +17,7 @@ Q_DECLARE_METATYPE(K516Test::MatrixEntry)
 
 namespace {
 
-constexpr quint16 kVendor = 0x1A2B;
+constexpr quint16 kVendor = kTestVendorId;
 constexpr int kShortWaitMs = 20;
 
 KeyRecord rec(quint8 b0, quint8 b1 = 0, quint8 b2 = 0, quint8 b3 = 0, quint8 b4 = 0)
@@ -140,10 +142,10 @@ void TestK516Double::identity_data()
     QTest::addColumn<int>("mouseType");
     QTest::addColumn<int>("productId");
     QTest::addColumn<QString>("product");
-    QTest::newRow("K516C") << 2 << 0x4117 << "K516C";
-    QTest::newRow("K372") << 6 << 0x421C << "K372";
-    QTest::newRow("KR64") << 7 << 0x4167 << "KR64";
-    QTest::newRow("K420") << 8 << 0x4169 << "K420";
+    QTest::newRow("K516C") << 2 << int(cableProductIdOf(K516C)) << "K516C";
+    QTest::newRow("K372") << 6 << int(cableProductIdOf(K372)) << "K372";
+    QTest::newRow("KR64") << 7 << int(cableProductIdOf(KR64)) << "KR64";
+    QTest::newRow("K420") << 8 << int(cableProductIdOf(K420)) << "K420";
 }
 
 void TestK516Double::identity()

@@ -1,4 +1,5 @@
 #include "testmain.h"
+#include "bytes.h"
 
 #include "device/k516/k516keyrecords.h"
 #include "k516testcodec.h"
@@ -27,20 +28,7 @@ MatrixEntry entry(const QByteArray &hex)
     return result;
 }
 
-QByteArray hexOf(const quint8 *data, int length)
-{
-    return QByteArray(reinterpret_cast<const char *>(data), length).toHex();
-}
-
-QByteArray hexOf(const DeviceKeyRecord &r)
-{
-    return hexOf(r.data(), int(r.size()));
-}
-
-QByteArray hexOf(const MatrixEntry &e)
-{
-    return hexOf(e.data(), int(e.size()));
-}
+using ::hexOf;
 
 K516Test::MatrixEntry testEntry(const MatrixEntry &e)
 {

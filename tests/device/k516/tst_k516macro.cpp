@@ -1,4 +1,6 @@
 #include "testmain.h"
+#include "bytes.h"
+#include "macrobuilders.h"
 
 #include "device/k516/k516macro.h"
 #include "k516testcodec.h"
@@ -7,30 +9,6 @@ using namespace K516;
 
 namespace {
 
-MacroItem keyEvent(int virtualKey, int state, int timeLapse)
-{
-    MacroItem item;
-    item.valueType = 3;
-    item.keyValue = virtualKey;
-    item.state = state;
-    item.timeLapse = timeLapse;
-    return item;
-}
-
-MacroItem moveEvent(int x, int y, int timeLapse)
-{
-    MacroItem item;
-    item.valueType = 6;
-    item.x = x;
-    item.y = y;
-    item.timeLapse = timeLapse;
-    return item;
-}
-
-QByteArray bytesOf(const Report &report)
-{
-    return QByteArray(reinterpret_cast<const char *>(report.data()), int(report.size()));
-}
 
 // A stream of the given length with distinct bytes.
 QByteArray streamOf(int length)

@@ -1,5 +1,6 @@
 #include "testmain.h"
-#include "common/warningnumbers.h"
+#include "macrobuilders.h"
+#include "vocabulary/warnings.h"
 
 #include "k516managerfixture.h"
 
@@ -16,16 +17,6 @@ using KeyRecord = K516Test::KeyRecord;
 int recordOfButton(int button)
 {
     return K516Test::keyRecordOfSlot(K516Test::slotOfButton(button));
-}
-
-MacroItem keyEvent(int virtualKey, int state, int delay)
-{
-    MacroItem item;
-    item.valueType = 3;
-    item.keyValue = virtualKey;
-    item.state = state;
-    item.timeLapse = delay;
-    return item;
 }
 
 // A macro file pressing and releasing A, 30 and 40 ms apart.

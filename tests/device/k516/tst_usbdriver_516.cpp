@@ -1,4 +1,7 @@
 #include "testmain.h"
+#include "macrobuilders.h"
+#include "vocabulary/mousetype.h"
+#include "testvalues.h"
 
 #include "device/k516/k516keyrecords.h"
 #include "device/k516/usbdriver_516.h"
@@ -13,7 +16,7 @@
 
 namespace {
 
-constexpr quint16 kVendor = 0x1A2B;
+constexpr quint16 kVendor = kTestVendorId;
 constexpr int kKR64 = 7;
 constexpr int kK420 = 8;
 // A failing operation may wait for one read time-out, never longer.
@@ -56,26 +59,6 @@ QByteArray patternBlock()
     block.replace(0, 5, QByteArray::fromHex("04a0010101"));
     block.replace(64, 5, QByteArray::fromHex("04a0010102"));
     return block;
-}
-
-MacroItem keyEvent(int virtualKey, int state)
-{
-    MacroItem item;
-    item.valueType = 3;
-    item.keyValue = virtualKey;
-    item.state = state;
-    item.timeLapse = 20;
-    return item;
-}
-
-MacroItem moveEvent(int x, int y)
-{
-    MacroItem item;
-    item.valueType = 6;
-    item.x = x;
-    item.y = y;
-    item.timeLapse = 30;
-    return item;
 }
 
 // keys five-byte key steps and moves eight-byte move steps, alternating
@@ -178,7 +161,7 @@ void TestUSBDriver516::cleanup()
 
 bool TestUSBDriver516::open(int mouseType)
 {
-    m_driver->SetVidPid(mouseType == kKR64 ? 0x4167 : 0x4169, kVendor);
+    m_driver->SetVidPid(cableProductIdOf(mouseType), kVendor);
     return m_driver->InitDevice();
 }
 
@@ -473,7 +456,7 @@ void TestUSBDriver516::firstChangeWithoutBlockKeepsTheMouseBytes()
     QVERIFY(open());
     {
         USBDriver_516 other(*m_clock);
-        other.SetVidPid(0x4167, kVendor);
+        other.SetVidPid(cableProductIdOf(KR64), kVendor);
         QVERIFY(other.InitDevice());
         QVERIFY(other.SetLedColor(quint8(before.at(42)) | quint8(before.at(43)) << 8
                                       | quint8(before.at(44)) << 16,

@@ -1,14 +1,43 @@
 #include "testmain.h"
 
 #include "k516managerfixture.h"
+#include "testhelpers.h"
 
 #include "vocabulary/mousetype.h"
 
 namespace {
 
-using MouseCheck = std::function<bool(const K516Test::Settings &)>;
-// The record after the operation, and before it.
-using RecordCheck = std::function<bool(const MouseConfigRecord &, const MouseConfigRecord &)>;
+// What a row expects of the mouse: the settings it looks at, as text, and
+// that text; a failing row shows what the mouse holds instead.
+struct MouseExpect
+{
+    std::function<QString(const K516Test::Settings &)> view;
+    QString text;
+};
+// The same for the record after the operation (and the record before it).
+struct RecordExpect
+{
+    std::function<QString(const MouseConfigRecord &, const MouseConfigRecord &)> view;
+    QString text;
+};
+
+QString rateText(const K516Test::Settings &s) { return QStringLiteral("%1 Hz").arg(s.reportRateHz); }
+QString cpiText(const K516Test::Settings &s) { return joined(s.enabledCpi()); }
+QString colourText(const K516Test::Settings &s) { return QString::number(s.colour(), 16); }
+QString lightText(const K516Test::Settings &s)
+{
+    return QStringLiteral("mode %1 brightness %2 speed %3")
+        .arg(s.lightMode)
+        .arg(s.brightness)
+        .arg(s.breathSpeed);
+}
+QString modeText(const K516Test::Settings &s) { return QStringLiteral("mode %1").arg(s.lightMode); }
+
+template<typename T, std::size_t N>
+QString arrayText(const std::array<T, N> &values)
+{
+    return joined(QList<T>(values.begin(), values.end()));
+}
 
 const ManagerAction kNothing = [](UsbDriverManger_516 &) { return true; };
 
@@ -38,8 +67,8 @@ MouseCommonStruct customRecord()
 
 } // namespace
 
-Q_DECLARE_METATYPE(MouseCheck)
-Q_DECLARE_METATYPE(RecordCheck)
+Q_DECLARE_METATYPE(MouseExpect)
+Q_DECLARE_METATYPE(RecordExpect)
 
 class TestUsbDriverManger516 : public QObject
 {
@@ -90,79 +119,104 @@ void TestUsbDriverManger516::settingWritesMouseThenRecordAndFile_data()
     QTest::addColumn<int>("type");
     QTest::addColumn<ManagerAction>("prepare");
     QTest::addColumn<ManagerAction>("operation");
-    QTest::addColumn<MouseCheck>("mouseCheck");
-    QTest::addColumn<RecordCheck>("recordCheck");
+    QTest::addColumn<MouseExpect>("onMouse");
+    QTest::addColumn<RecordExpect>("inRecord");
 
     const LightZoneStruct stored = K516ManagerFixture::storedLogo();
     const auto op = [](ManagerAction a) { return a; };
-    const auto onMouse = [](MouseCheck c) { return c; };
-    const auto inRecord = [](RecordCheck c) { return c; };
+    const auto logoSpeed = [](const MouseConfigRecord &r, const MouseConfigRecord &) {
+        return QStringLiteral("speed %1").arg(r.logoLight.speed);
+    };
+    const auto logoBrightness = [](const MouseConfigRecord &r, const MouseConfigRecord &) {
+        return QStringLiteral("brightness %1").arg(r.logoLight.brightness);
+    };
+    const auto rate = [](const MouseConfigRecord &r, const MouseConfigRecord &) {
+        return QString::number(r.reportRate);
+    };
 
     QTest::newRow("report rate 125 Hz")
         << int(KR64) << kNothing << op([](auto &m) { return m.SetReportRate(0, 1); })
-        << onMouse([](auto &s) { return s.reportRateHz == 125; })
-        << inRecord([](auto &r, auto &) { return r.reportRate == 0; });
+        << MouseExpect{rateText, "125 Hz"} << RecordExpect{rate, "0"};
     QTest::newRow("report rate index 7 sends 1000 Hz")
         << int(KR64) << op([](auto &m) { return m.SetReportRate(0, 1); })
         << op([](auto &m) { return m.SetReportRate(7, 1); })
-        << onMouse([](auto &s) { return s.reportRateHz == 1000; })
-        << inRecord([](auto &r, auto &) { return r.reportRate == 7; });
+        << MouseExpect{rateText, "1000 Hz"} << RecordExpect{rate, "7"};
     QTest::newRow("CPI levels: disabled and zero levels are not sent")
         << int(KR64) << kNothing
         << op([](auto &m) {
                return m.SetCPIListValue(dwords({800, 1600, 0, 3200, 100, 100, 100}),
                                         {1, 1, 1, 0, 0, 0, 0}, 1);
            })
-        << onMouse([](auto &s) { return s.enabledCpi() == QList<int>{800, 1600}; })
-        << inRecord([](auto &r, auto &) {
-               return r.dpi.values == std::array<quint16, 7>{800, 1600, 0, 3200, 100, 100, 100}
-                      && r.dpi.enabled == std::array<quint8, 7>{1, 1, 1, 0, 0, 0, 0};
-           });
+        << MouseExpect{cpiText, "800,1600"}
+        << RecordExpect{[](auto &r, auto &) {
+                            return arrayText(r.dpi.values) + " / " + arrayText(r.dpi.enabled);
+                        },
+                        "800,1600,0,3200,100,100,100 / 1,1,1,0,0,0,0"};
     QTest::newRow("K516C stage list: 3000 is stage value 9")
         << int(K516C) << kNothing << op([](auto &m) { return m.SetCPIStageList({3000, 0, 250}); })
-        << onMouse([](auto &s) { return s.enabledCpi() == QList<int>{1000, 200}; })
-        << inRecord([](auto &r, auto &before) { return r.dpi == before.dpi; });
+        << MouseExpect{cpiText, "1000,200"}
+        << RecordExpect{[](auto &r, auto &before) {
+                            return r.dpi == before.dpi ? QStringLiteral("unchanged")
+                                                       : arrayText(r.dpi.values);
+                        },
+                        "unchanged"};
     QTest::newRow("colour")
         << int(KR64) << kNothing << op([](auto &m) { return m.SetMouseColor(true, 0x00332211, 1); })
-        << onMouse([](auto &s) { return s.colour() == 0x332211u; })
-        << inRecord([](auto &r, auto &) {
-               return r.logoLight.red == 0x11 && r.logoLight.green == 0x22
-                      && r.logoLight.blue == 0x33;
-           });
+        << MouseExpect{colourText, "332211"}
+        << RecordExpect{[](auto &r, auto &) { return QString::number(zoneColour(r.logoLight), 16); },
+                        "332211"};
     QTest::newRow("KR64 light mode with the stored brightness and speed")
         << int(KR64) << kNothing << op([](auto &m) { return m.SetMouseLightMode(false, 3, 1); })
-        << onMouse([=](auto &s) {
-               return s.lightMode == 3 && s.brightness == stored.brightness
-                      && s.breathSpeed == std::abs(2 - stored.speed);
-           })
-        << inRecord([](auto &r, auto &before) {
-               return r.logoLight.mode == 3 && r.logoLight.brightness == before.logoLight.brightness;
-           });
+        << MouseExpect{lightText, QStringLiteral("mode 3 brightness %1 speed %2")
+                                      .arg(stored.brightness)
+                                      .arg(std::abs(2 - stored.speed))}
+        << RecordExpect{[](auto &r, auto &before) {
+                            return QStringLiteral("mode %1 brightness %2")
+                                .arg(r.logoLight.mode)
+                                .arg(r.logoLight.brightness == before.logoLight.brightness
+                                         ? QStringLiteral("kept")
+                                         : QString::number(r.logoLight.brightness));
+                        },
+                        "mode 3 brightness kept"};
     QTest::newRow("K516C breathing sends the stored speed as brightness")
         << int(K516C) << kNothing << op([](auto &m) { return m.SetMouseLightMode(false, 2, 1); })
-        << onMouse([=](auto &s) { return s.lightMode == 2 && s.brightness == stored.speed; })
-        << inRecord([=](auto &r, auto &) {
-               return r.logoLight.mode == 2 && r.logoLight.speed == stored.speed;
-           });
+        << MouseExpect{[](auto &s) {
+                           return QStringLiteral("mode %1 brightness %2").arg(s.lightMode).arg(s.brightness);
+                       },
+                       QStringLiteral("mode 2 brightness %1").arg(stored.speed)}
+        << RecordExpect{[](auto &r, auto &) {
+                            return QStringLiteral("mode %1 speed %2")
+                                .arg(r.logoLight.mode)
+                                .arg(r.logoLight.speed);
+                        },
+                        QStringLiteral("mode 2 speed %1").arg(stored.speed)};
     QTest::newRow("KR64 breathing speed")
         << int(KR64) << kNothing << op([](auto &m) { return m.SetMouseBreathSpeed(false, 0, 1); })
-        << onMouse([=](auto &s) { return s.breathSpeed == 2 && s.brightness == stored.brightness; })
-        << inRecord([](auto &r, auto &) { return r.logoLight.speed == 0; });
+        << MouseExpect{[](auto &s) {
+                           return QStringLiteral("speed %1 brightness %2").arg(s.breathSpeed).arg(s.brightness);
+                       },
+                       QStringLiteral("speed 2 brightness %1").arg(stored.brightness)}
+        << RecordExpect{logoSpeed, "speed 0"};
     QTest::newRow("K516C breathing speed in breathing mode")
         << int(K516C) << op([](auto &m) { return m.SetMouseLightMode(false, 2, 1); })
         << op([](auto &m) { return m.SetMouseBreathSpeed(false, 7, 1); })
-        << onMouse([](auto &s) { return s.lightMode == 2 && s.brightness == 7; })
-        << inRecord([](auto &r, auto &) { return r.logoLight.speed == 7; });
+        << MouseExpect{[](auto &s) {
+                           return QStringLiteral("mode %1 brightness %2").arg(s.lightMode).arg(s.brightness);
+                       },
+                       "mode 2 brightness 7"}
+        << RecordExpect{logoSpeed, "speed 7"};
     QTest::newRow("KR64 steady brightness: the mouse shines at 10")
         << int(KR64) << op([](auto &m) { return m.SetMouseLightMode(false, 1, 1); })
         << op([](auto &m) { return m.SetMouseContinueLightDegree(false, 7, 1); })
-        << onMouse([](auto &s) { return s.lightMode == 1 && s.brightness == 10; })
-        << inRecord([](auto &r, auto &) { return r.logoLight.brightness == 7; });
+        << MouseExpect{[](auto &s) {
+                           return QStringLiteral("mode %1 brightness %2").arg(s.lightMode).arg(s.brightness);
+                       },
+                       "mode 1 brightness 10"}
+        << RecordExpect{logoBrightness, "brightness 7"};
     QTest::newRow("K47S steady brightness")
         << int(K47S) << op([](auto &m) { return m.SetMouseLightMode(false, 1, 1); })
         << op([](auto &m) { return m.SetMouseContinueLightDegree(false, 4, 1); })
-        << onMouse([](auto &s) { return s.lightMode == 1; })
-        << inRecord([](auto &r, auto &) { return r.logoLight.brightness == 4; });
+        << MouseExpect{modeText, "mode 1"} << RecordExpect{logoBrightness, "brightness 4"};
 }
 
 void TestUsbDriverManger516::settingWritesMouseThenRecordAndFile()
@@ -170,8 +224,8 @@ void TestUsbDriverManger516::settingWritesMouseThenRecordAndFile()
     QFETCH(int, type);
     QFETCH(ManagerAction, prepare);
     QFETCH(ManagerAction, operation);
-    QFETCH(MouseCheck, mouseCheck);
-    QFETCH(RecordCheck, recordCheck);
+    QFETCH(MouseExpect, onMouse);
+    QFETCH(RecordExpect, inRecord);
 
     QVERIFY(m_fixture.setUp(type));
     UsbDriverManger_516 &manager = *m_fixture.manager;
@@ -179,8 +233,8 @@ void TestUsbDriverManger516::settingWritesMouseThenRecordAndFile()
     const MouseConfigRecord before = manager.record();
 
     QVERIFY(operation(manager));
-    QVERIFY(mouseCheck(m_fixture.mouse->settings()));
-    QVERIFY(recordCheck(manager.record(), before));
+    QCOMPARE(onMouse.view(m_fixture.mouse->settings()), onMouse.text);
+    QCOMPARE(inRecord.view(manager.record(), before), inRecord.text);
     QCOMPARE(recordText(K516ManagerFixture::fileRecord()),
              recordText(K516ManagerFixture::asStored(manager.record())));
     QVERIFY(m_fixture.mouse->protocolErrors().isEmpty());
@@ -296,42 +350,44 @@ void TestUsbDriverManger516::settingChangeSurvivesAReopen_data()
     QTest::addColumn<int>("type");
     QTest::addColumn<ManagerAction>("prepare");
     QTest::addColumn<ManagerAction>("operation");
-    QTest::addColumn<MouseCheck>("mouseCheck");
+    QTest::addColumn<MouseExpect>("onMouse");
 
     const auto op = [](ManagerAction a) { return a; };
-    const auto onMouse = [](MouseCheck c) { return c; };
     for (int type : {int(KR64), int(K420)}) {
         const QByteArray model = getMouseTypeFolderName(type).toUtf8();
         QTest::addRow("%s report rate", model.constData())
             << type << kNothing << op([](auto &m) { return m.SetReportRate(1, 1); })
-            << onMouse([](auto &s) { return s.reportRateHz == 250; });
+            << MouseExpect{rateText, "250 Hz"};
         QTest::addRow("%s report rate index 7", model.constData())
             << type << op([](auto &m) { return m.SetReportRate(0, 1); })
             << op([](auto &m) { return m.SetReportRate(7, 1); })
-            << onMouse([](auto &s) { return s.reportRateHz == 1000; });
+            << MouseExpect{rateText, "1000 Hz"};
         QTest::addRow("%s CPI levels", model.constData())
             << type << kNothing
             << op([](auto &m) {
                    return m.SetCPIListValue(dwords({500, 0, 1500, 4000, 900, 100, 100}),
                                             {1, 0, 1, 1, 0, 0, 0}, 1);
                })
-            << onMouse([](auto &s) { return s.enabledCpi() == QList<int>{500, 1500, 4000}; });
+            << MouseExpect{cpiText, "500,1500,4000"};
         QTest::addRow("%s colour", model.constData())
             << type << kNothing << op([](auto &m) { return m.SetMouseColor(false, 0x00A0B0C0, 1); })
-            << onMouse([](auto &s) { return s.colour() == 0xA0B0C0u; });
+            << MouseExpect{colourText, "a0b0c0"};
         for (int mode : {0, 1, 2, 3, 4, 5})
             QTest::addRow("%s light mode %d", model.constData(), mode)
                 << type << kNothing
                 << op([mode](auto &m) { return m.SetMouseLightMode(false, mode, 1); })
-                << onMouse([mode](auto &s) { return s.lightMode == mode; });
+                << MouseExpect{modeText, QStringLiteral("mode %1").arg(mode)};
         QTest::addRow("%s breathing speed", model.constData())
             << type << op([](auto &m) { return m.SetMouseLightMode(false, 2, 1); })
             << op([](auto &m) { return m.SetMouseBreathSpeed(false, 0, 1); })
-            << onMouse([](auto &s) { return s.lightMode == 2 && s.breathSpeed == 2; });
+            << MouseExpect{[](auto &s) {
+                               return QStringLiteral("mode %1 speed %2").arg(s.lightMode).arg(s.breathSpeed);
+                           },
+                           "mode 2 speed 2"};
         QTest::addRow("%s steady brightness", model.constData())
             << type << op([](auto &m) { return m.SetMouseLightMode(false, 1, 1); })
             << op([](auto &m) { return m.SetMouseContinueLightDegree(false, 3, 1); })
-            << onMouse([](auto &s) { return s.lightMode == 1; });
+            << MouseExpect{modeText, "mode 1"};
     }
 }
 
@@ -340,13 +396,13 @@ void TestUsbDriverManger516::settingChangeSurvivesAReopen()
     QFETCH(int, type);
     QFETCH(ManagerAction, prepare);
     QFETCH(ManagerAction, operation);
-    QFETCH(MouseCheck, mouseCheck);
+    QFETCH(MouseExpect, onMouse);
 
     QVERIFY(m_fixture.setUpWithDefaultConfiguration(type));
     const int selected = K516ManagerFixture::selectedId();
     QVERIFY(prepare(*m_fixture.manager));
     QVERIFY(operation(*m_fixture.manager));
-    QVERIFY(mouseCheck(m_fixture.mouse->settings()));
+    QCOMPARE(onMouse.view(m_fixture.mouse->settings()), onMouse.text);
     QCOMPARE(recordText(K516ManagerFixture::fileRecord(selected)),
              recordText(K516ManagerFixture::asStored(m_fixture.manager->record())));
 

@@ -1,4 +1,6 @@
 #include "testmain.h"
+#include "bytes.h"
+#include "testvalues.h"
 
 #include "config/factorydefaults.h"
 #include "vocabulary/mousetype.h"
@@ -13,7 +15,7 @@ using namespace Kr740Test;
 
 namespace {
 
-constexpr quint16 kVendor = 0x1A2B;
+constexpr quint16 kVendor = kTestVendorId;
 
 QString identifierText(quint16 productId)
 {
@@ -47,7 +49,7 @@ public:
         quint8 buffer[kReportSize] = {kReportId};
         if (!GetInputReport(m_connection.get(), buffer, kReportSize))
             return std::nullopt;
-        return QByteArray(reinterpret_cast<const char *>(buffer), kReportSize);
+        return bytesOf(buffer, kReportSize);
     }
     // One command and one read.
     std::optional<QByteArray> ask(const QByteArray &frame)
@@ -143,12 +145,9 @@ void TestKr740Double::identity_data()
     QTest::addColumn<int>("cablePid");
     QTest::addColumn<int>("receiverPid");
 
-    QTest::newRow("KR740") << int(KR740) << 0x4130 << 0x1804;
-    QTest::newRow("KR740C") << int(KR740C) << 0x4137 << 0x180A;
-    QTest::newRow("KR740Q") << int(KR740Q) << 0x4138 << 0x180B;
-    QTest::newRow("KR160") << int(KR160) << 0x4132 << 0x4133;
-    QTest::newRow("KR160C") << int(KR160C) << 0x4139 << 0x180C;
-    QTest::newRow("KR160Q") << int(KR160Q) << 0x413A << 0x180D;
+    for (int type : {KR740, KR740C, KR740Q, KR160, KR160C, KR160Q})
+        QTest::newRow(qPrintable(getMouseTypeFolderName(type)))
+            << type << int(cableProductIdOf(type)) << int(receiverProductIdOf(type));
 }
 
 void TestKr740Double::identity()
@@ -480,7 +479,7 @@ void TestKr740Double::routedThroughReceiver()
     auto answer = host.ask(receiverRoutedFrame(readCommand(Address::ProductId, 4)));
     QVERIFY(answer);
     QCOMPARE(answer->left(1), bytes({1}));
-    QCOMPARE(readLe16(*answer, 4), quint16(0x4130));
+    QCOMPARE(readLe16(*answer, 4), cableProductIdOf(KR740));
 
     // A write through the receiver lands in the mouse; the mouse's scripts
     // answer it.
@@ -527,7 +526,7 @@ void TestKr740Double::receiverPairing()
     Host host(receiver.productId());
     auto ask = [&host](const QByteArray &command) { return host.ask(receiverFrame(command))->left(2); };
 
-    QCOMPARE(receiver.pairedProductId(), quint16(0x4132));
+    QCOMPARE(receiver.pairedProductId(), cableProductIdOf(KR160));
     QCOMPARE(ask(bytes({0xA7})), bytes({1, 0}));
 
     // The two commands sent to a receiver paired with another mouse.
@@ -545,7 +544,7 @@ void TestKr740Double::receiverPairing()
     QCOMPARE(ask(bytes({0xA7})), bytes({1, Kr740ReceiverDouble::kWorkModePairing}));
     QCOMPARE(ask(bytes({0xA7})), bytes({1, Kr740ReceiverDouble::kWorkModePaired}));
     QCOMPARE(receiver.pairedMouse(), &mouse);
-    QCOMPARE(receiver.pairedProductId(), quint16(0x4130));
+    QCOMPARE(receiver.pairedProductId(), cableProductIdOf(KR740));
     QVERIFY(!receiver.isPairingMode());
     QCOMPARE(mouse.pairingAddress(), 0x12345678u);
     QCOMPARE(oldMouse.pairingAddress(), 0u);

@@ -6,6 +6,8 @@
 #include "kr740double.h"
 #include "kr740testcodec.h"
 #include "testmain.h"
+#include "bytes.h"
+#include "testvalues.h"
 
 #include <QSignalSpy>
 
@@ -16,7 +18,7 @@ namespace {
 
 using namespace Kr740Test;
 
-constexpr quint16 kVendor = 0x1A2B;
+constexpr quint16 kVendor = kTestVendorId;
 constexpr int kKr740 = 11;
 constexpr int kReadDelayMs = 10;
 
@@ -471,7 +473,7 @@ private slots:
         QSignalSpy messages(&rig.driver, &USBDriver740::sigMsg);
 
         QVERIFY(rig.driver.WriteEEPROM(address, length,
-                                       reinterpret_cast<const quint8 *>(data.constData())));
+                                       asBytes(data)));
         QCOMPARE(rig.mouse.readMemory(address, length), data);
 
         const QList<Kr740Frame> frames = rig.mouse.commandFrames(Command::WriteMemory);
@@ -510,7 +512,7 @@ private slots:
 
         QByteArray buffer(length, '\xEE');
         const bool result = write
-            ? rig.driver.WriteEEPROM(address, length, reinterpret_cast<const quint8 *>(data.constData()))
+            ? rig.driver.WriteEEPROM(address, length, asBytes(data))
             : rig.driver.ReadEEPROM(address, length, reinterpret_cast<quint8 *>(buffer.data()));
         QVERIFY(!result);
 
