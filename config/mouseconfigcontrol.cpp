@@ -332,6 +332,8 @@ bool MouseConfigControl::deleteConfigById(int id, bool force)
     }
     qCDebug(lcConfig) << "待删除文件目录" << path;
     {
+        // Folder, then file: an id is never handed out while its file goes.
+        PathLocker folderLock(getModelFolderPath(m_mouseType.load(), kConfigSubFolder));
         PathLocker fileLock(path);
         if (!removeFile(QFileInfo(path)))
             return false;

@@ -22,12 +22,10 @@ MouseCommonStruct loadMouseCommonStructByNumber(int mouseType, int configNumber)
     if (record.mouseType != kNoModel && record.mouseType != mouseType) {
         convertRecordToMouseType(record, mouseType);
         record.mouseType = quint8(mouseType);
-        // The template is read-only: it is converted in memory only.
-        if (configNumber > kTemplateNumber
-            && !JsonHandle::createDefaultConfigFile(record, mouseType, configNumber)) {
-            qCWarning(lcDevice) << "loadMouseCommonStructByNumber: cannot write back configuration"
-                       << configNumber << "of type" << mouseType;
-        }
+        // The template is read-only: it is converted in memory only. A failed
+        // write is logged, with its path, by the writer.
+        if (configNumber > kTemplateNumber)
+            JsonHandle::createDefaultConfigFile(record, mouseType, configNumber);
     }
     record.mouseType = quint8(mouseType);
     return record;

@@ -267,10 +267,16 @@ void DCDataHandle::GetProfileFromMouse()
     qCDebug(lcDevice) << "GetProfileFromMouse";
     if (m_pUSBDriverManger->ReadAllFromMouse()) {
         DWORD version = 0;
-        m_pUSBDriverManger->GetFwVersion(version);
-        emit sig_VersionNumber(int(version));
-        m_firmwareVersion = int(version);
-        qCDebug(lcDevice) << "GetProfileFromMouse GetFwVersion" << m_firmwareVersion;
+        if (m_pUSBDriverManger->GetFwVersion(version)) {
+            emit sig_VersionNumber(int(version));
+            m_firmwareVersion = int(version);
+            qCDebug(lcDevice) << "GetProfileFromMouse GetFwVersion" << m_firmwareVersion;
+        } else {
+            // A 0 would make the window warn of old firmware: nothing is
+            // announced, the last known version stays.
+            qCWarning(lcDevice) << "GetProfileFromMouse: the firmware version could not be read;"
+                                << "keeping" << m_firmwareVersion;
+        }
         m_pUSBDriverManger->TurnOldTxtFileToNewJsonFile();
         if (!m_pUSBDriverManger->CompareFileAndMouse())
             emit sig_ShowWarningDialog(WarningMouseDiffers);

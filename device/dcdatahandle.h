@@ -184,7 +184,9 @@ public slots:
     void slot_SetOLEDScreenLightIntensity(int intensity);
     void slot_WriteListMacro(QStringList macroList);
     void slot_WriteImageToMouse(QString configNumber);
+    // The lift-off height through the common write flow.
     void slotSetMouseSilentHeigh(int value);
+    // Does nothing: no page shows the lift-off height.
     void SetSilentHeightOnPage();
     void slot_removeOldTxtFile();
     void slot_TurnNewFileToOldFile();

@@ -271,15 +271,16 @@ void DCDataHandle::slot_WriteImageToMouse(QString configNumber)
 
 void DCDataHandle::slotSetMouseSilentHeigh(int value)
 {
-    if (m_pUSBDriverManger)
-        m_pUSBDriverManger->SetSilentHeight(value, m_currentProfile);
+    if (!m_pUSBDriverManger)
+        return;
+    // A failed write is reported like every other settings write.
+    runWrite([&] { return m_pUSBDriverManger->SetSilentHeight(value, m_currentProfile); });
 }
 
 void DCDataHandle::SetSilentHeightOnPage()
 {
-    int value = 0;
-    if (m_pUSBDriverManger)
-        m_pUSBDriverManger->GetSilentHeight(value, m_currentProfile);
+    // No page shows the lift-off height (its row on the report-rate page is
+    // disabled), so the mouse is not asked for it.
 }
 
 void DCDataHandle::slot_removeOldTxtFile()

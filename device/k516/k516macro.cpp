@@ -56,13 +56,49 @@ Report macroReportHead(quint8 command, quint8 id)
     return report;
 }
 
+// Whether an event gives a step of the stream.
+bool givesStep(const MacroItem &event)
+{
+    return event.valueType == MacroValueKey
+           || (event.valueType == MacroValueMove && (event.x != 0 || event.y != 0));
+}
+
 } // namespace
+
+int macroStepDelay(const MacroItem &event, bool ignoreDelays)
+{
+    return (ignoreDelays || event.timeLapse == 0) ? 1 : event.timeLapse;
+}
+
+std::optional<int> macroDelayThatDoesNotFit(const QList<MacroItem> &events, bool ignoreDelays)
+{
+    for (const MacroItem &event : events) {
+        const int delay = macroStepDelay(event, ignoreDelays);
+        if (givesStep(event) && (delay < 0 || delay > kMaxMacroDelayMs))
+            return delay;
+    }
+    return std::nullopt;
+}
+
+std::optional<QString> macroRefusal(const QList<MacroItem> &events, bool ignoreDelays)
+{
+    if (!macroKeysHaveUsages(events))
+        return QStringLiteral("a key of the macro has no HID usage");
+    if (const std::optional<int> delay = macroDelayThatDoesNotFit(events, ignoreDelays))
+        return QStringLiteral("a delay of %1 ms does not fit (at most %2 ms)")
+            .arg(*delay)
+            .arg(kMaxMacroDelayMs);
+    const int length = macroItemsToBytes(events, ignoreDelays).size();
+    if (length > kMaxMacroStreamLength)
+        return QStringLiteral("a stream of %1 bytes exceeds %2").arg(length).arg(kMaxMacroStreamLength);
+    return std::nullopt;
+}
 
 QByteArray macroItemsToBytes(const QList<MacroItem> &events, bool ignoreDelays)
 {
     QByteArray stream;
     for (const MacroItem &event : events) {
-        const int delay = (ignoreDelays || event.timeLapse == 0) ? 1 : event.timeLapse;
+        const int delay = macroStepDelay(event, ignoreDelays);
         const char delayHigh = char((delay >> 8) & 0xFF);
         const char delayLow = char(delay & 0xFF);
         const bool pressed = event.state == kMacroEventPressed;

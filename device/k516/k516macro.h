@@ -6,6 +6,8 @@
 #include <QByteArray>
 #include <QList>
 
+#include <optional>
+
 // Macros of the K516 line: the byte stream the mouse plays and the reports
 // that carry it into the mouse's macro memory under a macro id.
 namespace K516 {
@@ -13,6 +15,23 @@ namespace K516 {
 // The mouse's macro memory takes at most this many stream bytes per macro;
 // a longer macro is refused before anything is sent.
 inline constexpr int kMaxMacroStreamLength = 1024;
+
+// A step carries its delay in two bytes of milliseconds: a longer delay
+// (or a negative one) cannot be played and the macro is refused before
+// anything is sent, never cut to its low 16 bits.
+inline constexpr int kMaxMacroDelayMs = 0xFFFF;
+
+// The delay a step gets for an event: the event's time lapse, 1 when that
+// is 0 or when delays are ignored.
+int macroStepDelay(const MacroItem &event, bool ignoreDelays);
+// The first delay of the events' steps that does not fit, or nothing when
+// every one does.
+std::optional<int> macroDelayThatDoesNotFit(const QList<MacroItem> &events, bool ignoreDelays);
+
+// Why the mouse cannot take the macro (a key without a HID usage, a delay
+// that does not fit, a stream longer than the macro memory takes), or
+// nothing when it can. Every macro is checked so before any traffic.
+std::optional<QString> macroRefusal(const QList<MacroItem> &events, bool ignoreDelays);
 
 // The macro stream of a list of events, in event order. A key or mouse
 // button event ("ValueType" 3) gives a five-byte step, a relative move

@@ -327,16 +327,11 @@ bool USBDriver_516::writeMacro(quint8 id, const QList<MacroItem> &events, bool i
 {
     if (!m_open)
         return false;
-    if (!macroKeysHaveUsages(events)) {
-        qCWarning(lcDevice) << "writeMacro: a key of macro" << id << "has no HID usage";
+    if (const std::optional<QString> refusal = K516::macroRefusal(events, ignoreDelays)) {
+        qCWarning(lcDevice).noquote() << "writeMacro: macro" << id << "refused:" << *refusal;
         return false;
     }
     const QByteArray stream = K516::macroItemsToBytes(events, ignoreDelays);
-    if (stream.size() > kMaxMacroStreamLength) {
-        qCWarning(lcDevice) << "writeMacro: macro of" << stream.size() << "bytes exceeds"
-                            << kMaxMacroStreamLength;
-        return false;
-    }
     if (!beginChange())
         return false;
 

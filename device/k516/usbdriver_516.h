@@ -80,7 +80,9 @@ public:
     // Rebuilds the macro key records from the working copy.
     void collectMacroRecords();
     // Writes one macro into the mouse's macro memory under the id; a macro
-    // whose stream exceeds the memory's limit is refused without traffic.
+    // the mouse cannot take (K516::macroRefusal: a key without a usage, a
+    // delay beyond 65535 ms, a stream beyond the memory's limit) is refused
+    // without traffic.
     bool writeMacro(quint8 id, const QList<MacroItem> &events, bool ignoreDelays);
     // The macro-block write of the models without macro memory: succeeds
     // and sends nothing.

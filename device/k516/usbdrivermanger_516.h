@@ -103,6 +103,10 @@ private:
     // Macro ids handed out run from 1 to the model's macro slots.
     int macroSlots() const;
     bool isMacroEntry(const MouseKeyRecord &entry) const;
+    // Why the mouse cannot take the macro, or nothing; checked before any
+    // traffic.
+    std::optional<QString> macroRefusal(const MacroCommonStruct &macro) const;
+    bool configurationMacrosFit(const MouseConfigRecord &record) const;
     // The entry after a change of the given type, or nothing when the line
     // has no form for the key asked for.
     std::optional<MouseKeyRecord> changedEntry(const MouseKeyRecord &entry, int button,

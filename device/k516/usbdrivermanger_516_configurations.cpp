@@ -73,12 +73,29 @@ void UsbDriverManger_516::setMacroKeyRecords(const MouseConfigRecord &record)
     }
 }
 
+bool UsbDriverManger_516::configurationMacrosFit(const MouseConfigRecord &record) const
+{
+    for (int button : K516::buttonList(mouseType())) {
+        if (!isMacroEntry(record.buttons.keys[size_t(button - 1)]))
+            continue;
+        if (const std::optional<QString> refusal = macroRefusal(record.macroMap.value(button))) {
+            qCWarning(lcDevice).noquote() << "the macro of button" << button << "is refused:"
+                                          << *refusal;
+            return false;
+        }
+    }
+    return true;
+}
+
 bool UsbDriverManger_516::LoadConfigFileByNumber(int number)
 {
     if (!m_driver)
         return false;
     MouseConfigRecord record = m_record;
     getLocalProfileByConfigureNumber(record, number);
+    // A macro the mouse cannot take fails the load before anything is sent.
+    if (!configurationMacrosFit(record))
+        return false;
     if (!writeEverything(record) || !writeConfigurationMacros(record))
         return false;
     setMacroKeyRecords(record);

@@ -10,6 +10,7 @@
 #include "common/trace.h"
 #include "config/jsonhandle.h"
 #include "device/k516/k516buttons.h"
+#include "device/k516/k516macro.h"
 #include "device/k516/usbdriver_516.h"
 #include "vocabulary/keyfunctions.h"
 #include "vocabulary/modeltable.h"
@@ -19,6 +20,14 @@
 #include <QDebug>
 
 using namespace K516Manager;
+
+std::optional<QString> UsbDriverManger_516::macroRefusal(const MacroCommonStruct &macro) const
+{
+    // Only the KR64 and the K420 are sent macros; the other models keep none.
+    if (!hasOwnLightTable(mouseType()))
+        return std::nullopt;
+    return K516::macroRefusal(macro.events, macro.ignoreDelayTime == kMacroIgnoreDelays);
+}
 
 int UsbDriverManger_516::macroSlots() const
 {
@@ -74,6 +83,12 @@ bool UsbDriverManger_516::WriteSingleMacro(int button, const QString &macroPath)
     qCDebug(lcDevice) << "---------------------- 开始写入宏 ---------------------";
     if (!m_driver)
         return false;
+    // A macro the mouse cannot take is refused before any traffic.
+    const MacroCommonStruct macro = JsonHandle::getMacroCommonStructFromFile(macroPath);
+    if (const std::optional<QString> refusal = macroRefusal(macro)) {
+        qCWarning(lcDevice).noquote() << "WriteSingleMacro:" << macroPath << "refused:" << *refusal;
+        return false;
+    }
     MouseButtonParameterStruct buttons = m_record.buttons;
     MouseKeyRecord spare = m_spareEntry;
     if (!readButtons(buttons, true))
@@ -104,7 +119,6 @@ bool UsbDriverManger_516::WriteSingleMacro(int button, const QString &macroPath)
 
     // The macro goes into the mouse's macro memory before any button names
     // it: a failed transfer leaves the buttons as they were.
-    const MacroCommonStruct macro = JsonHandle::getMacroCommonStructFromFile(macroPath);
     if (!writeMacroToMouse(quint8(macroId), macro)) {
         qCWarning(lcDevice) << "WriteSingleMacro: the mouse did not take macro" << macroId
                             << "from" << macroPath;

@@ -4,6 +4,8 @@
 #include "vocabulary/mousetype.h"
 #include "config/templates.h"
 #include "recordingtips.h"
+#include "config/pathlock.h"
+#include "messagecapture.h"
 #include "testmain.h"
 #include "testhelpers.h"
 #include "testvalues.h"
@@ -534,6 +536,69 @@ private slots:
         delete reader;
         seen.subtract({sessionText(first), sessionText(second)});
         QCOMPARE(seen, QSet<QString>());
+    }
+
+    // --- path locks -------------------------------------------------------------------
+
+    // Adding a configuration takes the folder's lock, then the new file's;
+    // deleting one the same; a change made under a file's lock may write the
+    // file again. Both nested paths run from two threads at once and each
+    // thread finishes.
+    void nestedPathLocksFromTwoThreads()
+    {
+        constexpr int kRounds = 20;
+        constexpr int kFirstOwnId = 500;
+        MessageCapture log;
+        QList<int> added;
+        QList<bool> deleted;
+        QThread *adder = QThread::create([&] {
+            for (int i = 0; i < kRounds; ++i)
+                added << m_control->addConfigFromDefault(QStringLiteral("添加%1").arg(i), false).localId;
+        });
+        QThread *remover = QThread::create([&] {
+            for (int i = 0; i < kRounds; ++i) {
+                const QString path = configPath(kFirstOwnId + i);
+                // The file written again from inside its own locked change.
+                JsonHandle::update(path, [&](QJsonObject &object) {
+                    object.insert(QStringLiteral("configName"), QStringLiteral("删除%1").arg(i));
+                    return JsonHandle::writeJsonFile(object, path);
+                });
+                deleted << m_control->deleteConfigById(kFirstOwnId + i, true);
+            }
+        });
+        adder->start();
+        remover->start();
+        const bool addsEnded = adder->wait(60000);
+        const bool deletesEnded = remover->wait(60000);
+        QVERIFY2(addsEnded && deletesEnded, "a thread waits for a path lock for good");
+        delete adder;
+        delete remover;
+
+        QList<int> expectedIds;
+        for (int id = 1; id <= kRounds; ++id)
+            expectedIds << id;
+        QCOMPARE(added, expectedIds);
+        QCOMPARE(deleted.count(true), kRounds);
+        QCOMPARE(MouseConfigControl::getConfigNameList(kType).size(), kRounds);
+        QCOMPARE(log.texts(QtCriticalMsg), QStringList());
+    }
+
+    // A folder's lock asked for while a file in it is locked is against the
+    // order and is reported.
+    void lockOrderAgainstTheRuleIsReported()
+    {
+        MessageCapture log;
+        {
+            PathLocker file(configPath(1));
+            PathLocker folder(MouseConfigControl::getModelFolderPath(kType, MouseConfigControl::kConfigSubFolder));
+        }
+        {
+            PathLocker folder(MouseConfigControl::getModelFolderPath(kType, MouseConfigControl::kConfigSubFolder));
+            PathLocker file(configPath(1));
+        }
+        QCOMPARE(log.lines().filter(QStringLiteral("path lock order")).size(), 1);
+        QVERIFY(log.lines().filter(QStringLiteral("path lock order")).first().startsWith(
+            QStringLiteral("critical tessel.config: path lock order: folder")));
     }
 
     // --- repair and start-up -----------------------------------------------------------

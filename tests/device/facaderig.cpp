@@ -96,8 +96,21 @@ void ScriptedManager::SetUSBDriver(ZemkoUSBDriver *driver)
 
 bool ScriptedManager::GetFwVersion(DWORD &version)
 {
+    if (!versionReadable)
+        return false;
     version = 0x300;
     return true;
+}
+
+bool ScriptedManager::SetSilentHeight(int value, int profile)
+{
+    return answer(QStringLiteral("SetSilentHeight %1 %2").arg(value).arg(profile));
+}
+
+bool ScriptedManager::GetSilentHeight(int &value, int profile)
+{
+    value = 2;
+    return answer(QStringLiteral("GetSilentHeight %1").arg(profile));
 }
 
 bool ScriptedManager::answer(const QString &operation)

@@ -81,6 +81,8 @@ public:
     int screenBrightness = 5;
     // ChangeButtonToKey refuses to take the left-button function away.
     bool guardLeftButton = false;
+    // GetFwVersion answers 0x300, or fails.
+    bool versionReadable = true;
 
 signals:
     void called(const QString &operation);
@@ -107,6 +109,8 @@ public slots:
                            int profile) override;
     bool SetOLEDScreenParameter(int mode) override;
     bool SetOLEDScreenLightIntensity(int brightness) override;
+    bool SetSilentHeight(int value, int profile) override;
+    bool GetSilentHeight(int &value, int profile) override;
     bool LoadConfigFileByNumber(int number) override;
     int GetOLEDScreenParameter() override { return screenMode; }
     int getOLEDScreenLightIntensity() override { return screenBrightness; }

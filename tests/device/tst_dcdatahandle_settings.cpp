@@ -3,6 +3,7 @@
 
 #include "facaderig.h"
 #include "testmain.h"
+#include "messagecapture.h"
 #include "testhelpers.h"
 #include "testvalues.h"
 
@@ -197,6 +198,9 @@ private slots:
              "SetOLEDScreenParameter 3", {}, {}},
             {"screen brightness", [](DCDataHandle &f) { f.slot_SetOLEDScreenLightIntensity(4); },
              "SetOLEDScreenLightIntensity 4", {}, {}},
+            // A failed lift-off write is reported like its neighbours.
+            {"lift-off height", [](DCDataHandle &f) { f.slotSetMouseSilentHeigh(3); },
+             "SetSilentHeight 3 1", {}, {}},
         };
         for (const Case &c : cases) {
             for (bool succeed : {true, false}) {
@@ -321,6 +325,35 @@ private slots:
 
         QVERIFY2(events().isEmpty(), qPrintable(events().join(", ")));
         QCOMPARE(brightness, 0);
+    }
+
+    // No page shows the lift-off height: asking the worker for it on the page
+    // reads nothing from the mouse and says nothing.
+    void liftOffHeightIsNotReadForThePage()
+    {
+        openScripted(true);
+        m_rig->run([](DCDataHandle &f) { f.SetSilentHeightOnPage(); });
+        QCOMPARE(events(), QStringList());
+    }
+
+    // A firmware version that cannot be read is not announced as 0 (the
+    // window would warn of old firmware); a warning names the version kept.
+    void unreadableFirmwareVersionIsNotAnnounced()
+    {
+        MessageCapture log;
+        m_rig->run([this](DCDataHandle &f) {
+            f.setManagerFactory([this](int) {
+                auto *manager = new ScriptedManager(true);
+                manager->versionReadable = false;
+                return manager;
+            });
+            f.slot_OpenDevice(kKR64Pid, kVendor);
+        });
+        QCOMPARE(events().filter(QStringLiteral("version")), QStringList());
+        QVERIFY(events().contains("result 1 7 0"));
+        QCOMPARE(log.lines().filter(QStringLiteral("firmware version")),
+                 QStringList{"warning tessel.device: GetProfileFromMouse: the firmware version "
+                             "could not be read; keeping 1"});
     }
 
     // The main window asks for the page data by a queued call; the pages get

@@ -79,6 +79,7 @@ private slots:
     void writeSingleMacro();
     void noFreeMacroId();
     void failedMacroTransferLeavesTheButtons();
+    void macroWithTooLongADelayIsRefusedBeforeAnyTraffic();
     void modelWithoutMacroMemory();
 
 private:
@@ -392,6 +393,40 @@ void TestK516ManagerButtons::failedMacroTransferLeavesTheButtons()
     QCOMPARE(m_fixture.mouse->settingsBlock(), block);
     QVERIFY(m_fixture.manager->record() == before);
     QCOMPARE(K516ManagerFixture::fileBytes(), file);
+}
+
+// A pause beyond 65535 ms cannot be played: the macro is refused before the
+// buttons are even read, and mouse, record and file stay as they were;
+// loading a configuration that holds such a macro sends nothing either.
+void TestK516ManagerButtons::macroWithTooLongADelayIsRefusedBeforeAnyTraffic()
+{
+    QVERIFY(m_fixture.setUp(KR64));
+    const MouseConfigRecord before = m_fixture.manager->record();
+    const QByteArray file = K516ManagerFixture::fileBytes();
+    const QString path = QDir::tempPath() + QStringLiteral("/long pause.json");
+    MacroCommonStruct longPause;
+    longPause.name = QStringLiteral("long pause");
+    longPause.path = path;
+    longPause.events = {keyEvent(0x41, 1, 70000), keyEvent(0x41, 0, 20)};
+    QJsonObject macro{{JsonHandle::kName, longPause.name},
+                      {JsonHandle::kMacroType, 0},
+                      {JsonHandle::kRepeatTimes, 1},
+                      {JsonHandle::kIgnoreDelayTime, 0},
+                      {JsonHandle::kMacro, JsonHandle::macroEventsToJsonArray(longPause.events)}};
+    QVERIFY(JsonHandle::writeJsonFile(macro, path));
+
+    QVERIFY(!m_fixture.manager->WriteSingleMacro(ForwardKeyL, path));
+    QCOMPARE(m_fixture.mouse->receivedFrames().size(), 0);
+    QVERIFY(m_fixture.manager->record() == before);
+    QCOMPARE(K516ManagerFixture::fileBytes(), file);
+
+    // A configuration whose button 4 holds that macro.
+    MouseCommonStruct stored = factoryConfigRecord(KR64);
+    stored.buttons.keys[ForwardKeyL - 1] = MouseKeyRecord{KeyKindNormalMacro, 0, 1, 0, 0};
+    QVERIFY(JsonHandle::createDefaultConfigFile(stored, KR64, 2));
+    QVERIFY(JsonHandle::saveMacroToConfigFile(2, ForwardKeyL, longPause, KR64));
+    QVERIFY(!m_fixture.manager->LoadConfigFileByNumber(2));
+    QCOMPARE(m_fixture.mouse->receivedFrames().size(), 0);
 }
 
 void TestK516ManagerButtons::modelWithoutMacroMemory()

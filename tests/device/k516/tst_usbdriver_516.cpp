@@ -1,4 +1,5 @@
 #include "testmain.h"
+#include "testhelpers.h"
 #include "macrobuilders.h"
 #include "vocabulary/mousetype.h"
 #include "testvalues.h"
@@ -128,6 +129,8 @@ private slots:
     void macroTransfer();
     void macroMoveRewrite();
     void macroTooLongIsRefusedWithoutTraffic();
+    void macroDelayMustFitTwoBytes_data();
+    void macroDelayMustFitTwoBytes();
 
 private:
     bool open(int mouseType = kKR64);
@@ -756,6 +759,46 @@ void TestUSBDriver516::macroTooLongIsRefusedWithoutTraffic()
     QCOMPARE(m_mouse->receivedFrames().size(), 0);
     QCOMPARE(m_clock->sleeps(), QList<int>());
     QCOMPARE(USBDriver_516::blockWriteCounter(), 0);
+}
+
+// A step carries its delay in two bytes: a longer pause is refused before
+// any traffic instead of being cut to its low 16 bits (70 s would play as
+// about 4.5 s).
+void TestUSBDriver516::macroDelayMustFitTwoBytes_data()
+{
+    QTest::addColumn<int>("delay");
+    QTest::addColumn<bool>("ignoreDelays");
+    QTest::addColumn<QString>("played"); // the delays the mouse got; "refused"
+
+    QTest::newRow("65535 ms, the longest") << 65535 << false << "65535,65535";
+    QTest::newRow("65536 ms") << 65536 << false << "refused";
+    QTest::newRow("70 s") << 70000 << false << "refused";
+    QTest::newRow("negative") << -5 << false << "refused";
+    QTest::newRow("70 s with delays ignored") << 70000 << true << "1,1";
+}
+
+void TestUSBDriver516::macroDelayMustFitTwoBytes()
+{
+    QFETCH(int, delay);
+    QFETCH(bool, ignoreDelays);
+    QFETCH(QString, played);
+    QVERIFY(openAndRead());
+
+    const bool written = m_driver->writeMacro(
+        3, {keyEvent(0x41, 1, delay), keyEvent(0x41, 0, delay)}, ignoreDelays);
+
+    QString got = QStringLiteral("refused");
+    if (written) {
+        const auto steps = K516Test::decodeMacroStream(m_mouse->macroMemory(3).stream());
+        QVERIFY(steps);
+        QList<int> delays;
+        for (const K516Test::MacroStep &step : *steps)
+            delays << step.delay;
+        got = joined(delays);
+    }
+    QCOMPARE(got, played);
+    if (!written)
+        QCOMPARE(m_mouse->receivedFrames().size(), 0);
 }
 
 TESSEL_TEST_MAIN(TestUSBDriver516)
