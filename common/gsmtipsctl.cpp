@@ -1,6 +1,6 @@
 #include "common/gsmtipsctl.h"
 
-#include "common/logging.h"
+#include "vocabulary/logging.h"
 
 #include "common/mainthread.h"
 

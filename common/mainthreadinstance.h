@@ -1,6 +1,6 @@
 #pragma once
 
-#include "common/logging.h"
+#include "vocabulary/logging.h"
 
 #include "common/mainthread.h"
 

@@ -1,6 +1,6 @@
 #include "config/filehelpers.h"
 
-#include "common/logging.h"
+#include "vocabulary/logging.h"
 
 #include <QCryptographicHash>
 #include <QDateTime>

@@ -1,6 +1,6 @@
 #include "config/jsonhandle.h"
 
-#include "common/logging.h"
+#include "vocabulary/logging.h"
 
 #include "config/filehelpers.h"
 

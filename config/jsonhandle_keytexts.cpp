@@ -2,7 +2,7 @@
 
 #include "config/jsonhandle.h"
 
-#include "common/logging.h"
+#include "vocabulary/logging.h"
 
 #include "vocabulary/keyfunctionnames.h"
 #include "config/keycodes.h"

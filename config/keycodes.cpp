@@ -1,6 +1,6 @@
 #include "config/keycodes.h"
 
-#include "common/logging.h"
+#include "vocabulary/logging.h"
 
 #include "vocabulary/settingmodes.h"
 

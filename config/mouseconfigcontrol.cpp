@@ -1,6 +1,6 @@
 #include "config/mouseconfigcontrol.h"
 
-#include "common/logging.h"
+#include "vocabulary/logging.h"
 
 #include "common/gsmtipsctl.h"
 #include "common/mainthreadinstance.h"

@@ -4,7 +4,7 @@
 
 #include "config/mouseconfigcontrol.h"
 
-#include "common/logging.h"
+#include "vocabulary/logging.h"
 
 #include "config/jsonhandle.h"
 #include "config/pathlock.h"

@@ -1,6 +1,6 @@
 #include "config/operateini.h"
 
-#include "common/logging.h"
+#include "vocabulary/logging.h"
 
 #include "config/pathlock.h"
 

@@ -1,6 +1,6 @@
 #include "config/operatetoken.h"
 
-#include "common/logging.h"
+#include "vocabulary/logging.h"
 
 #include "config/tokenprotection.h"
 

@@ -1,6 +1,6 @@
 #include "config/pathlock.h"
 
-#include "common/logging.h"
+#include "vocabulary/logging.h"
 
 #include <QDir>
 #include <QFileInfo>

@@ -1,6 +1,6 @@
 #include "config/paths.h"
 
-#include "common/logging.h"
+#include "vocabulary/logging.h"
 
 #include <QDebug>
 #include <QDir>

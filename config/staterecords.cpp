@@ -1,6 +1,6 @@
 #include "config/staterecords.h"
 
-#include "common/logging.h"
+#include "vocabulary/logging.h"
 
 #include "common/dataroot.h"
 

@@ -1,6 +1,6 @@
 #include "config/tokenprotection.h"
 
-#include "common/logging.h"
+#include "vocabulary/logging.h"
 
 #include <QByteArray>
 #include <QDebug>

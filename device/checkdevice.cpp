@@ -1,6 +1,6 @@
 #include "device/checkdevice.h"
 
-#include "common/logging.h"
+#include "vocabulary/logging.h"
 
 #include "common/appsettings.h"
 #include "vocabulary/mousetype.h"

@@ -1,6 +1,6 @@
 #include "device/configcomparison.h"
 
-#include "common/logging.h"
+#include "vocabulary/logging.h"
 
 #include "vocabulary/cpilevels.h"
 #include "config/mouseconfigcontrol.h"

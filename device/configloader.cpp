@@ -1,6 +1,6 @@
 #include "device/configloader.h"
 
-#include "common/logging.h"
+#include "vocabulary/logging.h"
 
 #include "config/jsonhandle.h"
 #include "device/oldfileconversion.h"

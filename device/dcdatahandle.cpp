@@ -1,6 +1,6 @@
 #include "device/dcdatahandle.h"
 
-#include "common/logging.h"
+#include "vocabulary/logging.h"
 
 #include "common/analyticssink.h"
 #include "common/appsettings.h"

@@ -4,7 +4,7 @@
 
 #include "device/dcdatahandle.h"
 
-#include "common/logging.h"
+#include "vocabulary/logging.h"
 
 #include "common/analyticseventnames.h"
 #include "common/analyticssink.h"

@@ -1,6 +1,6 @@
 #include "device/recordconversion.h"
 
-#include "common/logging.h"
+#include "vocabulary/logging.h"
 
 #include "vocabulary/cpilevels.h"
 #include "vocabulary/mousetype.h"

@@ -2,7 +2,7 @@
 
 #include "common/systemlanguage.h"
 #include "config/paths.h"
-#include "common/logging.h"
+#include "vocabulary/logging.h"
 
 #include <QJsonDocument>
 #include <QJsonParseError>

@@ -1,7 +1,7 @@
 #include "shell/loadmessagedialog.h"
 
 #include "shell/stylesheets.h"
-#include "common/logging.h"
+#include "vocabulary/logging.h"
 
 #include <QLabel>
 #include <QTransform>

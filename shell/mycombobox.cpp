@@ -1,7 +1,7 @@
 #include "shell/mycombobox.h"
 
 #include "shell/stylesheets.h"
-#include "common/logging.h"
+#include "vocabulary/logging.h"
 
 #include <QHBoxLayout>
 #include <QKeyEvent>

@@ -3,7 +3,7 @@
 #include "vocabulary/cpilevels.h"
 #include "common/trace.h"
 #include "shell/stylesheets.h"
-#include "common/logging.h"
+#include "vocabulary/logging.h"
 
 #include <QMouseEvent>
 #include <QWheelEvent>

@@ -17,7 +17,7 @@
 #include "resources/tesselresources.h"
 #include "shell/stylesheets.h"
 #include "shell/tipsqueue.h"
-#include "common/logging.h"
+#include "vocabulary/logging.h"
 
 #include <QApplication>
 #include <QMainWindow>

@@ -1,7 +1,7 @@
 #include "shell/stylesheets.h"
 
 #include "vocabulary/mousetype.h"
-#include "common/logging.h"
+#include "vocabulary/logging.h"
 
 #include <QFile>
 

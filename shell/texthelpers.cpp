@@ -1,7 +1,7 @@
 #include "shell/texthelpers.h"
 
 #include "common/resultcodes.h"
-#include "common/logging.h"
+#include "vocabulary/logging.h"
 
 #include <QAbstractButton>
 #include <QCheckBox>

@@ -1,6 +1,6 @@
 #include "shell/tipsqueue.h"
 
-#include "common/logging.h"
+#include "vocabulary/logging.h"
 
 #include "config/coremetatypes.h"
 

@@ -2,7 +2,7 @@
 
 #include "common/trace.h"
 #include "shell/stylesheets.h"
-#include "common/logging.h"
+#include "vocabulary/logging.h"
 
 #include <QEvent>
 #include <QIntValidator>

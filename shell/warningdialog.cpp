@@ -10,7 +10,7 @@
 #include "config/staterecords.h"
 #include "vocabulary/modelpredicates.h"
 #include "shell/texthelpers.h"
-#include "common/logging.h"
+#include "vocabulary/logging.h"
 
 #include <QCheckBox>
 #include <QMap>

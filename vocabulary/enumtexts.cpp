@@ -1,6 +1,6 @@
 #include "vocabulary/enumtexts.h"
 
-#include "common/logging.h"
+#include "vocabulary/logging.h"
 
 #include "vocabulary/mousetype.h"
 #include "vocabulary/modelpredicates.h"

@@ -1,6 +1,6 @@
 #include "vocabulary/keyfunctionnames.h"
 
-#include "common/logging.h"
+#include "vocabulary/logging.h"
 
 #include "vocabulary/keyfunctions.h"
 #include "vocabulary/modelpredicates.h"

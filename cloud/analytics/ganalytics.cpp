@@ -1,6 +1,6 @@
 #include "cloud/analytics/ganalytics.h"
 
-#include "common/logging.h"
+#include "vocabulary/logging.h"
 
 #include "common/mainthreadinstance.h"
 

@@ -1,6 +1,6 @@
 #include "device/firmware/fwupdate.h"
 
-#include "common/logging.h"
+#include "vocabulary/logging.h"
 
 #include "device/firmware/bootprotocol.h"
 #include "device/firmware/firmwareimage.h"

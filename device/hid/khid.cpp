@@ -1,6 +1,6 @@
 #include "device/hid/khid.h"
 
-#include "common/logging.h"
+#include "vocabulary/logging.h"
 
 #include <QDebug>
 

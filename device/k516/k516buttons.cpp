@@ -1,6 +1,6 @@
 #include "device/k516/k516buttons.h"
 
-#include "common/logging.h"
+#include "vocabulary/logging.h"
 
 #include "config/keycodes.h"
 #include "vocabulary/mousetype.h"

@@ -1,6 +1,6 @@
 #include "device/k516/k516keyrecords.h"
 
-#include "common/logging.h"
+#include "vocabulary/logging.h"
 
 #include "vocabulary/enumtexts.h"
 

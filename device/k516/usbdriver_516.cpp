@@ -1,6 +1,6 @@
 #include "device/k516/usbdriver_516.h"
 
-#include "common/logging.h"
+#include "vocabulary/logging.h"
 
 #include "config/keycodes.h"
 

@@ -4,7 +4,7 @@
 
 #include "device/k516/usbdrivermanger_516.h"
 
-#include "common/logging.h"
+#include "vocabulary/logging.h"
 
 #include "device/k516/usbdrivermanger_516_parts.h"
 

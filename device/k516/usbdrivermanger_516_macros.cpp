@@ -3,7 +3,7 @@
 
 #include "device/k516/usbdrivermanger_516.h"
 
-#include "common/logging.h"
+#include "vocabulary/logging.h"
 
 #include "device/k516/usbdrivermanger_516_parts.h"
 

@@ -1,6 +1,6 @@
 #include "device/kr740/usbdriver740.h"
 
-#include "common/logging.h"
+#include "vocabulary/logging.h"
 
 #include "device/hid/hidparse.h"
 

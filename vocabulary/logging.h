@@ -1,6 +1,7 @@
 #pragma once
 
-// One logging category per subsystem. Code logs through the category of its
+// One logging category per subsystem; the names are shared by every folder,
+// so they sit at the bottom of the folder order with the vocabulary. Code logs through the category of its
 // folder: qCDebug(lcDevice) << ...; a failure is logged once, as a warning
 // with the value that failed, by the code that knows that value. Nothing is
 // written to standard output. The trace lines of common/trace.h keep the
@@ -8,7 +9,8 @@
 //
 //   tessel.device  device/ (but the HID layer), the managers and drivers
 //   tessel.hid     device/hid/: the HID backend, KHID, identifier texts
-//   tessel.config  config/ and vocabulary/: the configuration store
+//   tessel.config  config/, vocabulary/ and common/: the configuration store
+//                  and the shared helpers
 //   tessel.cloud   cloud/: requests and the analytics client
 //   tessel.ui      shell/, pages/, and the hooks from core to the UI
 

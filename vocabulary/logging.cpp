@@ -1,4 +1,4 @@
-#include "common/logging.h"
+#include "vocabulary/logging.h"
 
 Q_LOGGING_CATEGORY(lcDevice, "tessel.device")
 Q_LOGGING_CATEGORY(lcHid, "tessel.hid")
