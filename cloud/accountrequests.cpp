@@ -1,6 +1,6 @@
 #include "cloud/accountrequests.h"
 
-#include "cloud/cloudlog.h"
+#include "vocabulary/logging.h"
 #include "common/trace.h"
 #include "config/operatetoken.h"
 

@@ -1,6 +1,6 @@
 #include "cloud/backuprequests.h"
 
-#include "cloud/cloudlog.h"
+#include "vocabulary/logging.h"
 #include "cloud/ziparchive.h"
 
 #include <QFile>

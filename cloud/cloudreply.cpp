@@ -1,6 +1,6 @@
 #include "cloud/cloudreply.h"
 
-#include "common/jsonnumbers.h"
+#include "vocabulary/jsonnumbers.h"
 
 #include <QJsonDocument>
 #include <QJsonParseError>

@@ -1,6 +1,6 @@
 #include "cloud/cloudtransport.h"
 
-#include "cloud/cloudlog.h"
+#include "vocabulary/logging.h"
 #include "common/appsettings.h"
 #include "common/webaddress.h"
 
@@ -13,8 +13,6 @@
 #endif
 
 #include <atomic>
-
-Q_LOGGING_CATEGORY(lcCloud, "tessel.cloud")
 
 namespace {
 

@@ -1,6 +1,6 @@
 #include "cloud/khttp.h"
 
-#include "cloud/cloudlog.h"
+#include "vocabulary/logging.h"
 
 #include <QHttpMultiPart>
 #include <QNetworkReply>

@@ -1,6 +1,6 @@
 #include "cloud/kwebimage.h"
 
-#include "cloud/cloudlog.h"
+#include "vocabulary/logging.h"
 #include "cloud/khttp.h"
 
 #include <QCoreApplication>

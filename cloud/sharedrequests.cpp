@@ -1,6 +1,6 @@
 #include "cloud/sharedrequests.h"
 
-#include "cloud/cloudlog.h"
+#include "vocabulary/logging.h"
 #include "cloud/cloudreply.h"
 #include "config/operatetoken.h"
 

@@ -1,6 +1,6 @@
 #include "cloud/ziparchive.h"
 
-#include "cloud/cloudlog.h"
+#include "vocabulary/logging.h"
 #include "config/filehelpers.h"
 
 #include <QDir>

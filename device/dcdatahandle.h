@@ -37,7 +37,7 @@
 #include "config/mousekeystate.h"
 #include "config/mousesession.h"
 #include "config/records.h"
-#include "common/warningnumbers.h"
+#include "vocabulary/warnings.h"
 
 #include <QList>
 #include <QObject>

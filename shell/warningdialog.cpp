@@ -4,7 +4,7 @@
 #include "common/analyticssink.h"
 #include "common/appsettings.h"
 #include "common/urlopener.h"
-#include "common/warningnumbers.h"
+#include "vocabulary/warnings.h"
 #include "config/mouseconfigcontrol.h"
 #include "vocabulary/mousetype.h"
 #include "config/staterecords.h"

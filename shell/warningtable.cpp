@@ -1,6 +1,6 @@
 #include "shell/warningtable.h"
 
-#include "common/warningnumbers.h"
+#include "vocabulary/warnings.h"
 #include "vocabulary/mousetype.h"
 
 #include <QCoreApplication>

@@ -11,7 +11,8 @@
 //   tessel.hid     device/hid/: the HID backend, KHID, identifier texts
 //   tessel.config  config/, vocabulary/ and common/: the configuration store
 //                  and the shared helpers
-//   tessel.cloud   cloud/: requests and the analytics client
+//   tessel.cloud   cloud/: requests and the analytics client; no line of it
+//                  holds a password, a verification code or the login token
 //   tessel.ui      shell/, pages/, and the hooks from core to the UI
 
 #include <QLoggingCategory>

@@ -1,6 +1,6 @@
 #include "vocabulary/transfermodel.h"
 
-#include "common/jsonnumbers.h"
+#include "vocabulary/jsonnumbers.h"
 
 #include <QJsonValue>
 

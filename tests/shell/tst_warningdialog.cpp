@@ -2,7 +2,7 @@
 
 #include "common/appsettings.h"
 #include "common/dataroot.h"
-#include "common/warningnumbers.h"
+#include "vocabulary/warnings.h"
 #include "config/mouseconfigcontrol.h"
 #include "vocabulary/mousetype.h"
 #include "config/staterecords.h"

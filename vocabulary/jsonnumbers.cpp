@@ -1,4 +1,4 @@
-#include "common/jsonnumbers.h"
+#include "vocabulary/jsonnumbers.h"
 
 #include <cmath>
 #include <limits>
