@@ -34,3 +34,10 @@ void sendUIEventToGA(const QString &action, const QString &label, const QString 
     if (AnalyticsSink *sink = g_sink.load())
         sink->sendUIEvent(action, label, screenName);
 }
+
+void sendCategoryEventToGA(const QString &category, const QString &action, const QString &label,
+                           const QString &value)
+{
+    if (AnalyticsSink *sink = g_sink.load())
+        sink->sendCategoryEvent(category, action, label, value);
+}

@@ -25,6 +25,10 @@ public:
     // Category "UI事件", with the screen name as the event's value.
     virtual void sendUIEvent(const QString &action, const QString &label,
                              const QString &screenName) = 0;
+    // An event of its own category (the main window's "Navigation" events),
+    // with the value as text.
+    virtual void sendCategoryEvent(const QString &category, const QString &action,
+                                   const QString &label, const QString &value) = 0;
 };
 
 // Installs the receiver of usage events; nullptr removes it. Done on the main
@@ -42,3 +46,6 @@ void sendOperationEventToGA(const QString &action, const QString &label);
 void sendOperationEventToGA(const QString &action, const QString &label, const QString &forhead);
 // A user-interface event.
 void sendUIEventToGA(const QString &action, const QString &label, const QString &screenName);
+// An event of the given category.
+void sendCategoryEventToGA(const QString &category, const QString &action, const QString &label,
+                           const QString &value);

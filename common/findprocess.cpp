@@ -1,6 +1,7 @@
 #include "common/findprocess.h"
 
 #include "common/processlist.h"
+#include "common/programstarter.h"
 
 #include <QFileInfo>
 #include <QProcess>
@@ -33,7 +34,12 @@ bool FindProcess::isProcessRunning(const QString &name) const
 
 void killRestartHelper()
 {
-    endProgramProcesses(programFilePath(Program::Restarter));
+    ProgramStarter::instance()->endRunning(Program::Restarter);
+}
+
+bool startRestartHelper()
+{
+    return ProgramStarter::instance()->startDetached(Program::Restarter, QStringList());
 }
 
 bool startRestartHelper(const QString &path)

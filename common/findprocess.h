@@ -27,9 +27,13 @@ public:
 
 // Ends a restarter left over from a restart (every process of this user
 // running the restarter file beside the executable) and waits until it is
-// gone; returns at once when none runs.
+// gone; returns at once when none runs. Goes through ProgramStarter, so a
+// test's recording starter sees it instead.
 void killRestartHelper();
 
+// Starts the restarter beside the executable through ProgramStarter,
+// detached, without arguments. True when it could be started.
+bool startRestartHelper();
 // Starts the restarter at the given path detached, without arguments, with
 // its own folder as working folder. True when it could be started.
-bool startRestartHelper(const QString &path = programFilePath(Program::Restarter));
+bool startRestartHelper(const QString &path);

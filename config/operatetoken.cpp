@@ -61,3 +61,8 @@ bool OperateToken::SetNickName(const QString &nickName)
 {
     return m_ini.setValue(kNickNameKey, nickName);
 }
+
+bool OperateToken::clearAccount()
+{
+    return setEmptyTexts({kTokenKey, kEmailKey, kNickNameKey});
+}

@@ -27,4 +27,9 @@ public:
     Q_INVOKABLE bool SetToken(const QString &token);
     Q_INVOKABLE bool SetEmail(const QString &email);
     Q_INVOKABLE bool SetNickName(const QString &nickName);
+
+    // Logging out: empties the token, the e-mail and the nickname with one
+    // write of the file; every other key of "system.ini" (the PATH and SET
+    // groups among them) stays. False when the file could not be written.
+    bool clearAccount();
 };

@@ -2,8 +2,10 @@
 
 #include "common/programstarter.h"
 #include "restarter/rekindlelanguage.h"
+#include "shell/formchild.h"
+#include "shell/bottomwidget.h"
 #include "shell/loadmessagedialog.h"
-#include "shell/texthelpers.h"
+#include "shell/topwidget.h"
 
 #include <QAbstractButton>
 #include <QDebug>
@@ -17,45 +19,10 @@ namespace Rekindle {
 namespace {
 
 // A child of the form: its name, place and look.
-template<typename Widget>
-Widget *formChild(QWidget *parent, const char *name, const QRect &geometry,
-                  const QString &style = QString())
-{
-    auto *widget = new Widget(parent);
-    widget->setObjectName(QLatin1String(name));
-    widget->setGeometry(geometry);
-    widget->setStyleSheet(style);
-    return widget;
-}
-
 QWidget *plainWidget(QWidget *parent, const char *name, const QRect &geometry,
                      const QString &style = QString())
 {
     return formChild<QWidget>(parent, name, geometry, style);
-}
-
-// The title bar as far as the restarter shows it: its frame picture and the
-// login button, which carries the restarter's only text of its own.
-QWidget *topBar(QWidget *parent)
-{
-    QWidget *bar = plainWidget(parent, "Top_Widget", QRect(17, 16, 1168, 48));
-    plainWidget(bar, "widget", QRect(0, 0, 1168, 48),
-                QStringLiteral("border-image: url(:/pictures/pictures/zhu_shezhikuang_s.png);"));
-    auto *login = new QPushButton(bar);
-    login->setObjectName(QStringLiteral("LoginButton"));
-    login->setGeometry(903, 14, 121, 21);
-    login->setStyleSheet(QStringLiteral(
-        "QPushButton{background:transparent;border:none;font-size:15px;text-align:right;"
-        "color:#89b6ba;}QPushButton:hover{color:#BCBCBC;}"));
-    return bar;
-}
-
-QWidget *bottomBar(QWidget *parent)
-{
-    QWidget *bar = plainWidget(parent, "mBottomWidget", QRect(17, 665, 1168, 53));
-    plainWidget(bar, "backgroundWidget", QRect(0, 0, 1168, 53),
-                QStringLiteral("border-image: url(:/pictures/pictures/zhu_shezhikuang_x.png);"));
-    return bar;
 }
 
 } // namespace
@@ -89,25 +56,21 @@ void MainWindow::buildForm()
                               QStringLiteral("border-image: url(:/pictures/pictures/zhu_shezhikuang_z.png);"));
     auto *right = formChild<QLabel>(central, "label_3", QRect(1176, 36, 15, 661),
                                QStringLiteral("border-image: url(:/pictures/pictures/zhu_shezhikuang_y.png);"));
-    QWidget *top = topBar(central);
+    auto *top = formChild<TopWidget>(central, "Top_Widget", QRect(17, 16, 1168, 48));
     QWidget *title = plainWidget(central, "Title_Widget", QRect(0, 0, 1200, 64),
                                  QStringLiteral("QWidget#Title_Widget\n{\nbackground:transparent;\n"
                                                 "border:0px;\n}\n\t"));
-    QWidget *bottom = bottomBar(central);
+    auto *bottom = formChild<BottomWidget>(central, "mBottomWidget", QRect(17, 665, 1168, 53));
     setCentralWidget(central);
 
     for (QWidget *widget : {static_cast<QWidget *>(label), navigation,
-                            static_cast<QWidget *>(left), static_cast<QWidget *>(right), title, top,
-                            bottom})
+                            static_cast<QWidget *>(left), static_cast<QWidget *>(right), title,
+                            static_cast<QWidget *>(top), static_cast<QWidget *>(bottom)})
         widget->raise();
     setWindowTitle(tr("MainWindow"));
-    showLoginText();
-}
-
-void MainWindow::showLoginText()
-{
-    if (auto *login = findChild<QAbstractButton *>(QStringLiteral("LoginButton")))
-        setButtonTextElided(login, loginButtonText(), 1.0);
+    // The bars as their constructors leave them, but for the login text,
+    // which comes from the restarter's own translation file.
+    top->setLoginText(loginButtonText());
 }
 
 void MainWindow::timerEvent(QTimerEvent *event)

@@ -1,7 +1,7 @@
 #pragma once
 
 // The restarter's window: the main window's frame (background, side bands,
-// title and bottom bars) under the loading overlay, which turns until the
+// the main window's own title and bottom bars) under the loading overlay, which turns until the
 // process ends. One second after it was built it ends the running main
 // program, then starts it again from beside its own executable, once. The
 // restarter never ends by itself: the new main program ends it.
@@ -35,7 +35,6 @@ protected:
 
 private:
     void buildForm();
-    void showLoginText();
 
     int m_timerId = 0;
     LoadMessageDialog *m_overlay = nullptr;

@@ -1,11 +1,23 @@
 #include "cloud/analytics/ganalytics.h"
+#include "common/appsettings.h"
+#include "common/terminationsignals.h"
+#include "shell/mainwindow.h"
 #include "shell/startup.h"
 
-// The main window is not part of the program yet: the start-up ends after
-// the application is named (runTesselDriver without a window), with status 0.
 int main(int argc, char *argv[])
 {
     StartupHooks hooks;
-    hooks.createServices = [] { GAnalytics::init()->setSendInterval(5000); };
+    hooks.createServices = [] {
+        GAnalytics *analytics = GAnalytics::init();
+        analytics->setTrackingID(AppSettings::current().analyticsPropertyId);
+        analytics->setSendInterval(5000);
+    };
+    hooks.createMainWindow = []() -> QMainWindow * {
+        auto *window = new MainWindow;
+        // A request of the system to end (logout, a terminal's interrupt)
+        // takes the same way out as the tray's exit.
+        runOnTerminationSignals(window, [window] { window->on_exitAppAction(); });
+        return window;
+    };
     return runTesselDriver(argc, argv, hooks);
 }

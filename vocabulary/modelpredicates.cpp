@@ -86,3 +86,17 @@ bool isBatteryLevelExact(int mouseType, int firmwareVersion)
 {
     return mouseType == KR740Q || (mouseType == KR740 && firmwareVersion >= 32);
 }
+
+quint32 oldestWorkingFirmware(int mouseType)
+{
+    if (isK516C(mouseType))
+        return 0x206;
+    if (isK516LineButK516C(mouseType) && mouseType != KR64 && mouseType != K420)
+        return 0x110;
+    return 0;
+}
+
+bool isFirmwareTooOld(int mouseType, quint32 version)
+{
+    return version < oldestWorkingFirmware(mouseType);
+}

@@ -46,6 +46,13 @@ bool hasScreen(int mouseType);                // 10, 11, 19
 int screenWidth(int mouseType);               // 128 on the KR610, else 64; 0 without
 int screenHeight(int mouseType);              // 32 on the KR610, else 48; 0 without
 
+// The oldest firmware a model works with: 0x206 for the K516C, 0x110 for
+// the other models of its line but the KR64 and K420; 0 (no minimum) for
+// every other type.
+quint32 oldestWorkingFirmware(int mouseType);
+// Whether the firmware version is older than the model works with.
+bool isFirmwareTooOld(int mouseType, quint32 version);
+
 // Whether a product id is the receiver id of a model of the table.
 bool isReceiverProductId(quint16 productId);
 

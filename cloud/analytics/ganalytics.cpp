@@ -463,3 +463,9 @@ void GAnalytics::componentComplete()
 }
 
 #include "ganalytics.moc"
+
+void GAnalytics::sendCategoryEvent(const QString &category, const QString &action,
+                                   const QString &label, const QString &value)
+{
+    sendEvent(category, action, label, QVariant(value));
+}

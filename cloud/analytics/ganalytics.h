@@ -90,6 +90,9 @@ public:
     // an empty text (so "ev" is present and empty).
     void sendOperationEvent(const QString &action, const QString &label,
                             const QString &forhead) override;
+    // sendEvent with the value as a text.
+    void sendCategoryEvent(const QString &category, const QString &action, const QString &label,
+                           const QString &value) override;
 
     // QQmlParserStatus: in a QML context the client would use the engine's
     // network access manager; this program creates none.

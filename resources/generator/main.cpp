@@ -22,6 +22,7 @@ int main(int argc, char *argv[])
     ok = generateKr610ScreenPictures(output, entries) && ok;
     ok = generateShellPictures(output, entries) && ok;
     ok = generateFramePictures(output, entries) && ok;
+    ok = generateWindowPictures(output, entries) && ok;
     ok = generateRestarterTexts(output, entries) && ok;
     ok = writeResourceList(arguments.at(2), entries) && ok;
     if (!ok) {

@@ -48,6 +48,10 @@ bool generateShellPictures(const QDir &output, QList<ResourceEntry> &entries);
 // minimise and close buttons and the program icon (pictures_frame.cpp).
 bool generateFramePictures(const QDir &output, QList<ResourceEntry> &entries);
 
+// The pictures of the main window's own parts: the bottom bar's logo
+// (pictures_window.cpp).
+bool generateWindowPictures(const QDir &output, QList<ResourceEntry> &entries);
+
 // The restarter's texts, language/translate.json, listed as
 // ":/language/translate.json" (restartertexts.cpp). False when the file could
 // not be written.

@@ -42,6 +42,11 @@ public:
     {
         emit noted(QStringLiteral("ui %1").arg(action));
     }
+    void sendCategoryEvent(const QString &category, const QString &action, const QString &,
+                           const QString &) override
+    {
+        emit noted(QStringLiteral("%1 %2").arg(category, action));
+    }
 
 signals:
     void noted(const QString &event);

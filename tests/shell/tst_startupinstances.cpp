@@ -92,16 +92,29 @@ private slots:
         QCOMPARE(everythingBelow(root, log), before);
 
         // A killed instance leaves its lock and socket behind; they do not
-        // block the next start, which runs through (status 0).
+        // block the next start, which builds its window and stays until the
+        // system asks it to end (status 0).
         ::kill(pid_t(first.processId()), SIGKILL);
         QVERIFY(first.waitForFinished());
-        const Run next = runProgram({"-d"});
-        QCOMPARE(next.exitCode, 0);
-        QCOMPARE(next.standardOutput, QByteArray());
-        const QStringList logs = QDir(getApplicationDirPath() + "/Log").entryList(QDir::Files);
-        QCOMPARE(logs.size(), 1);
-        const QByteArray lines = FileTest::readBytes(getApplicationDirPath() + "/Log/" + logs.first());
-        QVERIFY(lines.contains(": 检测进程是否在运行\n"));
+        QProcess next;
+        next.start(QStringLiteral(TESSEL_MAIN_PROGRAM), {"-d"});
+        auto endNext = qScopeGuard([&next] {
+            next.kill();
+            next.waitForFinished();
+        });
+        const QString logFolder = getApplicationDirPath() + "/Log";
+        auto logLines = [&logFolder] {
+            const QStringList logs = QDir(logFolder).entryList(QDir::Files);
+            return logs.size() == 1 ? FileTest::readBytes(logFolder + "/" + logs.first()) : QByteArray();
+        };
+        QTRY_VERIFY_WITH_TIMEOUT(logLines().contains("MainWindow currentThread"), 20000);
+        next.terminate();
+        QVERIFY(next.waitForFinished(15000));
+        QCOMPARE(next.exitStatus(), QProcess::NormalExit);
+        QCOMPARE(next.exitCode(), 0);
+        QCOMPARE(next.readAllStandardOutput(), QByteArray());
+        QCOMPARE(QDir(logFolder).entryList(QDir::Files).size(), 1);
+        QVERIFY(logLines().contains(": 检测进程是否在运行\n"));
         QVERIFY(QFileInfo::exists(getApplicationDirPath() + "/Language/translate.json"));
         qunsetenv("TESSEL_INSTANCE_LOG");
     }

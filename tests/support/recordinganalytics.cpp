@@ -18,14 +18,21 @@ void RecordingAnalytics::sendOperationEvent(const QString &action, const QString
                                             const QString &forhead)
 {
     QMutexLocker lock(&m_mutex);
-    m_events.append({Event::Operation, action, label, forhead, QThread::currentThread()});
+    m_events.append({Event::Operation, action, label, forhead, QThread::currentThread(), QString()});
 }
 
 void RecordingAnalytics::sendUIEvent(const QString &action, const QString &label,
                                      const QString &screenName)
 {
     QMutexLocker lock(&m_mutex);
-    m_events.append({Event::UI, action, label, screenName, QThread::currentThread()});
+    m_events.append({Event::UI, action, label, screenName, QThread::currentThread(), QString()});
+}
+
+void RecordingAnalytics::sendCategoryEvent(const QString &category, const QString &action,
+                                           const QString &label, const QString &value)
+{
+    QMutexLocker lock(&m_mutex);
+    m_events.append({Event::Category, action, label, value, QThread::currentThread(), category});
 }
 
 QList<RecordingAnalytics::Event> RecordingAnalytics::events() const

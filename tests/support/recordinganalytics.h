@@ -17,12 +17,15 @@ class RecordingAnalytics : public AnalyticsSink
 public:
     struct Event
     {
-        enum Kind { Operation, UI };
+        enum Kind { Operation, UI, Category };
         Kind kind;
         QString action;
         QString label;
-        QString extra; // the forhead of an operation event, the screen name of a UI event
+        // The forhead of an operation event, the screen name of a UI event,
+        // the value of a category event.
+        QString extra;
         QThread *thread;
+        QString category; // of a category event
     };
 
     RecordingAnalytics();
@@ -35,6 +38,8 @@ public:
                             const QString &forhead) override;
     void sendUIEvent(const QString &action, const QString &label,
                      const QString &screenName) override;
+    void sendCategoryEvent(const QString &category, const QString &action, const QString &label,
+                           const QString &value) override;
 
     QList<Event> events() const;
     void clear();

@@ -1,0 +1,51 @@
+#include "shell/formchild.h"
+#include "shell/bottomwidget.h"
+
+#include "config/mousetype.h"
+#include "shell/stylesheets.h"
+#include "shell/uilog.h"
+
+#include <QLabel>
+
+BottomWidget::BottomWidget(QWidget *parent)
+    : QWidget(parent)
+{
+    buildForm();
+}
+
+void BottomWidget::buildForm()
+{
+    if (objectName().isEmpty())
+        setObjectName(QStringLiteral("BottomWidget"));
+    resize(1168, 53);
+    setWindowTitle(QStringLiteral("Form"));
+    formChild<QWidget>(this, "backgroundWidget", QRect(0, 0, 1168, 53),
+                       QStringLiteral("#backgroundWidget{border-image: url(:/pictures/pictures/zhu_shezhikuang_x.png);}"));
+    formChild<QWidget>(this, "widget", QRect(50, 12, 32, 28),
+                       QStringLiteral("#widget{border-image: url(:/pictures/pictures/zhu_logo_bottom.png);}"));
+    m_modelLabel = formChild<QLabel>(this, "MouseTitleLabel", QRect(90, 18, 70, 20),
+                                     getHighlightLabelStyleSheet());
+    // Two short marks that set the model name off from the rest of the bar.
+    formChild<QWidget>(this, "widget_2", QRect(170, 22, 2, 12),
+                       QStringLiteral("#widget_2{background-color:#0c2f36;}"));
+    formChild<QWidget>(this, "widget_3", QRect(910, 22, 2, 12),
+                       QStringLiteral("#widget_3{background-color:#0c2f36;}"));
+    m_configPanel = formChild<QWidget>(this, "mBottomWidget", QRect(930, 16, 265, 23), QString());
+}
+
+void BottomWidget::setModelName(int mouseType)
+{
+    m_modelLabel->setText(getMouseTypeFolderName(mouseType).toUpper());
+}
+
+void BottomWidget::on_setConfigName(const QString &configName)
+{
+    m_configName = configName;
+    qCDebug(lcUi) << "BottomWidget::on_setConfigName" << configName;
+}
+
+void BottomWidget::setShareListOpen(bool open)
+{
+    m_shareListOpen = open;
+    emit sig_shareWidgetStatusChange(open);
+}

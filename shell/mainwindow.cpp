@@ -1,0 +1,277 @@
+#include "shell/mainwindow.h"
+
+#include "cloud/analyticseventnames.h"
+#include "common/gsmtipsctl.h"
+#include "common/programstarter.h"
+#include "common/qprogressindicatorctl.h"
+#include "common/trace.h"
+#include "common/urlopener.h"
+#include "device/checkdevice.h"
+#include "device/dcdatahandle.h"
+#include "shell/bottomwidget.h"
+#include "shell/busyspinner.h"
+#include "shell/deviceinexistencewidget.h"
+#include "shell/gsmwidgettips.h"
+#include "shell/loadmessagedialog.h"
+#include "shell/navigationbar.h"
+#include "shell/titlewidget.h"
+#include "shell/topwidget.h"
+#include "shell/uilog.h"
+
+#include <QAction>
+#include <QCloseEvent>
+#include <QCoreApplication>
+#include <QIcon>
+#include <QMenu>
+#include <QStackedWidget>
+#include <QThread>
+#include <QTimerEvent>
+
+namespace {
+
+const QString kProgramIcon = QStringLiteral(":/pictures/pictures/128-128.png");
+const QColor kSpinnerColour(QStringLiteral("#08d7f5"));
+constexpr int kSpinnerDelayMs = 100;
+
+} // namespace
+
+MainWindow::MainWindow(QWidget *parent)
+    : MainWindow(MainWindowServices(), parent)
+{
+}
+
+MainWindow::MainWindow(const MainWindowServices &services, QWidget *parent)
+    : QMainWindow(parent)
+    , m_services(services)
+{
+    if (m_services.programStarter)
+        ProgramStarter::setInstance(m_services.programStarter);
+    if (m_services.urlOpener)
+        UrlOpener::setInstance(m_services.urlOpener);
+
+    m_ui.setupUi(this);
+    attachServices();
+    setWindowTitle(tr("K420鼠标驱动"));
+
+    m_ui.mBottomWidget->setShareListOpen(false);
+    m_ui.stackedWidget->setCurrentIndex(PageSupport);
+    m_ui.navigationWidget->setCurrentButton(NavigationSupport);
+
+    createTrayActions();
+    createTrayMenu();
+    createTray();
+
+    m_loadingOverlay = new LoadMessageDialog(this);
+    m_loadingOverlay->move(0, 0);
+    m_loadingOverlay->slot_StopLoadingDialog();
+
+    initMouseDataHandle();
+    setWindowIcon(QIcon(kProgramIcon));
+    setWindowFlags(Qt::Window | Qt::FramelessWindowHint | Qt::WindowSystemMenuHint
+                   | Qt::WindowMinimizeButtonHint | Qt::WindowMaximizeButtonHint);
+
+    connectPageSignals();
+    m_ui.Top_Widget->setUserName(false, QString());
+    initCheckDevice();
+    initDeviceInexistenceWidget();
+    m_ui.mTraditionConfigView->hide();
+    connectWorkerSignals();
+
+    if (checkTokenIsExit()) {
+        printTimeDebug(QStringLiteral("TokenIsExit"));
+        refreshUserHeader();
+    }
+    m_ui.navigationWidget->show();
+    killRestartHelper();
+    connectBars();
+    qCDebug(lcUi) << "MainWindow currentThread" << QThread::currentThread();
+    installEventFilter(this);
+    m_ui.Title_Widget->installEventFilter(this);
+}
+
+MainWindow::~MainWindow()
+{
+    stopBatteryPoll();
+    stopWorkerThreads();
+    delete m_trayMenu;
+    if (m_services.programStarter && ProgramStarter::instance() == m_services.programStarter)
+        ProgramStarter::setInstance(nullptr);
+    if (m_services.urlOpener && UrlOpener::instance() == m_services.urlOpener)
+        UrlOpener::setInstance(nullptr);
+}
+
+void MainWindow::attachServices()
+{
+    GSMTipsCtl::instance()->setTipsWidget(m_ui.mTipsWidget);
+    QProgressIndicatorCtl::instance()->attachIndicator(m_ui.mIndicatorWidget);
+    m_ui.mIndicatorWidget->setDisplayedWhenStopped(false);
+    m_ui.mIndicatorWidget->setAnimationDelay(kSpinnerDelayMs);
+    m_ui.mIndicatorWidget->setColor(kSpinnerColour);
+}
+
+void MainWindow::stopWorkerThreads()
+{
+    if (m_threadsStopped)
+        return;
+    m_threadsStopped = true;
+    // The poll timer was started before the poller moved to its thread; its
+    // stop there runs after the move has taken the timer along.
+    if (m_checkDevice)
+        QMetaObject::invokeMethod(m_checkDevice, &CheckDevice::stopTheTimer, Qt::BlockingQueuedConnection);
+    // The poller first, so no arrival reaches a device thread that is
+    // ending; the device thread's wait lets an update in progress finish.
+    for (QThread *thread : {m_pollerThread, m_deviceThread}) {
+        if (!thread)
+            continue;
+        thread->quit();
+        thread->wait();
+        delete thread;
+    }
+    m_pollerThread = nullptr;
+    m_deviceThread = nullptr;
+}
+
+QWidget *MainWindow::page(MainWindowPage page) const
+{
+    return page >= 0 && page < kMainWindowPageCount ? m_ui.pages[page] : nullptr;
+}
+
+// --- Workers --------------------------------------------------------------------
+
+void MainWindow::initMouseDataHandle()
+{
+    DeviceClock &clock = m_services.deviceClock ? *m_services.deviceClock : DeviceClock::system();
+    m_dataHandle = new DCDataHandle(clock);
+    if (m_services.managerFactory)
+        m_dataHandle->setManagerFactory(m_services.managerFactory);
+    m_deviceThread = new QThread;
+    m_deviceThread->setObjectName(QStringLiteral("device"));
+    m_dataHandle->moveToThread(m_deviceThread);
+    connect(m_deviceThread, &QThread::finished, m_dataHandle, &QObject::deleteLater);
+    m_deviceThread->start(QThread::InheritPriority);
+}
+
+void MainWindow::initCheckDevice()
+{
+    m_checkDevice = m_services.pollerIds
+                        ? new CheckDevice(m_services.pollerIds->vendorId, m_services.pollerIds->priorityList)
+                        : new CheckDevice;
+    m_pollerThread = new QThread;
+    m_pollerThread->setObjectName(QStringLiteral("poller"));
+    m_checkDevice->moveToThread(m_pollerThread);
+    connect(m_pollerThread, &QThread::finished, m_checkDevice, &QObject::deleteLater);
+    m_pollerThread->start(QThread::InheritPriority);
+}
+
+void MainWindow::initDeviceInexistenceWidget()
+{
+    m_noDevicePage = new DeviceInexistenceWidget(this);
+    connect(m_noDevicePage, &DeviceInexistenceWidget::sig_closeWindow, this,
+            &MainWindow::slot_needDeviceDialogClienk);
+    m_noDevicePage->move(0, 0);
+    needDeviceDialogShow();
+}
+
+// --- Tray -------------------------------------------------------------------------
+
+void MainWindow::createTrayActions()
+{
+    m_showAction = new QAction(tr("显示主窗口"), this);
+    connect(m_showAction, &QAction::triggered, this, &MainWindow::on_showMainAction);
+    m_exitAction = new QAction(tr("退出"), this);
+    connect(m_exitAction, &QAction::triggered, this, &MainWindow::on_exitAppAction);
+}
+
+void MainWindow::createTrayMenu()
+{
+    m_trayMenu = new QMenu;
+    m_trayMenu->addAction(m_showAction);
+    m_trayMenu->addSeparator();
+    m_trayMenu->addAction(m_exitAction);
+}
+
+void MainWindow::createTray()
+{
+    m_tray = m_services.makeTray ? m_services.makeTray(this) : createDesktopTray(this);
+    m_tray->setContextMenu(m_trayMenu);
+    m_tray->setIcon(QIcon(kProgramIcon));
+    m_tray->setToolTip(tr("K420鼠标驱动"));
+    connect(m_tray, &SystemTray::activated, this, &MainWindow::on_activatedSysTrayIcon);
+    m_tray->setVisible(true);
+}
+
+void MainWindow::hideToTray()
+{
+    if (m_tray->isAvailable())
+        hide();
+    else
+        on_exitAppAction();
+}
+
+// --- Window and tray slots ------------------------------------------------------
+
+void MainWindow::closeEvent(QCloseEvent *event)
+{
+    event->ignore();
+    hideToTray();
+}
+
+void MainWindow::slot_quitButton_clicked()
+{
+    sendNavigationEventToGA(QStringLiteral("关闭"), AnalyticsEventNames::Normal);
+    hideToTray();
+}
+
+void MainWindow::slot_MinimumButton_clicked()
+{
+    sendNavigationEventToGA(QStringLiteral("最小化"), AnalyticsEventNames::Normal);
+    minimizeWindow();
+}
+
+void MainWindow::minimizeWindow()
+{
+    qCDebug(lcUi) << "ChangeEvent" << windowState();
+    showMinimized();
+}
+
+void MainWindow::on_activatedSysTrayIcon(QSystemTrayIcon::ActivationReason reason)
+{
+    if (reason != QSystemTrayIcon::Trigger)
+        return;
+    activateWindow();
+    showNormal();
+}
+
+void MainWindow::on_showMainAction()
+{
+    raise();
+    showNormal();
+}
+
+void MainWindow::on_exitAppAction()
+{
+    QCoreApplication::exit(0);
+}
+
+void MainWindow::slot_needDeviceDialogClienk()
+{
+    on_exitAppAction();
+}
+
+bool MainWindow::eventFilter(QObject *watched, QEvent *event)
+{
+    if (event->type() == QEvent::MouseButtonRelease
+        && m_ui.stackedWidget->currentIndex() == PageMainSetting) {
+        // The main settings page takes the release for its CPI page once it
+        // lands (passMouseReleaseToCPIPage).
+        qCDebug(lcUi) << "123456789";
+    }
+    return QMainWindow::eventFilter(watched, event);
+}
+
+void MainWindow::timerEvent(QTimerEvent *event)
+{
+    if (event->timerId() == m_batteryTimerId)
+        emit sig_GetBatteryPower();
+    QMainWindow::timerEvent(event);
+}

@@ -1,0 +1,111 @@
+// Configurations: selecting one (always through the configuration
+// controller, which owns the session), the device worker's current
+// configuration, the file controllers' change notices, and the seams of the
+// share flows and the button dialog.
+
+#include "shell/mainwindow.h"
+
+#include "config/mouseconfigcontrol.h"
+#include "shell/bottomwidget.h"
+#include "shell/loadmessagedialog.h"
+#include "shell/uilog.h"
+
+namespace {
+
+MouseConfigControl *controller()
+{
+    return MouseConfigControl::instance();
+}
+
+} // namespace
+
+void MainWindow::slot_changeConfigById(TransferModel model, bool writeToMouse)
+{
+    MouseConfigControl *control = controller();
+    const int id = model.localId;
+    if (!MouseConfigControl::configIdExists(id, control->getMouseType())) {
+        qCDebug(lcUi) << "error : 未找到该配置,id:" << id;
+        return;
+    }
+    if (writeToMouse)
+        emit sig_LoadFileAndeWriteIntoMouse(id);
+    control->setSelectConfigId(id);
+    m_ui.mBottomWidget->on_setConfigName(model.configName);
+    // The local configuration list selects the row of that name, and the
+    // main settings page shows the id, here once they land
+    // (selectItemByTitle, setMainSettingConfigNumber).
+}
+
+void MainWindow::slot_itemClicked(TransferModel model)
+{
+    slot_changeConfigById(model, true);
+}
+
+void MainWindow::applyCurrentConfigure(int configNumber)
+{
+    // The main settings page shows the number here once it lands
+    // (setMainSettingConfigNumber).
+    MouseConfigControl *control = controller();
+    if (configNumber != control->getSelectConfigId())
+        control->selectConfigById(configNumber, false);
+}
+
+void MainWindow::slot_selectConfigFromIni()
+{
+    controller()->selectConfigFromIni(true, true);
+}
+
+void MainWindow::slot_configFileChange()
+{
+    qCDebug(lcUi) << "MainWindow::slot_configFileChange()";
+    // The local configuration list refills here once it lands
+    // (updateWidgetData with the current type and 0).
+}
+
+void MainWindow::slot_macroFileChange()
+{
+    qCDebug(lcUi) << "宏文件变动,刷新列表";
+}
+
+void MainWindow::slot_oledFileChange()
+{
+    qCDebug(lcUi) << "OLED文件变动，刷新列表";
+    // The main settings page shows the id here once it lands.
+    emit sig_LoadCurrentConfigImage(QString::number(controller()->getSelectConfigId()));
+}
+
+void MainWindow::slot_shareWidgetStatusChange(bool status)
+{
+    // The local configuration list slides in and out once it lands
+    // (showWithAnimation, hideWithAnimation).
+    m_ui.mTraditionConfigView->setVisible(status);
+}
+
+void MainWindow::slot_AutoLoadingForAWhile()
+{
+    m_loadingOverlay->startLoadingForAWhile();
+}
+
+void MainWindow::slot_shareOled(QString configNumber)
+{
+    qCDebug(lcUi) << "slot_shareOled: sharing screen pictures is not part of the program yet"
+                  << configNumber;
+}
+
+void MainWindow::slot_showShareCenter(int type)
+{
+    qCDebug(lcUi) << "slot_showShareCenter: the shared-configuration centre is not part of the "
+                     "program yet" << type;
+}
+
+void MainWindow::slot_shareFromMacroView(QString macroFilePath)
+{
+    qCDebug(lcUi) << "slot_shareFromMacroView: sharing macros is not part of the program yet"
+                  << macroFilePath;
+}
+
+void MainWindow::slot_showKeySettingDialog(KeyEnumList key, MouseKeyStringState state, QString text)
+{
+    qCDebug(lcUi) << "slot_showKeySettingDialog: the button dialog is not part of the program yet"
+                  << int(key) << int(state) << text;
+}

@@ -1,0 +1,78 @@
+// The window's connection table: the bars, the device worker and the
+// presence poller, the configuration controller. Every connection between
+// the window and a worker is automatic or queued (the worker lives on its
+// own thread), made with function pointers after the worker was moved.
+//
+// A page that replaces its placeholder adds its rows in connectPageSignals:
+// its change signals to the device worker's slots, the worker's refresh
+// signals to its slots, and its requests to the window's slots.
+
+#include "shell/mainwindow.h"
+
+#include "config/mouseconfigcontrol.h"
+#include "device/checkdevice.h"
+#include "device/dcdatahandle.h"
+#include "shell/bottomwidget.h"
+#include "shell/loadmessagedialog.h"
+#include "shell/navigationbar.h"
+#include "shell/topwidget.h"
+
+void MainWindow::connectPageSignals()
+{
+    // A warning the window raises itself runs its dialog at once: the
+    // raising slot goes on after the answer.
+    connect(this, &MainWindow::sig_WarningTypeOnMainWindow, this, &MainWindow::slot_showWarningDialog,
+            Qt::DirectConnection);
+}
+
+void MainWindow::connectWorkerSignals()
+{
+    DCDataHandle *facade = m_dataHandle;
+    connect(facade, &DCDataHandle::sig_ShowWarningDialog, this, &MainWindow::slot_showWarningDialog,
+            Qt::QueuedConnection);
+    connect(facade, &DCDataHandle::sig_VersionNumber, this, &MainWindow::slot_GetCurrentFirmVersion);
+    connect(this, &MainWindow::sig_LoadFileAndeWriteIntoMouse, facade,
+            &DCDataHandle::slot_LoadLocalConfigFileAndWriteIntoMouse, Qt::QueuedConnection);
+    connect(this, &MainWindow::sig_LoadCurrentConfigImage, facade, &DCDataHandle::slot_WriteImageToMouse);
+    connect(facade, &DCDataHandle::sig_SetCurrentConfigure, this, &MainWindow::applyCurrentConfigure,
+            Qt::QueuedConnection);
+    connect(facade, &DCDataHandle::sig_startCode, this, &MainWindow::slot_startCode);
+    connect(facade, &DCDataHandle::sig_finishCode, this, &MainWindow::slot_finishCode);
+    connect(this, &MainWindow::sig_OpenDevice, facade, &DCDataHandle::slot_OpenDevice);
+    connect(facade, &DCDataHandle::sig_OpenDeviceResult, this, &MainWindow::slot_OpenDeviceResult);
+    connect(this, &MainWindow::sig_ResetAllConfigFile, facade, &DCDataHandle::slot_ResetConfigToOriginal);
+    connect(facade, &DCDataHandle::sig_BatteryPower, this, &MainWindow::slot_BatteryPower);
+    connect(facade, &DCDataHandle::sig_ShowLoadingDialog, m_loadingOverlay,
+            &LoadMessageDialog::slot_StartLoadingDialog);
+    connect(facade, &DCDataHandle::sig_EndLoadingDialog, m_loadingOverlay,
+            &LoadMessageDialog::slot_StopLoadingDialog);
+    connect(this, &MainWindow::sig_DissMissAllThings, facade, &DCDataHandle::destroyUselessThings);
+    connect(facade, &DCDataHandle::sig_RemoveReloadWidget, this, &MainWindow::sig_RemoveReloadWidget);
+    connect(facade, &DCDataHandle::sig_ShowUpdateWidget, this, &MainWindow::slot_ShowUpdateFirmwareWidget);
+    // The pairing requests (sig_startCode, sig_stopCode) and the battery
+    // request (sig_GetBatteryPower) reach the worker once its receiver-line
+    // slots land.
+
+    CheckDevice *poller = m_checkDevice;
+    connect(poller, &CheckDevice::sigFound, this, &MainWindow::slot_WarningDeviceNotInsert);
+    connect(facade, &DCDataHandle::sig_StartCheckDeviceTimer, poller, &CheckDevice::startTheTimer);
+    connect(facade, &DCDataHandle::sig_StopCheckDeviceTimer, poller, &CheckDevice::stopTheTimer);
+    connect(poller, &CheckDevice::sigBlootDescriptor, this, &MainWindow::slot_SetZemkoMouseBooltDescriptor);
+
+    connect(m_ui.mBottomWidget, &BottomWidget::sig_shareWidgetStatusChange, this,
+            &MainWindow::slot_shareWidgetStatusChange);
+    MouseConfigControl *control = MouseConfigControl::instance();
+    // Automatic: the device thread selects too (after "保留"), and the slot
+    // touches widgets.
+    connect(control, &MouseConfigControl::sig_selectConfigByModel, this, &MainWindow::slot_changeConfigById);
+    connect(control, &MouseConfigControl::sig_configFileChange, this, &MainWindow::slot_configFileChange);
+}
+
+void MainWindow::connectBars()
+{
+    connect(m_ui.navigationWidget, &NavigationBar::sig_buttonBePressed, this,
+            &MainWindow::slot_NavigationButtonBePressed);
+    connect(m_ui.Top_Widget, &TopWidget::sig_MinimalButtonClicked, this, &MainWindow::slot_MinimumButton_clicked);
+    connect(m_ui.Top_Widget, &TopWidget::sig_QuitButtonClicked, this, &MainWindow::slot_quitButton_clicked);
+    connect(m_ui.Top_Widget, &TopWidget::sig_LoginButtonClicked, this, &MainWindow::slot_LoginButton_clicked);
+}

@@ -1,0 +1,183 @@
+// The main window's answers to the presence poller and the device worker:
+// arrival and removal, the open result, the firmware version, the battery,
+// reset and restart.
+
+#include "shell/mainwindow.h"
+
+#include "cloud/analyticseventnames.h"
+#include "common/programnames.h"
+#include "common/trace.h"
+#include "config/mouseconfigcontrol.h"
+#include "device/checkdevice.h"
+#include "device/dcdatahandle.h"
+#include "device/modelpredicates.h"
+#include "common/warningnumbers.h"
+#include "shell/bottomwidget.h"
+#include "shell/deviceinexistencewidget.h"
+#include "shell/navigationbar.h"
+#include "shell/topwidget.h"
+#include "shell/uilog.h"
+
+#include <QMetaObject>
+#include <QStackedWidget>
+
+namespace {
+
+const QString kVersionType = QStringLiteral("k420");
+
+int currentMouseType()
+{
+    const MouseConfigControl *control = MouseConfigControl::instance();
+    return control ? control->getMouseType() : 0;
+}
+
+} // namespace
+
+bool MainWindow::isProgramRunning(const QString &name) const
+{
+    return m_services.isProgramRunning ? m_services.isProgramRunning(name)
+                                       : m_processFinder.isProcessRunning(name);
+}
+
+bool MainWindow::checkIsMordaiMouseEnter(uint pid) const
+{
+    if (pid != kSecondBrandBootProductId)
+        return false;
+    const bool updaterRuns = isProgramRunning(programName(Program::Updater));
+    qCDebug(lcUi) << "checkIsMordaiMouseEnter" << !updaterRuns;
+    return !updaterRuns;
+}
+
+void MainWindow::slot_WarningDeviceNotInsert(bool isfind, uint Pid, uint Vid)
+{
+    m_versionCheckRequested = false;
+    qCDebug(lcUi) << "slot_WarningDeviceNotInsert";
+    qCDebug(lcUi) << "=======================";
+    qCDebug(lcUi).noquote() << QString::asprintf("vid %x, pid %x ", Vid, Pid);
+    m_currentProductId = USHORT(Pid);
+
+    if (isfind) {
+        const bool bootLoader = Pid == kBootLoaderProductId && !m_dataHandle->isUpdatingFirmware();
+        if (bootLoader || checkIsMordaiMouseEnter(Pid)) {
+            slot_ShowUpdateFirmwareWidget(true, true, m_bootModeMouseType, true);
+            return;
+        }
+        ++m_insertCount;
+        if (m_insertCount >= kInsertLimit) {
+            m_noDevicePage->setPageHidden(true);
+            emit sig_WarningTypeOnMainWindow(WarningRestartDriver);
+            return;
+        }
+        emit sig_OpenDevice(Pid, Vid);
+        return;
+    }
+
+    stopBatteryPoll();
+    if (m_ui.stackedWidget->currentIndex() == PageCode) {
+        emit sig_stopCode();
+        m_ui.stackedWidget->setCurrentIndex(PageShare);
+        m_ui.navigationWidget->show();
+    }
+    emit sig_RemoveReloadWidget();
+    emit sig_CloseDialog();
+    needDeviceDialogShow();
+    emit sig_DissMissAllThings();
+}
+
+void MainWindow::slot_SetZemkoMouseBooltDescriptor(int mouseType)
+{
+    qCDebug(lcUi) << "slot_SetZemkoMouseBooltDescriptor" << mouseType;
+    m_bootModeMouseType = mouseType;
+}
+
+void MainWindow::needDeviceDialogShow()
+{
+    m_noDevicePage->setPageHidden(false);
+    sendNavigationEventToGA(pageNameOf(NavigationSupport) + AnalyticsEventNames::ButtonSuffix,
+                            AnalyticsEventNames::Normal);
+    switchToNavigationPage(NavigationSupport);
+    m_firmwareVersion = 0;
+}
+
+void MainWindow::slot_OpenDeviceResult(bool result, int mouseType, bool isWireless)
+{
+    qCDebug(lcUi) << "slot_OpenDeviceResult" << result;
+    if (!result)
+        return;
+    MouseConfigControl *control = MouseConfigControl::instance();
+    control->settingUpdataPath();
+    // The local configuration list refills here once it lands
+    // (updateWidgetData with the type and 0).
+    control->selectConfigFromIni(false, false);
+    emit sig_CheckLastSoftwareVersion(kVersionType);
+    m_noDevicePage->setPageHidden(true);
+    m_ui.Top_Widget->setWiredState(isWireless);
+    sendNavigationEventToGA(pageNameOf(NavigationMainSettings) + AnalyticsEventNames::ButtonSuffix,
+                            AnalyticsEventNames::Normal);
+    switchToNavigationPage(NavigationMainSettings);
+    // The lighting and main settings pages take the type here once they land
+    // (setMouseType).
+    m_ui.mBottomWidget->setModelName(mouseType);
+    QMetaObject::invokeMethod(m_dataHandle, "setPageData", Qt::QueuedConnection);
+    if (isWireless)
+        startBatteryPoll();
+    else
+        stopBatteryPoll();
+}
+
+void MainWindow::slot_GetCurrentFirmVersion(int version)
+{
+    qCDebug(lcUi) << "slot_GetCurrentFirmVersion" << version;
+    m_firmwareVersion = version;
+    if (version >= 0 && isFirmwareTooOld(currentMouseType(), quint32(version)))
+        emit sig_WarningTypeOnMainWindow(WarningFirmwareVersionLow);
+}
+
+// --- Battery -------------------------------------------------------------------------
+
+void MainWindow::startBatteryPoll()
+{
+    stopBatteryPoll();
+    emit sig_GetBatteryPower();
+    m_batteryTimerId = startTimer(kBatteryPollMs);
+}
+
+void MainWindow::stopBatteryPoll()
+{
+    if (m_batteryTimerId)
+        killTimer(m_batteryTimerId);
+    m_batteryTimerId = 0;
+}
+
+void MainWindow::slot_BatteryPower(DWORD level)
+{
+    m_ui.Top_Widget->setBattery(int(qMin<DWORD>(level, DWORD(INT_MAX))));
+}
+
+// --- Reset, restart, firmware --------------------------------------------------------
+
+void MainWindow::slot_ResetMouseToOriginal()
+{
+    printTimeDebug(QStringLiteral("ResetMouse"));
+    emit sig_ResetAllConfigFile();
+}
+
+void MainWindow::slot_startWattingProcess()
+{
+    m_noDevicePage->setPageHidden(false);
+    if (!startRestartHelper())
+        qCWarning(lcUi) << "The restarter could not be started:" << programFilePath(Program::Restarter);
+}
+
+void MainWindow::slot_ShowUpdateFirmwareWidget(bool isChangeable, bool isLocalUpdateState,
+                                               int mouseType, bool isUpdateNow)
+{
+    qCDebug(lcUi) << "slot_ShowUpdateFirmwareWidget" << isChangeable << isLocalUpdateState
+                  << mouseType << isUpdateNow;
+    m_noDevicePage->setWarningWidgetHidden(true);
+    m_checkDevice->stopLoopTimer();
+    // The firmware update dialog runs here, modal, once it lands; with the
+    // poller stopped and the no-device page's panel hidden meanwhile.
+    m_checkDevice->startLoopTimer();
+    m_noDevicePage->setWarningWidgetHidden(false);
+}

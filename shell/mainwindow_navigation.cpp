@@ -1,0 +1,202 @@
+// Navigation between the pages, the user header (log in and out) and the
+// pairing page's mode.
+
+#include "shell/mainwindow.h"
+
+#include "cloud/analyticseventnames.h"
+#include "cloud/analyticssink.h"
+#include "common/appsettings.h"
+#include "common/warningnumbers.h"
+#include "config/mouseconfigcontrol.h"
+#include "shell/bottomwidget.h"
+#include "shell/navigationbar.h"
+#include "shell/topwidget.h"
+#include "shell/uilog.h"
+
+#include <QStackedWidget>
+
+namespace {
+
+const QString kNavigationCategory = QStringLiteral("Navigation");
+
+void setControllerLogin(bool loggedIn)
+{
+    if (MouseConfigControl *control = MouseConfigControl::instance())
+        control->setLogin(loggedIn);
+}
+
+} // namespace
+
+MainWindowPage MainWindow::stackedPageOf(NavigationNumber target)
+{
+    switch (target) {
+    case NavigationMainSettings:
+        return PageMainSetting;
+    case NavigationLighting:
+        return PageLight;
+    case NavigationMacros:
+        return PageMacro;
+    case NavigationSupport:
+        return PageSupport;
+    case NavigationPersonalCentre:
+        return PageCloudSync;
+    case NavigationSharedCentre:
+        return PageShare;
+    case NavigationPairing:
+        break;
+    }
+    return PageCode;
+}
+
+QString MainWindow::pageNameOf(NavigationNumber target)
+{
+    switch (target) {
+    case NavigationMainSettings:
+        return tr("主要设置");
+    case NavigationLighting:
+        return tr("灯光设置");
+    case NavigationMacros:
+        return tr("宏编辑");
+    case NavigationSupport:
+        return tr("支持");
+    case NavigationPersonalCentre:
+        return tr("个人中心");
+    case NavigationSharedCentre:
+        return tr("方案共享");
+    case NavigationPairing:
+        break;
+    }
+    return QString();
+}
+
+void MainWindow::sendNavigationEventToGA(const QString &label, const QString &value)
+{
+    sendCategoryEventToGA(kNavigationCategory, AnalyticsEventNames::UICategory, label, value);
+}
+
+void MainWindow::switchToNavigationPage(NavigationNumber target)
+{
+    if (target == NavigationPersonalCentre && !m_loggedIn) {
+        emit sig_WarningTypeOnMainWindow(WarningLogInFirst);
+        // The look goes back to the page that stays; only a current
+        // target other than the refused one is asked for again.
+        if (m_ui.navigationWidget->currentButton() != NavigationPersonalCentre)
+            m_ui.navigationWidget->reselectButton();
+        return;
+    }
+    m_ui.mBottomWidget->setShareListOpen(false);
+    m_ui.stackedWidget->setCurrentIndex(stackedPageOf(target));
+    m_ui.navigationWidget->setCurrentButton(target);
+}
+
+void MainWindow::slot_NavigationButtonBePressed(NavigationNumber pressedButton, bool reloadData)
+{
+    // The personal centre's password inputs are cleared here for target 4
+    // once the page lands (clearPasswordInputs).
+    sendNavigationEventToGA(pageNameOf(pressedButton) + AnalyticsEventNames::ButtonSuffix,
+                            AnalyticsEventNames::Normal);
+    switchToNavigationPage(pressedButton);
+    if (pressedButton == NavigationSharedCentre && reloadData)
+        qCDebug(lcUi) << "The shared-configuration centre would show its configurations";
+}
+
+void MainWindow::slot_GoToSupportWidget()
+{
+    switchToNavigationPage(NavigationSupport);
+}
+
+// --- Pairing ------------------------------------------------------------------------
+
+void MainWindow::slot_GoToMatchCodePage()
+{
+    m_ui.navigationWidget->hide();
+    switchToNavigationPage(NavigationPairing);
+    // The pairing page shows its first step here once it lands.
+}
+
+void MainWindow::showMainSettingsAfterPairing()
+{
+    sendNavigationEventToGA(pageNameOf(NavigationMainSettings) + AnalyticsEventNames::ButtonSuffix,
+                            AnalyticsEventNames::Normal);
+    switchToNavigationPage(NavigationMainSettings);
+}
+
+void MainWindow::slot_startCode(bool ok)
+{
+    if (ok) {
+        qCDebug(lcUi) << "切换界面";
+        return;
+    }
+    emit sig_WarningTypeOnMainWindow(WarningPairingFailed);
+    showMainSettingsAfterPairing();
+    qCDebug(lcUi) << "弹出对话框提示再次对码";
+}
+
+void MainWindow::slot_finishCode(bool ok)
+{
+    if (!ok) {
+        slot_startCode(false);
+        return;
+    }
+    qCDebug(lcUi) << "对码完成 slot_finishCode";
+    showMainSettingsAfterPairing();
+    emit sig_WarningTypeOnMainWindow(WarningPairingSucceeded);
+    m_ui.navigationWidget->show();
+    const quint16 vendorId = m_services.pollerIds ? m_services.pollerIds->vendorId
+                                                  : AppSettings::current().vendorId;
+    slot_WarningDeviceNotInsert(true, m_currentProductId, vendorId);
+}
+
+void MainWindow::slot_stopCode()
+{
+    if (m_ui.stackedWidget->currentIndex() != PageCode)
+        return;
+    emit sig_stopCode();
+    m_ui.stackedWidget->setCurrentIndex(PageShare);
+    m_ui.navigationWidget->show();
+}
+
+// --- Account ------------------------------------------------------------------------
+
+bool MainWindow::checkTokenIsExit() const
+{
+    return m_tokenStore.GetToken().size() > kTokenLengthLimit;
+}
+
+void MainWindow::refreshUserHeader()
+{
+    QString name = m_tokenStore.GetNickName();
+    if (name.size() > kNickNameShownLength)
+        name = name.left(kNickNameShownLength) + QStringLiteral("...");
+    m_loggedIn = true;
+    setControllerLogin(true);
+    m_ui.Top_Widget->setUserName(true, name);
+    // The personal centre shows the name and its download state here once
+    // it lands (setUserNameLineEdit, refreshDownloadState).
+}
+
+void MainWindow::slot_LoginButton_clicked()
+{
+    showUserDialog();
+}
+
+void MainWindow::showUserDialog()
+{
+    qCDebug(lcUi) << "showUserDialog: the account dialog is not part of the program yet";
+}
+
+void MainWindow::slot_UserLogionSucced()
+{
+    refreshUserHeader();
+    slot_NavigationButtonBePressed(NavigationPersonalCentre, false);
+}
+
+void MainWindow::slot_quitUser()
+{
+    m_ui.Top_Widget->setUserName(false, QString());
+    m_loggedIn = false;
+    setControllerLogin(false);
+    if (!m_tokenStore.clearAccount())
+        qCWarning(lcUi) << "The account could not be cleared from" << OperateToken::systemIniPath();
+    slot_NavigationButtonBePressed(NavigationMainSettings, false);
+}

@@ -1,0 +1,71 @@
+#include "shell/formchild.h"
+#include "shell/ui_mainwindow.h"
+
+#include "shell/bottomwidget.h"
+#include "shell/busyspinner.h"
+#include "shell/gsmwidgettips.h"
+#include "shell/navigationbar.h"
+#include "shell/titlewidget.h"
+#include "shell/topwidget.h"
+
+#include <QLabel>
+#include <QMainWindow>
+#include <QStackedWidget>
+
+const char *Ui_MainWindow::pageObjectName(int page)
+{
+    static const char *const names[kMainWindowPageCount] = {
+        "MainSettingPage", "LightPage", "mMacroView", "mSharePage",
+        "SupportPage", "CloudSyncPage", "CodePage",
+    };
+    return page >= 0 && page < kMainWindowPageCount ? names[page] : "";
+}
+
+void Ui_MainWindow::setupUi(QMainWindow *window)
+{
+    if (window->objectName().isEmpty())
+        window->setObjectName(QStringLiteral("MainWindow"));
+    window->resize(1200, 730);
+    window->setWindowTitle(QStringLiteral("MainWindow"));
+    centralWidget = new QWidget(window);
+    centralWidget->setObjectName(QStringLiteral("centralWidget"));
+    centralWidget->setStyleSheet(QStringLiteral(
+        "QWidget#centralWidget\n{\nborder-image: url(:/pictures/pictures/zhu_qudongbeijing.png);\n}"));
+    setupPages();
+    setupFrame();
+    window->setCentralWidget(centralWidget);
+    stackedWidget->setCurrentIndex(PageShare);
+}
+
+void Ui_MainWindow::setupPages()
+{
+    stackedWidget = formChild<QStackedWidget>(centralWidget, "stackedWidget",
+                                              QRect(26, 113, 1150, 552));
+    stackedWidget->setEnabled(true);
+    for (int page = 0; page < kMainWindowPageCount; ++page) {
+        pages[page] = new QWidget;
+        pages[page]->setObjectName(QLatin1String(pageObjectName(page)));
+        stackedWidget->addWidget(pages[page]);
+    }
+}
+
+void Ui_MainWindow::setupFrame()
+{
+    label = formChild<QLabel>(centralWidget, "label", QRect(11, 32, 14, 661));
+    navigationWidget = formChild<NavigationBar>(centralWidget, "navigationWidget",
+                                                QRect(51, 79, 1100, 34));
+    label_2 = formChild<QLabel>(centralWidget, "label_2", QRect(11, 32, 15, 661),
+                                QStringLiteral("border-image: url(:/pictures/pictures/zhu_shezhikuang_z.png);"));
+    label_3 = formChild<QLabel>(centralWidget, "label_3", QRect(1176, 36, 15, 661),
+                                QStringLiteral("border-image: url(:/pictures/pictures/zhu_shezhikuang_y.png);"));
+    Title_Widget = formChild<TitleWidget>(centralWidget, "Title_Widget", QRect(0, 0, 1200, 64),
+                                          QStringLiteral("QWidget#Title_Widget\n{\nbackground:transparent;\n"
+                                                         "border:0px;\n}\n\t"));
+    Top_Widget = formChild<TopWidget>(Title_Widget, "Top_Widget", QRect(17, 16, 1168, 48));
+    mBottomWidget = formChild<BottomWidget>(centralWidget, "mBottomWidget", QRect(17, 665, 1168, 53));
+    mTraditionConfigView = formChild<QWidget>(centralWidget, "mTraditionConfigView",
+                                              QRect(796, 138, 342, 519));
+    mTipsWidget = formChild<GSMWidgetTips>(centralWidget, "mTipsWidget", QRect(517, 300, 165, 110));
+    mIndicatorWidget = formChild<BusySpinner>(centralWidget, "mIndicatorWidget",
+                                              QRect(600, 300, 60, 60));
+}

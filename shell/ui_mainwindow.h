@@ -1,0 +1,61 @@
+#pragma once
+
+// The form of the main window: the background, the stack of pages, the frame
+// bars, the side bands, the local configuration list, the toast and the busy
+// spinner, in this stacking order (later ones lie above earlier ones).
+//
+// The pages and the local configuration list are placeholders (plain
+// widgets under their object names) until their classes land. A page that
+// lands replaces its placeholder here: it is made without a parent and
+// inserted at its MainWindowPage index of "stackedWidget" under the same
+// object name.
+
+class BottomWidget;
+class BusySpinner;
+class GSMWidgetTips;
+class NavigationBar;
+class QLabel;
+class QMainWindow;
+class QStackedWidget;
+class QWidget;
+class TitleWidget;
+class TopWidget;
+
+// The pages of the stack, by index.
+enum MainWindowPage : int {
+    PageMainSetting = 0, // "MainSettingPage"
+    PageLight = 1,       // "LightPage"
+    PageMacro = 2,       // "mMacroView"
+    PageShare = 3,       // "mSharePage"
+    PageSupport = 4,     // "SupportPage"
+    PageCloudSync = 5,   // "CloudSyncPage"
+    PageCode = 6,        // "CodePage"
+};
+inline constexpr int kMainWindowPageCount = 7;
+
+class Ui_MainWindow
+{
+public:
+    QWidget *centralWidget = nullptr;
+    QStackedWidget *stackedWidget = nullptr;
+    QWidget *pages[kMainWindowPageCount] = {};
+    QLabel *label = nullptr;
+    NavigationBar *navigationWidget = nullptr;
+    QLabel *label_2 = nullptr;
+    QLabel *label_3 = nullptr;
+    TitleWidget *Title_Widget = nullptr;
+    TopWidget *Top_Widget = nullptr;
+    BottomWidget *mBottomWidget = nullptr;
+    QWidget *mTraditionConfigView = nullptr;
+    GSMWidgetTips *mTipsWidget = nullptr;
+    BusySpinner *mIndicatorWidget = nullptr;
+
+    void setupUi(QMainWindow *window);
+
+    // The object name of a page.
+    static const char *pageObjectName(int page);
+
+private:
+    void setupPages();
+    void setupFrame();
+};

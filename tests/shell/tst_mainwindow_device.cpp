@@ -1,0 +1,259 @@
+// The main window with a mouse: end to end through the real presence poller
+// and device worker on their threads, on the in-memory HID bus with a
+// K516-line double. What the user would check: the page shown, the bars, the
+// mouse's settings, the configuration files and the selection that a later
+// run finds.
+
+#include "common/warningnumbers.h"
+#include "config/jsonhandle.h"
+#include "config/mouseconfigcontrol.h"
+#include "config/mousetype.h"
+#include "device/dcdatahandle.h"
+#include "shell/bottomwidget.h"
+#include "shell/deviceinexistencewidget.h"
+#include "shell/loadmessagedialog.h"
+#include "shell/navigationbar.h"
+#include "shell/topwidget.h"
+#include "shell/warningdialog.h"
+
+#include "mainwindowrig.h"
+#include "screenshots.h"
+#include "testmain.h"
+
+#include <QElapsedTimer>
+#include <QEventLoop>
+#include <QLabel>
+#include <QStackedWidget>
+#include <QThread>
+#include <QTimer>
+
+namespace {
+
+// Hands every report to the mouse double after a pause, as a slow mouse
+// answers: keeps the device thread busy for a while per request.
+class DelayingResponder : public HidDeviceResponder
+{
+public:
+    DelayingResponder(HidDeviceResponder &mouse, int delayMs) : m_mouse(mouse), m_delayMs(delayMs) {}
+    bool outputReport(const QByteArray &report, const HidInputQueue &input) override
+    {
+        QThread::msleep(ulong(m_delayMs));
+        return m_mouse.outputReport(report, input);
+    }
+
+private:
+    HidDeviceResponder &m_mouse;
+    int m_delayMs;
+};
+
+// The largest gap between two ticks of a 10 ms timer on the UI thread.
+class GapMeter : public QObject
+{
+public:
+    GapMeter()
+    {
+        m_clock.start();
+        m_last = 0;
+        connect(&m_timer, &QTimer::timeout, this, [this] {
+            const qint64 now = m_clock.elapsed();
+            m_largest = qMax(m_largest, now - m_last);
+            m_last = now;
+        });
+        m_timer.start(10);
+    }
+    qint64 largestGapMs() const { return m_largest; }
+
+private:
+    QTimer m_timer;
+    QElapsedTimer m_clock;
+    qint64 m_last = 0;
+    qint64 m_largest = 0;
+};
+
+int selectedId()
+{
+    return MouseConfigControl::instance()->getSelectConfigId();
+}
+
+} // namespace
+
+class TestMainWindowDevice : public QObject
+{
+    Q_OBJECT
+
+    std::unique_ptr<MainWindowRig> m_rig;
+
+    void changeReportRate(int index)
+    {
+        QMetaObject::invokeMethod(m_rig->window().dataHandle(), "slot_ChangeUsbReportRate",
+                                  Qt::QueuedConnection, Q_ARG(int, index));
+        m_rig->settle();
+    }
+
+    // The user's view once the overlay has finished its turn.
+    void waitForOverlay()
+    {
+        QTRY_VERIFY_WITH_TIMEOUT(!m_rig->window().loadingOverlay()->isVisible(), 5000);
+    }
+
+private slots:
+    void initTestCase() { useCjkFont(); }
+    void cleanup() { m_rig.reset(); }
+
+    // Plugging the mouse opens it and shows the main settings page with the
+    // model and the cable connection; unplugging shows the no-device page
+    // over the support page and releases the device.
+    void plugAndUnplug()
+    {
+        m_rig = std::make_unique<MainWindowRig>();
+        MainWindow &window = m_rig->openWindow();
+        window.show();
+        K516Double &mouse = m_rig->plug(K516C, 0x0210);
+
+        m_rig->pollNow();
+
+        QCOMPARE(m_rig->answerer.seen(), QList<int>{WarningMouseDiffers});
+        QVERIFY(!window.noDevicePage()->isVisible());
+        QCOMPARE(window.form().stackedWidget->currentIndex(), int(PageMainSetting));
+        QVERIFY(window.form().navigationWidget->button(0)->hasPressedStyle());
+        QCOMPARE(window.form().mBottomWidget->modelLabel()->text(), QStringLiteral("K516C"));
+        QCOMPARE(window.form().Top_Widget->wiredWidget()->pos(), QPoint(43, 11));
+        QVERIFY(!window.form().Top_Widget->batteryLabel()->isVisible());
+        QCOMPARE(window.currentProductId(), mouse.productId());
+        QCOMPARE(window.batteryTimerId(), 0);
+        QVERIFY(m_rig->bus.liveConnectionCount(mouse.path()) > 0);
+        waitForOverlay();
+        QVERIFY(saveScreenshot(&window, QStringLiteral("window_mainpage")));
+
+        m_rig->unplug();
+        m_rig->pollNow();
+
+        QVERIFY(window.noDevicePage()->isVisible());
+        QCOMPARE(window.form().stackedWidget->currentIndex(), int(PageSupport));
+        QCOMPARE(m_rig->bus.liveConnectionCount(mouse.path()), 0);
+        QCOMPARE(window.firmwareVersion(), 0);
+    }
+
+    // On a fresh data root the mouse differs from every configuration; both
+    // answers end with a selected configuration, a setting lands in its
+    // file, and a later run selects it without asking again.
+    void firstRunAnswers_data()
+    {
+        QTest::addColumn<bool>("keep");
+        QTest::newRow("保留") << true;
+        QTest::newRow("不保留") << false;
+    }
+    void firstRunAnswers()
+    {
+        QFETCH(bool, keep);
+        m_rig = std::make_unique<MainWindowRig>();
+        m_rig->answerer.setAnswer(WarningMouseDiffers, keep ? WarningAnswerer::Answer::Ok
+                                                            : WarningAnswerer::Answer::Cancel);
+        MainWindow &window = m_rig->openWindow();
+        window.show();
+        K516Double &mouse = m_rig->plug(KR64);
+        // A setting the user made on the mouse elsewhere: kept by "保留",
+        // replaced by the default configuration with "不保留".
+        mouse.setBlockByte(K516Test::BlockByte::ReportRate, quint8(K516Test::rateCode(250)));
+
+        m_rig->pollNow();
+        m_rig->settle();
+
+        QCOMPARE(m_rig->answerer.seen(), QList<int>{WarningMouseDiffers});
+        const int id = selectedId();
+        QVERIFY(id > 0);
+        QVERIFY(MouseConfigControl::configIdExists(id, KR64));
+        QCOMPARE(MouseConfigControl::instance()->getSelectConfigIdFromIni(), id);
+        QCOMPARE(MouseConfigControl::getConfigNameById(id, KR64), MouseConfigControl::kDefaultConfigName);
+        QCOMPARE(window.form().mBottomWidget->configName(), MouseConfigControl::kDefaultConfigName);
+        QCOMPARE(mouse.settings().reportRateHz, keep ? 250 : 1000);
+
+        changeReportRate(0);
+        QCOMPARE(mouse.settings().reportRateHz, 125);
+        QCOMPARE(JsonHandle::getReportRate(KR64, id), 0);
+
+        // A second run on the same data root, the mouse still plugged in.
+        m_rig->closeWindow();
+        m_rig->answerer.clear();
+        MouseConfigControl::resetInstance();
+        MouseConfigControl::init();
+        MainWindow &again = m_rig->openWindow();
+        again.show();
+        m_rig->pollNow();
+        m_rig->settle();
+
+        QCOMPARE(m_rig->answerer.seen(), QList<int>{});
+        QCOMPARE(selectedId(), id);
+        QVERIFY(!again.noDevicePage()->isVisible());
+        changeReportRate(3);
+        QCOMPARE(mouse.settings().reportRateHz, 1000);
+        QCOMPARE(JsonHandle::getReportRate(KR64, id), 3);
+    }
+
+    // The device worker's answers to the warning dialog: reading the mouse
+    // again and opening it again reach the mouse.
+    void warningAnswersReachTheMouse()
+    {
+        m_rig = std::make_unique<MainWindowRig>();
+        MainWindow &window = m_rig->openWindow();
+        K516Double &mouse = m_rig->plug(KR64);
+        m_rig->pollNow();
+        m_rig->settle();
+        const int opens = m_rig->bus.openCount(mouse.path());
+        mouse.clearRecords();
+
+        m_rig->answerer.setAction(WarningReadOrWrite, [](WarningDialog *dialog) {
+            dialog->close();
+            emit dialog->sig_GetMouseProfileAgain();
+        });
+        window.slot_showWarningDialog(WarningReadOrWrite);
+        m_rig->settle();
+        QVERIFY(!mouse.framesOf(K516Request::BlockRead).isEmpty());
+
+        m_rig->answerer.setAction(WarningUpdateSucceeded, [](WarningDialog *dialog) {
+            dialog->close();
+            emit dialog->sig_OpenMouseAgain();
+        });
+        window.slot_showWarningDialog(WarningUpdateSucceeded);
+        m_rig->settle();
+        QVERIFY(m_rig->bus.openCount(mouse.path()) > opens);
+    }
+
+    // A slow mouse keeps the device thread busy; the UI thread goes on
+    // handling its timers. Exit during such work waits for it and ends with
+    // status 0.
+    void slowMouseKeepsTheWindowResponsive()
+    {
+        m_rig = std::make_unique<MainWindowRig>();
+        MainWindow &window = m_rig->openWindow();
+        window.show();
+        K516Double mouse(m_rig->bus, K516Double::Identity{MainWindowRig::kVendor, KR64, 0x0210,
+                                                          QStringLiteral("hidden-k516"), {}},
+                         false);
+        mouse.setInstantTimeouts(true);
+        DelayingResponder slow(mouse, 60);
+        HidDeviceInfo info = mouse.deviceInfo();
+        info.path = QStringLiteral("slow-k516");
+        m_rig->bus.addDevice(info, &slow);
+
+        GapMeter meter;
+        m_rig->pollNow();
+        m_rig->settle();
+        QVERIFY(selectedId() > 0);
+        const qint64 openGap = meter.largestGapMs();
+        qInfo("largest gap of a 10 ms timer while a slow mouse was opened: %lld ms", openGap);
+        QVERIFY2(openGap <= 500, qPrintable(QString::number(openGap)));
+
+        // A report-rate change takes several slow requests; exit meanwhile.
+        QMetaObject::invokeMethod(window.dataHandle(), "slot_ChangeUsbReportRate", Qt::QueuedConnection,
+                                  Q_ARG(int, 1));
+        QCOMPARE(exitStatusOf([&window] { QTimer::singleShot(20, &window, &MainWindow::on_exitAppAction); }),
+                 0);
+        m_rig->closeWindow();
+        QCOMPARE(mouse.settings().reportRateHz, 250);
+        m_rig->bus.removeDevice(info.path);
+    }
+};
+
+TESSEL_GUI_TEST_MAIN(TestMainWindowDevice)
+#include "tst_mainwindow_device.moc"

@@ -1,0 +1,228 @@
+#include "mainwindowrig.h"
+
+#include "testenvironment.h"
+
+#include "common/appsettings.h"
+#include "common/gsmtipsctl.h"
+#include "config/mouseconfigcontrol.h"
+#include "config/mousetype.h"
+#include "config/templates.h"
+#include "device/checkdevice.h"
+#include "device/dcdatahandle.h"
+#include "device/k516/usbdriver_516.h"
+#include "device/modeltable.h"
+#include "shell/startup.h"
+#include "shell/stylesheets.h"
+#include "shell/warningdialog.h"
+
+#include <QCoreApplication>
+#include <QPushButton>
+#include <QSettings>
+#include <QTimer>
+#include <QTimerEvent>
+
+namespace {
+
+constexpr int kAnswerTickMs = 5;
+constexpr int kSettleRounds = 4;
+
+void runOn(QObject *worker)
+{
+    if (worker)
+        QMetaObject::invokeMethod(worker, [] {}, Qt::BlockingQueuedConnection);
+}
+
+} // namespace
+
+int exitStatusOf(const std::function<void()> &action, int limitMs)
+{
+    QTimer start;
+    start.setSingleShot(true);
+    QObject::connect(&start, &QTimer::timeout, action);
+    QTimer limit;
+    limit.setSingleShot(true);
+    QObject::connect(&limit, &QTimer::timeout, [] { QCoreApplication::exit(-1); });
+    start.start(0);
+    limit.start(limitMs);
+    return QCoreApplication::exec();
+}
+
+// --- WarningAnswerer ------------------------------------------------------------------
+
+WarningAnswerer::WarningAnswerer(QObject *parent)
+    : QObject(parent)
+{
+}
+
+void WarningAnswerer::watch(QWidget *window)
+{
+    m_window = window;
+    if (window)
+        m_timer.start(kAnswerTickMs, this);
+    else
+        m_timer.stop();
+}
+
+QList<WarningDialog *> WarningAnswerer::openDialogs() const
+{
+    QList<WarningDialog *> open;
+    if (!m_window)
+        return open;
+    for (WarningDialog *dialog : m_window->findChildren<WarningDialog *>()) {
+        // Shown, also over a window that is itself hidden.
+        if (!dialog->isHidden())
+            open.append(dialog);
+    }
+    return open;
+}
+
+void WarningAnswerer::timerEvent(QTimerEvent *event)
+{
+    if (event->timerId() != m_timer.timerId())
+        return;
+    for (WarningDialog *dialog : openDialogs()) {
+        if (!m_handled.contains(dialog))
+            handle(dialog);
+    }
+}
+
+void WarningAnswerer::handle(WarningDialog *dialog)
+{
+    m_handled.removeAll(nullptr);
+    m_handled.append(dialog);
+    const int number = dialog->warningType();
+    m_seen.append(number);
+    if (m_actions.contains(number)) {
+        m_actions.value(number)(dialog);
+        return;
+    }
+    switch (m_answers.value(number, Answer::Ok)) {
+    case Answer::Ok:
+        if (dialog->form().OkButton->isVisible())
+            dialog->form().OkButton->click();
+        else
+            dialog->close();
+        break;
+    case Answer::Cancel:
+        if (dialog->form().Cancle_Button->isVisible())
+            dialog->form().Cancle_Button->click();
+        else
+            dialog->close();
+        break;
+    case Answer::Leave:
+        break;
+    }
+}
+
+// --- MainWindowRig ----------------------------------------------------------------------
+
+MainWindowRig::MainWindowRig(bool fresh)
+{
+    MouseConfigControl::resetInstance();
+    if (fresh)
+        clearDataRoot();
+    installTemplates();
+    MouseConfigControl::init();
+    MouseConfigControl::checkLocalFiles();
+    registerMetaTypes();
+    USBDriver_516::resetBlockWriteCounter();
+    // The maker's vendor id, as an installation sets it: the device worker
+    // reopens a mouse under it.
+    {
+        QSettings settings(AppSettings::filePath(), QSettings::IniFormat);
+        settings.setValue(QStringLiteral("Device/VendorId"),
+                          QStringLiteral("0x%1").arg(kVendor, 4, 16, QLatin1Char('0')));
+    }
+    AppSettings::reload();
+}
+
+MainWindowRig::~MainWindowRig()
+{
+    closeWindow();
+    m_mouse.reset();
+    GSMTipsCtl::instance()->reset();
+    USBDriver_516::resetBlockWriteCounter();
+    MouseConfigControl::resetInstance();
+}
+
+QList<quint16> MainWindowRig::pollerProductIds()
+{
+    QList<quint16> ids;
+    for (int type = kFirstMouseType; type <= kLastMouseType; ++type) {
+        if (const ModelInfo *model = findModelByType(type)) {
+            ids.append(model->cableProductId);
+            if (model->hasReceiver())
+                ids.append(model->receiverProductId);
+        }
+    }
+    return ids;
+}
+
+MainWindowServices MainWindowRig::services(bool trayAvailable)
+{
+    MainWindowServices services;
+    services.deviceClock = &clock;
+    services.pollerIds = MainWindowServices::PollerIds{kVendor, pollerProductIds()};
+    services.isProgramRunning = [this](const QString &name) { return runningPrograms.contains(name); };
+    services.programStarter = &starter;
+    services.urlOpener = &opener;
+    services.makeTray = [this, trayAvailable](QObject *parent) {
+        m_tray = new FakeTray(trayAvailable, parent);
+        return m_tray;
+    };
+    return services;
+}
+
+MainWindow &MainWindowRig::openWindow(bool trayAvailable)
+{
+    closeWindow();
+    m_window = std::make_unique<MainWindow>(services(trayAvailable));
+    // Dressed as the start-up dresses it.
+    QString styleSheet;
+    if (readApplicationStyleSheet(styleSheet))
+        m_window->setStyleSheet(styleSheet);
+    // Tips reach the test, not the window's toast.
+    GSMTipsCtl::instance()->setTipsWidget(&tips);
+    answerer.watch(m_window.get());
+    return *m_window;
+}
+
+void MainWindowRig::closeWindow()
+{
+    if (!m_window)
+        return;
+    answerer.watch(nullptr);
+    m_window.reset();
+    m_tray = nullptr;
+}
+
+void MainWindowRig::settle()
+{
+    for (int round = 0; round < kSettleRounds && m_window; ++round) {
+        runOn(m_window->checkDevice());
+        runOn(m_window->dataHandle());
+        QCoreApplication::sendPostedEvents();
+        QCoreApplication::processEvents();
+    }
+}
+
+void MainWindowRig::pollNow()
+{
+    CheckDevice *poller = m_window->checkDevice();
+    QMetaObject::invokeMethod(poller, [poller] { poller->pollOnce(); }, Qt::BlockingQueuedConnection);
+    settle();
+}
+
+K516Double &MainWindowRig::plug(int mouseType, quint16 firmware)
+{
+    m_mouse.reset();
+    m_mouse = std::make_unique<K516Double>(bus, K516Double::Identity{kVendor, mouseType, firmware, {}, {}});
+    m_mouse->setInstantTimeouts(true);
+    return *m_mouse;
+}
+
+void MainWindowRig::unplug()
+{
+    if (m_mouse)
+        bus.unplug(m_mouse->path());
+}
