@@ -54,7 +54,9 @@ void TopWidget::buildIndicators()
     font.setPointSize(10);
     m_batteryLabel->setFont(font);
     m_batteryLabel->setStyleSheet(QStringLiteral("color: #10758b;"));
-    m_batteryLabel->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
+    // Centred both ways: the CJK fallback face's line is taller than the
+    // label, and at the top its digits lose their lower edge.
+    m_batteryLabel->setAlignment(Qt::AlignCenter);
 
     m_batteryButton = formChild<QPushButton>(this, "BattaryButton", QRect(45, 19, 38, 12));
     m_batteryButton->setFocusPolicy(Qt::NoFocus);

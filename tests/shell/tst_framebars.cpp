@@ -339,22 +339,32 @@ private slots:
         QCOMPARE(title->toolTip(), longTitle);
     }
 
+    // Each bar on the window's dark ground, as it shows in the window.
     void screenshots()
     {
-        TopWidget top;
-        top.setWiredState(true);
-        top.setBattery(76);
-        top.setUserName(true, QStringLiteral("tessel..."));
-        QVERIFY(saveScreenshot(&top, QStringLiteral("bar_top")));
-        top.setUserName(false, QString());
-        top.setWiredState(false);
-        QVERIFY(saveScreenshot(&top, QStringLiteral("bar_top_loggedout")));
-        NavigationBar navigation;
-        navigation.setCurrentButton(NavigationLighting);
-        QVERIFY(saveScreenshot(&navigation, QStringLiteral("bar_navigation")));
-        BottomWidget bottom;
-        bottom.setModelName(2);
-        QVERIFY(saveScreenshot(&bottom, QStringLiteral("bar_bottom")));
+        QWidget ground;
+        ground.setStyleSheet(QStringLiteral("background-color:#061317;"));
+        ground.resize(1200, 150);
+        auto *top = new TopWidget(&ground);
+        top->move(17, 16);
+        top->setWiredState(true);
+        top->setBattery(76);
+        top->setUserName(true, QStringLiteral("tessel..."));
+        auto *navigation = new NavigationBar(&ground);
+        navigation->move(51, 79);
+        navigation->setCurrentButton(NavigationLighting);
+        QVERIFY(saveScreenshot(&ground, QStringLiteral("bars_top_and_tabs")));
+        top->setUserName(false, QString());
+        top->setWiredState(false);
+        QVERIFY(saveScreenshot(top, QStringLiteral("bar_top_loggedout")));
+
+        QWidget bottomGround;
+        bottomGround.setStyleSheet(QStringLiteral("background-color:#061317;"));
+        bottomGround.resize(1200, 70);
+        auto *bottom = new BottomWidget(&bottomGround);
+        bottom->move(17, 8);
+        bottom->setModelName(2);
+        QVERIFY(saveScreenshot(&bottomGround, QStringLiteral("bar_bottom")));
         DeviceInexistenceWidget page;
         QVERIFY(saveScreenshot(&page, QStringLiteral("page_nodevice_alone")));
     }

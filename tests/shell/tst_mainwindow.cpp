@@ -188,6 +188,20 @@ private slots:
         QVERIFY(saveScreenshot(&window, QStringLiteral("window_nodevice")));
     }
 
+    // The bars as they show with a mouse through the receiver and a user.
+    void barsScreenshot()
+    {
+        MainWindow &window = open();
+        window.noDevicePage()->setPageHidden(true);
+        window.form().Top_Widget->setWiredState(true);
+        window.slot_BatteryPower(76);
+        window.form().Top_Widget->setUserName(true, QStringLiteral("tessel..."));
+        window.form().mBottomWidget->setModelName(11);
+        window.slot_NavigationButtonBePressed(NavigationLighting, true);
+        QTRY_VERIFY_WITH_TIMEOUT(!window.loadingOverlay()->isVisible(), 5000);
+        QVERIFY(saveScreenshot(&window, QStringLiteral("window_bars")));
+    }
+
     // Object names, classes, geometry and parents of the form.
     void form_data()
     {
