@@ -50,23 +50,8 @@ MainWindowPage MainWindow::stackedPageOf(NavigationNumber target)
 
 QString MainWindow::pageNameOf(NavigationNumber target)
 {
-    switch (target) {
-    case NavigationMainSettings:
-        return tr("主要设置");
-    case NavigationLighting:
-        return tr("灯光设置");
-    case NavigationMacros:
-        return tr("宏编辑");
-    case NavigationSupport:
-        return tr("支持");
-    case NavigationPersonalCentre:
-        return tr("个人中心");
-    case NavigationSharedCentre:
-        return tr("方案共享");
-    case NavigationPairing:
-        break;
-    }
-    return QString();
+    // The tabs' names; the pairing page has none.
+    return NavigationButton::targetName(target);
 }
 
 void MainWindow::sendNavigationEventToGA(const QString &label, const QString &value)

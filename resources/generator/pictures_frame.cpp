@@ -23,16 +23,6 @@ const QColor kCyan(0x40, 0xc5, 0xdd);
 const QColor kSoft(0x68, 0xae, 0xb4);
 
 
-QPolygonF hexagon(QPointF centre, qreal radius)
-{
-    QPolygonF shape;
-    for (int i = 0; i < 6; ++i) {
-        const qreal angle = qDegreesToRadians(60.0 * i);
-        shape << centre + QPointF(radius * qCos(angle), radius * qSin(angle));
-    }
-    return shape;
-}
-
 // The window's background: a dark panel with a glow under the title bar and
 // a faint hexagon pattern.
 QImage windowBackground()
@@ -51,7 +41,7 @@ QImage windowBackground()
         for (int column = 0; column * dx < 1200 + radius; ++column) {
             for (int row = -1; row * dy < 730 + radius; ++row) {
                 const qreal y = row * dy + (column % 2 ? dy / 2 : 0);
-                p.drawPolygon(hexagon(QPointF(column * dx, y), radius));
+                p.drawPolygon(hexagonShape(QPointF(column * dx, y), radius));
             }
         }
         p.setPen(QPen(QColor(0x0f, 0x32, 0x39), 2));
@@ -132,10 +122,10 @@ QImage programIcon()
         p.drawRoundedRect(QRectF(4, 4, 120, 120), 22, 22);
         p.setPen(QPen(kCyan, 4, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
         p.setBrush(QColor(0x40, 0xc5, 0xdd, 70));
-        p.drawPolygon(hexagon(QPointF(50, 52), 24));
-        p.drawPolygon(hexagon(QPointF(86, 73), 24));
+        p.drawPolygon(hexagonShape(QPointF(50, 52), 24));
+        p.drawPolygon(hexagonShape(QPointF(86, 73), 24));
         p.setBrush(kCyan);
-        p.drawPolygon(hexagon(QPointF(50, 94), 12));
+        p.drawPolygon(hexagonShape(QPointF(50, 94), 12));
     });
 }
 

@@ -9,6 +9,7 @@
 #include <QFileInfo>
 #include <QImage>
 #include <QMap>
+#include <QtMath>
 #include <QPainter>
 #include <QPen>
 #include <QSaveFile>
@@ -165,4 +166,14 @@ bool generateTipsPictures(const QDir &output, QList<ResourceEntry> &entries)
         entries.append(ResourceEntry{QStringLiteral("/"), alias, relative});
     }
     return ok;
+}
+
+QPolygonF hexagonShape(QPointF centre, qreal radius, qreal firstCornerDegrees)
+{
+    QPolygonF shape;
+    for (int i = 0; i < 6; ++i) {
+        const qreal angle = qDegreesToRadians(60.0 * i + firstCornerDegrees);
+        shape << centre + QPointF(radius * qCos(angle), radius * qSin(angle));
+    }
+    return shape;
 }

@@ -8,6 +8,7 @@
 #include <QDir>
 #include <QImage>
 #include <QList>
+#include <QPolygonF>
 #include <QString>
 
 #include <functional>
@@ -56,6 +57,10 @@ bool generateWindowPictures(const QDir &output, QList<ResourceEntry> &entries);
 // ":/language/translate.json" (restartertexts.cpp). False when the file could
 // not be written.
 bool generateRestarterTexts(const QDir &output, QList<ResourceEntry> &entries);
+
+// The six corners of a regular hexagon; the first corner lies at the given
+// angle (0: to the right, 30: a pointy top).
+QPolygonF hexagonShape(QPointF centre, qreal radius, qreal firstCornerDegrees = 0);
 
 // A transparent, antialiased picture of the given size, drawn by draw.
 QImage renderPicture(int width, int height, const std::function<void(QPainter &)> &draw);
