@@ -1,9 +1,9 @@
 #include "shell/formchild.h"
 #include "shell/bottomwidget.h"
 
-#include "config/mousetype.h"
+#include "vocabulary/mousetype.h"
 #include "shell/stylesheets.h"
-#include "shell/uilog.h"
+#include "vocabulary/logging.h"
 
 #include <QLabel>
 

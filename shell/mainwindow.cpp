@@ -1,6 +1,6 @@
 #include "shell/mainwindow.h"
 
-#include "cloud/analyticseventnames.h"
+#include "common/analyticseventnames.h"
 #include "common/gsmtipsctl.h"
 #include "common/programstarter.h"
 #include "common/qprogressindicatorctl.h"
@@ -16,7 +16,7 @@
 #include "shell/navigationbar.h"
 #include "shell/titlewidget.h"
 #include "shell/topwidget.h"
-#include "shell/uilog.h"
+#include "vocabulary/logging.h"
 
 #include <QAction>
 #include <QCloseEvent>

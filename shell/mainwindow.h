@@ -26,13 +26,13 @@
 //
 // Everything here runs on the main thread.
 
-#include "cloud/transfermodel.h"
+#include "vocabulary/transfermodel.h"
 #include "common/findprocess.h"
 #include "common/windowstypes.h"
 #include "config/mousekeystate.h"
 #include "config/operatetoken.h"
 #include "device/checkdevice.h"
-#include "device/enumtexts.h"
+#include "vocabulary/enumtexts.h"
 #include "shell/mainwindowservices.h"
 #include "shell/navigationnumber.h"
 #include "shell/ui_mainwindow.h"

@@ -8,7 +8,7 @@
 #include "config/mouseconfigcontrol.h"
 #include "shell/bottomwidget.h"
 #include "shell/loadmessagedialog.h"
-#include "shell/uilog.h"
+#include "vocabulary/logging.h"
 
 namespace {
 

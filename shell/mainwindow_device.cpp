@@ -4,19 +4,19 @@
 
 #include "shell/mainwindow.h"
 
-#include "cloud/analyticseventnames.h"
+#include "common/analyticseventnames.h"
 #include "common/programnames.h"
 #include "common/trace.h"
 #include "config/mouseconfigcontrol.h"
 #include "device/checkdevice.h"
 #include "device/dcdatahandle.h"
-#include "device/modelpredicates.h"
-#include "common/warningnumbers.h"
+#include "vocabulary/modelpredicates.h"
+#include "vocabulary/warnings.h"
 #include "shell/bottomwidget.h"
 #include "shell/deviceinexistencewidget.h"
 #include "shell/navigationbar.h"
 #include "shell/topwidget.h"
-#include "shell/uilog.h"
+#include "vocabulary/logging.h"
 
 #include <QMetaObject>
 #include <QStackedWidget>

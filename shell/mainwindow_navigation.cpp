@@ -3,15 +3,15 @@
 
 #include "shell/mainwindow.h"
 
-#include "cloud/analyticseventnames.h"
-#include "cloud/analyticssink.h"
+#include "common/analyticseventnames.h"
+#include "common/analyticssink.h"
 #include "common/appsettings.h"
-#include "common/warningnumbers.h"
+#include "vocabulary/warnings.h"
 #include "config/mouseconfigcontrol.h"
 #include "shell/bottomwidget.h"
 #include "shell/navigationbar.h"
 #include "shell/topwidget.h"
-#include "shell/uilog.h"
+#include "vocabulary/logging.h"
 
 #include <QStackedWidget>
 

@@ -6,10 +6,10 @@
 #include "shell/mainwindow.h"
 
 #include "common/trace.h"
-#include "common/warningnumbers.h"
+#include "vocabulary/warnings.h"
 #include "config/staterecords.h"
 #include "device/dcdatahandle.h"
-#include "shell/uilog.h"
+#include "vocabulary/logging.h"
 #include "shell/warningdialog.h"
 #include "shell/warningtable.h"
 

@@ -1,6 +1,6 @@
 #include "shell/titlewidget.h"
 
-#include "shell/uilog.h"
+#include "vocabulary/logging.h"
 
 #include <QApplication>
 #include <QGuiApplication>

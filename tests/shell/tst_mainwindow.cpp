@@ -3,10 +3,10 @@
 // where each warning answer goes. The window runs with its real device
 // worker and presence poller on their threads (tests/support/mainwindowrig.h).
 
-#include "cloud/analyticseventnames.h"
+#include "common/analyticseventnames.h"
 #include "common/programnames.h"
 #include "common/qprogressindicatorctl.h"
-#include "common/warningnumbers.h"
+#include "vocabulary/warnings.h"
 #include "config/mouseconfigcontrol.h"
 #include "config/operatetoken.h"
 #include "config/staterecords.h"

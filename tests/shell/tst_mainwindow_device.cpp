@@ -4,10 +4,10 @@
 // mouse's settings, the configuration files and the selection that a later
 // run finds.
 
-#include "common/warningnumbers.h"
+#include "vocabulary/warnings.h"
 #include "config/jsonhandle.h"
 #include "config/mouseconfigcontrol.h"
-#include "config/mousetype.h"
+#include "vocabulary/mousetype.h"
 #include "device/dcdatahandle.h"
 #include "shell/bottomwidget.h"
 #include "shell/deviceinexistencewidget.h"
