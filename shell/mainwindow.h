@@ -64,9 +64,6 @@ public:
     static constexpr int kNickNameShownLength = 7;
     // Battery reading interval while a mouse is open through the receiver.
     static constexpr int kBatteryPollMs = 30000;
-    // Product ids handled before a device is opened.
-    static constexpr uint kBootLoaderProductId = 0x3000;
-    static constexpr uint kSecondBrandBootProductId = 0x1022;
 
     explicit MainWindow(QWidget *parent = nullptr);
     explicit MainWindow(const MainWindowServices &services, QWidget *parent = nullptr);
@@ -200,6 +197,15 @@ private:
     void createTrayMenu();
     void createTray();
     void connectPageSignals();
+    // The rows of each page (shell/mainwindow_connections.cpp); a page that
+    // replaces its placeholder fills its own function.
+    void connectMainSettingPage();
+    void connectLightPage();
+    void connectMacroPage();
+    void connectSharePage();
+    void connectSupportPage();
+    void connectCloudSyncPage();
+    void connectCodePage();
     void connectWorkerSignals();
     void connectWarningDialog(WarningDialog *dialog, int warningType);
     void initCheckDevice();
@@ -210,6 +216,8 @@ private:
     bool isProgramRunning(const QString &name) const;
     // Second brand's boot device while its updater does not run.
     bool checkIsMordaiMouseEnter(uint pid) const;
+    // Asks the version request for the newest software version.
+    void checkLastSoftwareVersion();
     void startBatteryPoll();
     void stopBatteryPoll();
     // Shows the main settings page after a pairing step, with its event.

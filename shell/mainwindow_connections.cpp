@@ -23,6 +23,45 @@ void MainWindow::connectPageSignals()
     // raising slot goes on after the answer.
     connect(this, &MainWindow::sig_WarningTypeOnMainWindow, this, &MainWindow::slot_showWarningDialog,
             Qt::DirectConnection);
+    connectMainSettingPage();
+    connectLightPage();
+    connectMacroPage();
+    connectSharePage();
+    connectSupportPage();
+    connectCloudSyncPage();
+    connectCodePage();
+}
+
+// Each page's rows, both ways: its change signals to the device worker's
+// slots, the worker's refresh signals to its slots, its requests to the
+// window's slots. Empty while the page is a placeholder.
+
+void MainWindow::connectMainSettingPage()
+{
+}
+
+void MainWindow::connectLightPage()
+{
+}
+
+void MainWindow::connectMacroPage()
+{
+}
+
+void MainWindow::connectSharePage()
+{
+}
+
+void MainWindow::connectSupportPage()
+{
+}
+
+void MainWindow::connectCloudSyncPage()
+{
+}
+
+void MainWindow::connectCodePage()
+{
 }
 
 void MainWindow::connectWorkerSignals()

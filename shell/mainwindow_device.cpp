@@ -11,6 +11,7 @@
 #include "device/checkdevice.h"
 #include "device/dcdatahandle.h"
 #include "vocabulary/modelpredicates.h"
+#include "vocabulary/modeltable.h"
 #include "vocabulary/warnings.h"
 #include "shell/bottomwidget.h"
 #include "shell/deviceinexistencewidget.h"
@@ -22,8 +23,6 @@
 #include <QStackedWidget>
 
 namespace {
-
-const QString kVersionType = QStringLiteral("k420");
 
 int currentMouseType()
 {
@@ -109,7 +108,7 @@ void MainWindow::slot_OpenDeviceResult(bool result, int mouseType, bool isWirele
     // The local configuration list refills here once it lands
     // (updateWidgetData with the type and 0).
     control->selectConfigFromIni(false, false);
-    emit sig_CheckLastSoftwareVersion(kVersionType);
+    checkLastSoftwareVersion();
     m_noDevicePage->setPageHidden(true);
     m_ui.Top_Widget->setWiredState(isWireless);
     sendNavigationEventToGA(pageNameOf(NavigationMainSettings) + AnalyticsEventNames::ButtonSuffix,
@@ -118,7 +117,7 @@ void MainWindow::slot_OpenDeviceResult(bool result, int mouseType, bool isWirele
     // The lighting and main settings pages take the type here once they land
     // (setMouseType).
     m_ui.mBottomWidget->setModelName(mouseType);
-    QMetaObject::invokeMethod(m_dataHandle, "setPageData", Qt::QueuedConnection);
+    QMetaObject::invokeMethod(m_dataHandle, &DCDataHandle::setPageData, Qt::QueuedConnection);
     if (isWireless)
         startBatteryPoll();
     else

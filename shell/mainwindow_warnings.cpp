@@ -91,9 +91,14 @@ void MainWindow::slot_slot_showWarningDialogWithSpecifyMessage(int warningType, 
     dialog.exec();
 }
 
-void MainWindow::slot_SoftwareUpdateArrowsBySupprotWidget()
+void MainWindow::checkLastSoftwareVersion()
 {
     emit sig_CheckLastSoftwareVersion(QStringLiteral("k420"));
+}
+
+void MainWindow::slot_SoftwareUpdateArrowsBySupprotWidget()
+{
+    checkLastSoftwareVersion();
     m_versionCheckRequested = true;
 }
 

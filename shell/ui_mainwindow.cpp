@@ -42,11 +42,22 @@ void Ui_MainWindow::setupPages()
     stackedWidget = formChild<QStackedWidget>(centralWidget, "stackedWidget",
                                               QRect(26, 113, 1150, 552));
     stackedWidget->setEnabled(true);
-    for (int page = 0; page < kMainWindowPageCount; ++page) {
-        pages[page] = new QWidget;
-        pages[page]->setObjectName(QLatin1String(pageObjectName(page)));
-        stackedWidget->addWidget(pages[page]);
-    }
+    // In stack order; one line per page.
+    MainSettingPage = addPage(PageMainSetting, new QWidget);
+    LightPage = addPage(PageLight, new QWidget);
+    mMacroView = addPage(PageMacro, new QWidget);
+    mSharePage = addPage(PageShare, new QWidget);
+    SupportPage = addPage(PageSupport, new QWidget);
+    CloudSyncPage = addPage(PageCloudSync, new QWidget);
+    CodePage = addPage(PageCode, new QWidget);
+}
+
+void Ui_MainWindow::placePage(MainWindowPage index, QWidget *page)
+{
+    Q_ASSERT(stackedWidget->count() == index);
+    page->setObjectName(QLatin1String(pageObjectName(index)));
+    stackedWidget->insertWidget(index, page);
+    pages[index] = page;
 }
 
 void Ui_MainWindow::setupFrame()

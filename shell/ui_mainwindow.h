@@ -6,9 +6,9 @@
 //
 // The pages and the local configuration list are placeholders (plain
 // widgets under their object names) until their classes land. A page that
-// lands replaces its placeholder here: it is made without a parent and
-// inserted at its MainWindowPage index of "stackedWidget" under the same
-// object name.
+// lands replaces its placeholder in two lines: its member below takes the
+// page's class, and its line in setupPages() makes the page instead of the
+// plain widget (addPage gives it its object name and stack index).
 
 class BottomWidget;
 class BusySpinner;
@@ -38,7 +38,15 @@ class Ui_MainWindow
 public:
     QWidget *centralWidget = nullptr;
     QStackedWidget *stackedWidget = nullptr;
+    // The pages by stack index, and each under its object name.
     QWidget *pages[kMainWindowPageCount] = {};
+    QWidget *MainSettingPage = nullptr;
+    QWidget *LightPage = nullptr;
+    QWidget *mMacroView = nullptr;
+    QWidget *mSharePage = nullptr;
+    QWidget *SupportPage = nullptr;
+    QWidget *CloudSyncPage = nullptr;
+    QWidget *CodePage = nullptr;
     QLabel *label = nullptr;
     NavigationBar *navigationWidget = nullptr;
     QLabel *label_2 = nullptr;
@@ -56,6 +64,15 @@ public:
     static const char *pageObjectName(int page);
 
 private:
+    // Puts a page made without a parent at its index of the stack, under
+    // its object name; returns the page.
+    template<typename Page>
+    Page *addPage(MainWindowPage index, Page *page)
+    {
+        placePage(index, page);
+        return page;
+    }
+    void placePage(MainWindowPage index, QWidget *page);
     void setupPages();
     void setupFrame();
 };

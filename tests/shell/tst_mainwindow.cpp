@@ -240,10 +240,15 @@ private slots:
         MainWindow &window = open();
         const QStringList names{"MainSettingPage", "LightPage", "mMacroView", "mSharePage",
                                 "SupportPage", "CloudSyncPage", "CodePage"};
+        const Ui_MainWindow &form = window.form();
+        const QList<QWidget *> named{form.MainSettingPage, form.LightPage, form.mMacroView, form.mSharePage,
+                                     form.SupportPage, form.CloudSyncPage, form.CodePage};
+        QCOMPARE(form.stackedWidget->count(), names.size());
         for (int index = 0; index < names.size(); ++index) {
-            QWidget *page = window.form().stackedWidget->widget(index);
+            QWidget *page = form.stackedWidget->widget(index);
             QCOMPARE(page->objectName(), names.at(index));
             QCOMPARE(window.page(MainWindowPage(index)), page);
+            QCOMPARE(named.at(index), page);
         }
         // The spinner and the toast lie above the pages and the list panel.
         QWidget *central = window.centralWidget();
