@@ -256,8 +256,11 @@ private slots:
         QVERIFY(restarter.waitForStarted());
         QTRY_COMPARE_WITH_TIMEOUT(standInStarts(log).size(), 2, 10000);
         const auto second = standInStarts(log).at(1);
+        // The delay counts the start of two programs besides the restarter's
+        // one second: on a busy machine a program start alone took over two
+        // seconds, so the upper bound leaves room for that.
         const qint64 delay = second.second - launched;
-        QVERIFY2(delay >= 500 && delay <= 3000, qPrintable(QString::number(delay)));
+        QVERIFY2(delay >= 500 && delay <= 8000, qPrintable(QString::number(delay)));
         QVERIFY(second.first != first);
         QTRY_COMPARE(processName(first), QString());
         QCOMPARE(processName(second.first), QString("TesselDriver"));
