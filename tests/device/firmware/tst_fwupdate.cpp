@@ -374,7 +374,9 @@ private slots:
 
         QVERIFY(!rig.update(path));
 
-        QVERIFY(realTime.elapsed() < 5000);
+        // Ten thousand polls of the bus take seconds of real time on a busy
+        // machine; a wait in real time would take the whole budget.
+        QVERIFY2(realTime.elapsed() < kBudgetMs, qPrintable(QString::number(realTime.elapsed())));
         QCOMPARE(rig.engine.lastAckStatus(), FwUpdate::AckTimeOut);
         QCOMPARE(rig.commands().last(), command);
         // Only the switch into the boot loader (5000 ms) waited before.
