@@ -6,6 +6,11 @@
 
 int main(int argc, char *argv[])
 {
+    // The window paints with the raster engine only; without this the X11
+    // platform loads the OpenGL stack at start, a large part of the time to
+    // the first window. A value the user set stays.
+    if (!qEnvironmentVariableIsSet("QT_XCB_GL_INTEGRATION"))
+        qputenv("QT_XCB_GL_INTEGRATION", "none");
     StartupHooks hooks;
     hooks.createServices = [] {
         GAnalytics *analytics = GAnalytics::init();
