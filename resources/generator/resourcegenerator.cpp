@@ -6,6 +6,8 @@
 #include "config/paths.h"
 
 #include <QColor>
+#include <QDateTime>
+#include <QFile>
 #include <QFileInfo>
 #include <QImage>
 #include <QMap>
@@ -42,11 +44,30 @@ bool writeImageFile(const QImage &image, const QString &path, const char *format
     return file.open(QIODevice::WriteOnly) && image.save(&file, format) && file.commit();
 }
 
+namespace {
+
+// rcc stores each file's modification time in the bundle. One fixed time
+// makes the compiled bundle the same in every build, so ccache can share it
+// between clones and build folders.
+bool setFixedModificationTime(const QString &path)
+{
+    static const QDateTime kFixedTime = QDateTime::fromSecsSinceEpoch(1577836800, Qt::UTC);
+    QFile file(path);
+    return file.open(QIODevice::ReadWrite)
+           && file.setFileTime(kFixedTime, QFileDevice::FileModificationTime);
+}
+
+} // namespace
+
 bool writeResourceList(const QString &qrcPath, const QList<ResourceEntry> &entries)
 {
+    const QDir qrcFolder = QFileInfo(qrcPath).absoluteDir();
     QMap<QString, QList<ResourceEntry>> byPrefix;
-    for (const ResourceEntry &entry : entries)
+    for (const ResourceEntry &entry : entries) {
+        if (!setFixedModificationTime(qrcFolder.filePath(entry.file)))
+            return false;
         byPrefix[entry.prefix].append(entry);
+    }
 
     QSaveFile file(qrcPath);
     if (!file.open(QIODevice::WriteOnly))

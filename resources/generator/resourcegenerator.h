@@ -71,5 +71,8 @@ QImage renderPicture(int width, int height, const std::function<void(QPainter &)
 bool addBundlePicture(const QDir &output, const QString &folder, const QString &name,
                       const QImage &image, QList<ResourceEntry> &entries);
 
-// Writes the .qrc file that lists the entries, grouped by prefix.
+// Writes the .qrc file that lists the entries, grouped by prefix. Every
+// listed file (relative to the .qrc file's folder) first gets one fixed
+// modification time, so the compiled bundle does not change from build to
+// build.
 bool writeResourceList(const QString &qrcPath, const QList<ResourceEntry> &entries);

@@ -6,6 +6,7 @@
 #include "config/templates.h"
 #include "shell/loadmessagedialog.h"
 
+#include "builtprograms.h"
 #include "filetestutils.h"
 #include "recordingprogramstarter.h"
 #include "screenshots.h"
@@ -236,12 +237,12 @@ private slots:
     {
         QTemporaryDir folder;
         QVERIFY(folder.isValid());
-        const QString buildPrograms = QFileInfo(QStringLiteral(TESSEL_REKINDLE_PROGRAM)).absolutePath();
+        const QString buildPrograms = QFileInfo(builtProgram(TESSEL_REKINDLE_PROGRAM)).absolutePath();
         const QStringList buildBefore = folderSnapshot(buildPrograms);
         const QString rekindle = folder.filePath("Rekindle");
         const QString main = folder.filePath("TesselDriver");
-        QVERIFY(copyExecutable(TESSEL_REKINDLE_PROGRAM, rekindle));
-        QVERIFY(copyExecutable(TESSEL_STANDIN_PROGRAM, main));
+        QVERIFY(copyExecutable(builtProgram(TESSEL_REKINDLE_PROGRAM), rekindle));
+        QVERIFY(copyExecutable(builtProgram(TESSEL_STANDIN_PROGRAM), main));
         const QString log = folder.filePath("starts.txt");
         qputenv("TESSEL_STANDIN_LOG", log.toUtf8());
 

@@ -1,5 +1,6 @@
 #include "common/dataroot.h"
 
+#include "builtprograms.h"
 #include "filetestutils.h"
 #include "testmain.h"
 
@@ -48,7 +49,7 @@ struct Run
 Run runProgram(const QStringList &arguments)
 {
     QProcess program;
-    program.start(QStringLiteral(TESSEL_MAIN_PROGRAM), arguments);
+    program.start(builtProgram(TESSEL_MAIN_PROGRAM), arguments);
     if (!program.waitForFinished(30000)) {
         program.kill();
         program.waitForFinished();
@@ -77,7 +78,7 @@ private slots:
             first.kill();
             first.waitForFinished();
         });
-        first.start(QStringLiteral(TESSEL_INSTANCE_PROGRAM), QStringList());
+        first.start(builtProgram(TESSEL_INSTANCE_PROGRAM), QStringList());
         QVERIFY(first.waitForStarted());
         QTRY_COMPARE_WITH_TIMEOUT(instanceNotes(log), QStringList{"ready"}, 20000);
 

@@ -1,5 +1,6 @@
 #include "loopbackserver.h"
 
+#include <QCoreApplication>
 #include <QDebug>
 #include <QElapsedTimer>
 #include <QJsonDocument>
@@ -43,7 +44,9 @@ bool LoopbackServer::start()
     if (isRunning())
         return true;
     m_process.start(QStringLiteral(TESSEL_PYTHON3),
-                    {QStringLiteral(TESSEL_LOOPBACK_SERVER_SCRIPT), QStringLiteral("--port"),
+                    {QCoreApplication::applicationDirPath()
+                         + QStringLiteral("/loopbackserver/server.py"),
+                     QStringLiteral("--port"),
                      QStringLiteral("0")});
     if (!m_process.waitForStarted(kStartTimeoutMs)) {
         qWarning() << "loopback server did not start:" << m_process.errorString();

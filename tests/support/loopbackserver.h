@@ -1,11 +1,12 @@
 #pragma once
 
 // Runs the loopback HTTP server of the network tests
-// (tests/support/loopbackserver/server.py) as a child process and talks to
-// its control paths. The server plays the outside services (the analytics
-// collect endpoint and a fake cloud API, loopbackserver/cloud.py), records
-// every request it gets and can be told to answer slowly, with a failure
-// status, with scripted bytes, or with a reset connection.
+// (tests/support/loopbackserver/server.py, copied beside the test programs)
+// as a child process and talks to its control paths. The server plays the
+// outside services (the analytics collect endpoint and a fake cloud API,
+// loopbackserver/cloud.py), records every request it gets and can be told to
+// answer slowly, with a failure status, with scripted bytes, or with a reset
+// connection.
 //
 //     LoopbackServer server;
 //     QVERIFY(server.start());

@@ -3,6 +3,7 @@
 #include "common/appfonts.h"
 
 #include <QApplication>
+#include <QCoreApplication>
 #include <QDebug>
 #include <QDir>
 #include <QPixmap>
@@ -16,7 +17,9 @@ void useCjkFont()
 
 QString screenshotFolder()
 {
-    return QStringLiteral(TESSEL_SCREENSHOT_DIR);
+    // Test programs lie in build/bin.
+    return QDir::cleanPath(QCoreApplication::applicationDirPath()
+                           + QStringLiteral("/../screenshots"));
 }
 
 bool saveScreenshot(QWidget *widget, const QString &name)
