@@ -2,6 +2,8 @@
 
 #include "vocabulary/logging.h"
 
+#include "config/regularfile.h"
+
 #include <QCryptographicHash>
 #include <QDateTime>
 #include <QDebug>
@@ -92,7 +94,10 @@ bool writeFile(const QFileInfo &file, const QByteArray &data, bool overwrite)
     if (!pathIsUsable(file.filePath()) || !ensureFolderOf(file))
         return false;
     const QString path = file.absoluteFilePath();
-    if (QFileInfo(path).isFile() && !overwrite)
+    const QFileInfo existing(path);
+    if (existing.exists() && !existing.isFile())
+        return false; // a folder, pipe or device is never replaced by a file
+    if (existing.isFile() && !overwrite)
         return true;
     QSaveFile out(path);
     if (!out.open(QIODevice::WriteOnly))
@@ -116,11 +121,12 @@ bool copyFile(const QFileInfo &source, const QFileInfo &target, bool overwrite)
     if (!ensureFolderOf(target))
         return false;
     const QString targetPath = target.absoluteFilePath();
-    if (QFileInfo(targetPath).isFile() && !overwrite)
+    const QFileInfo existing(targetPath);
+    if ((existing.exists() && !existing.isFile()) || (existing.isFile() && !overwrite))
         return false;
 
-    QFile in(from.absoluteFilePath());
-    if (!in.open(QIODevice::ReadOnly))
+    QFile in;
+    if (openRegularFile(from.absoluteFilePath(), in) != RegularFileOpen::Opened)
         return false;
     QTemporaryFile temp(target.absolutePath() + QStringLiteral("/.") + target.fileName()
                         + QStringLiteral(".XXXXXX"));
@@ -217,8 +223,8 @@ qint64 getFileSize(const QFileInfo &file)
 QString getFileMd5(const QFileInfo &file)
 {
     static const QString unreadable(32, QLatin1Char('0'));
-    QFile in(file.absoluteFilePath());
-    if (!in.open(QIODevice::ReadOnly))
+    QFile in;
+    if (openRegularFile(file.absoluteFilePath(), in) != RegularFileOpen::Opened)
         return unreadable;
     QCryptographicHash hash(QCryptographicHash::Md5);
     if (!hash.addData(&in))

@@ -31,13 +31,15 @@ bool createFile(const QString &path);
 // Writes data as the whole file, creating its folder. An existing file is
 // left alone (and counts as done) unless overwrite is set; it is replaced
 // atomically, so a failed write keeps the old content. False when not every
-// byte could be written.
+// byte could be written, and when something other than a regular file (a
+// folder, a pipe, a device) stands at the path.
 bool writeFile(const QFileInfo &file, const QByteArray &data, bool overwrite);
 
 // Copies a file, creating the target's folder. The copy is written under a
 // temporary name and renamed into place, and keeps the source's modification
 // time and permissions. False when either path is empty or ends in "/", when
-// the target exists and overwrite is not set, or when the copy fails.
+// the source is not a regular file, when the target exists and overwrite is
+// not set or it is not a regular file, or when the copy fails.
 bool copyFile(const QFileInfo &source, const QFileInfo &target, bool overwrite);
 
 // Copies every file below source to the same relative place below target.
@@ -64,7 +66,7 @@ bool folderExists(const QString &path);
 qint64 getFileSize(const QFileInfo &file);
 
 // MD5 of the file's content as 32 lower-case hexadecimal digits; 32 zeros
-// when the file cannot be read.
+// when the file cannot be read or is not a regular file.
 QString getFileMd5(const QFileInfo &file);
 
 // Visits the visible files of folder, oldest modification time first and

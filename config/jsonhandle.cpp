@@ -4,17 +4,22 @@
 
 #include "config/filehelpers.h"
 
+#include "vocabulary/jsonnumbers.h"
 #include "common/trace.h"
-#include "vocabulary/mousetype.h"
+#include "config/damagedfiles.h"
 #include "config/pathlock.h"
 #include "config/paths.h"
+#include "config/regularfile.h"
 #include "vocabulary/enumtexts.h"
+#include "vocabulary/mousetype.h"
 
 #include <QDebug>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QJsonParseError>
+
+#include <limits>
 
 namespace {
 
@@ -29,9 +34,31 @@ bool writeWholeFile(const QByteArray &bytes, const QString &path)
     return true;
 }
 
+// The bytes as a JSON object; ok becomes true only for a valid object.
+QJsonObject parseJsonBytes(const QByteArray &bytes, bool &ok)
+{
+    if (bytes.isEmpty())
+        return QJsonObject();
+    QJsonParseError error;
+    const QJsonDocument document = QJsonDocument::fromJson(bytes, &error);
+    if (document.isNull() || error.error != QJsonParseError::NoError || !document.isObject())
+        return QJsonObject();
+    ok = true;
+    return document.object();
+}
+
 quint8 byteOf(const QJsonObject &object, const QString &key)
 {
-    return quint8(object.value(key).toInt(0));
+    return jsonByte(object.value(key));
+}
+
+// A CPI value is written as a signed 16-bit number and read back as the
+// record's unsigned one; anything outside both forms reads as 0.
+quint16 cpiValueOf(const QJsonObject &level)
+{
+    return quint16(wholeJsonNumber(level.value(JsonHandle::kGearCurrentValue), 0,
+                           std::numeric_limits<qint16>::min(),
+                           std::numeric_limits<quint16>::max()));
 }
 
 } // namespace
@@ -47,23 +74,12 @@ JsonHandle::~JsonHandle() = default;
 
 QByteArray JsonHandle::readFile(const QString &path)
 {
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
-        return QByteArray();
-    return file.readAll();
+    return readRegularFile(path).bytes;
 }
 
 QJsonObject JsonHandle::parseJsonFile(const QString &path, bool &ok)
 {
-    const QByteArray bytes = readFile(path);
-    if (bytes.isEmpty())
-        return QJsonObject();
-    QJsonParseError error;
-    const QJsonDocument document = QJsonDocument::fromJson(bytes, &error);
-    if (document.isNull() || error.error != QJsonParseError::NoError || !document.isObject())
-        return QJsonObject();
-    ok = true;
-    return document.object();
+    return parseJsonBytes(readFile(path), ok);
 }
 
 QJsonObject JsonHandle::getJsonObject(const QString &path)
@@ -83,8 +99,20 @@ bool JsonHandle::update(const QString &path, const JsonChange &change,
                         QJsonDocument::JsonFormat format)
 {
     PathLocker lock(path);
-    QJsonObject object = getJsonObject(path);
+    const RegularFileRead read = readRegularFile(path);
+    if (read.result == RegularFileOpen::NotRegular || read.result == RegularFileOpen::Failed) {
+        // Replacing what cannot be read would lose it.
+        qWarning() << "JsonHandle: cannot read" << path << "(" << read.error
+                   << "); it is left as it is and the change is not saved";
+        return false;
+    }
+    bool valid = false;
+    QJsonObject object = parseJsonBytes(read.bytes, valid);
     if (!change(object))
+        return false;
+    // A file that was read but holds no valid object is kept before it is
+    // replaced; an empty one holds nothing to keep.
+    if (!valid && !read.bytes.isEmpty() && !keepDamagedCopy(path, read.bytes))
         return false;
     return writeWholeFile(QJsonDocument(object).toJson(format), path);
 }
@@ -96,7 +124,7 @@ QJsonObject JsonHandle::getSubObject(const QJsonObject &object, const QString &k
 
 int JsonHandle::getIntValue(const QString &path, const QString &key, int defaultValue)
 {
-    return getJsonObject(path).value(key).toInt(defaultValue);
+    return wholeJsonNumber(getJsonObject(path).value(key), defaultValue);
 }
 
 void JsonHandle::setIntValue(QJsonObject &object, const QString &key, int value)
@@ -283,8 +311,7 @@ void JsonHandle::getDPIPageValue(QList<DWORD> &values, QList<BOOL> &enabled, int
     for (int i = 0; i < MCDPIStruct::kLevelCount; ++i) {
         const QJsonObject level = levels.at(i).toObject();
         enabled.append(level.value(kGearEnable).toBool(false) ? 1 : 0);
-        // Values are stored as signed 16-bit numbers; read them as the record does.
-        values.append(DWORD(quint16(level.value(kGearCurrentValue).toInt(0))));
+        values.append(DWORD(cpiValueOf(level)));
     }
 }
 
@@ -308,7 +335,7 @@ MCDPIStruct JsonHandle::getDPIStruct(const QJsonObject &dpi)
     const int count = qMin(int(levels.size()), MCDPIStruct::kLevelCount);
     for (int i = 0; i < count; ++i) {
         const QJsonObject level = levels.at(i).toObject();
-        result.values[size_t(i)] = quint16(level.value(kGearCurrentValue).toInt(0));
+        result.values[size_t(i)] = cpiValueOf(level);
         result.enabled[size_t(i)] = level.value(kGearEnable).toBool(false) ? 1 : 0;
     }
     return result;
@@ -361,8 +388,8 @@ MouseButtonParameterStruct JsonHandle::getMouseButtonParameterStruct(const QJson
         switch (kind) {
         case KeyKindButton:
         case KeyKindNormalMacro:
-            entry.code = quint8(value.at(0).toInt(0));
-            entry.p1 = quint8(value.at(1).toInt(0));
+            entry.code = jsonByte(value.at(0));
+            entry.p1 = jsonByte(value.at(1));
             break;
         case KeyKindMedia:
             entry.code = quint8(mediaKeyFromString(value.at(0).toString()));

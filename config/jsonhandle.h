@@ -3,11 +3,13 @@
 // The record keeper of the JSON files below the program folder:
 // configuration files (one per model and configuration number) and macro
 // files. Every operation works on one whole file; nothing is cached between
-// calls. Reading never creates a file: a missing, unreadable or invalid file
+// calls. Reading never creates a file and opens nothing but regular files: a
+// missing, unreadable or invalid file, and a pipe or device at the path,
 // reads as an empty object and every reader then gives its documented
 // defaults. Every write is atomic (the new content is written beside the file
 // and renamed over it), so a failed write keeps the old content, and is
-// reported through the result.
+// reported through the result. Numbers are read through the range checks of
+// vocabulary/jsonnumbers.h: one out of range reads as the member's missing value.
 //
 // A read-modify-write of one file runs as one locked update (see update()):
 // the user-interface thread and the device thread share configuration files.
@@ -119,7 +121,12 @@ public:
     // One locked read-modify-write of a file: takes the file's lock, reads
     // its object (empty when missing or invalid), applies the change and
     // writes the result atomically. True only when the change was written;
-    // false when it cancelled the write or the write failed.
+    // false when it cancelled the write or the write failed. An existing file
+    // that cannot be read (no permission, an I/O error, not a regular file) is
+    // never replaced: the update fails and logs why. A file that was read but
+    // holds no valid object is copied to the Damaged folder
+    // (config/damagedfiles.h) before it is replaced; when that copy cannot be
+    // made the update fails.
     static bool update(const QString &path, const JsonChange &change,
                        QJsonDocument::JsonFormat format = QJsonDocument::Compact);
 
@@ -258,7 +265,8 @@ public:
     // The old 234-byte profile of the configuration: the stored bytes (an
     // absent byte reads 0), else the type's factory profile. An existing file
     // that holds no valid JSON object gets that factory profile written into
-    // it; a missing file stays missing.
+    // it (its old content is kept in the Damaged folder first); a missing or
+    // unreadable file stays as it is.
     static void getGamingModeData234(OldProfile234 &profile, int mouseType, int configId);
     // The old 128-byte profile the same way; nothing is ever written.
     static void getGamingModeData128(OldProfile128 &profile, int mouseType, int configId);

@@ -4,6 +4,7 @@
 
 #include "vocabulary/logging.h"
 
+#include "vocabulary/jsonnumbers.h"
 #include "vocabulary/keyfunctionnames.h"
 #include "config/keycodes.h"
 #include "vocabulary/enumtexts.h"
@@ -95,7 +96,7 @@ QString JsonHandle::getListMacroKeyString(int mouseType, int configId)
 {
     const QJsonObject yaQiang = getSubObject(getGamingModeV3Object(mouseType, configId), kYaQiang);
     // A damaged count cannot name more macros than the list can hold.
-    const int count = qMin(yaQiang.value(kNumber).toInt(0), kMaxListMacros);
+    const int count = qMin(wholeJsonNumber(yaQiang.value(kNumber), 0), kMaxListMacros);
     QString text;
     for (int i = 0; i < count; ++i)
         text += getMacroKeyString(PullDownMacro1 + i, mouseType, configId) + QLatin1Char('/');

@@ -1,15 +1,17 @@
 #include "config/jsonhandle.h"
 
+#include "vocabulary/jsonnumbers.h"
 #include "common/trace.h"
 #include "config/paths.h"
 #include "vocabulary/enumtexts.h"
 
 namespace {
 
-// A member of an event object: 0 when it is there but not a number.
-int eventNumber(const QJsonValue &value)
+// A member of an event object that is present: 0 when it is not a number,
+// the member's missing value when it is no whole number within int.
+int eventNumber(const QJsonValue &value, int missing)
 {
-    return value.isDouble() ? int(value.toDouble()) : 0;
+    return value.isDouble() ? wholeJsonNumber(value, missing) : 0;
 }
 
 } // namespace
@@ -23,9 +25,9 @@ MacroCommonStruct JsonHandle::getMacroCommonStructFromFile(const QString &path)
         return macro;
     // One read of the file, so the members come from the same content.
     const QJsonObject file = getJsonObject(path);
-    macro.ignoreDelayTime = file.value(kIgnoreDelayTime).toInt(0);
-    macro.repeatTimes = file.value(kRepeatTimes).toInt(1);
-    macro.macroType = file.value(kMacroType).toInt(0);
+    macro.ignoreDelayTime = wholeJsonNumber(file.value(kIgnoreDelayTime), 0);
+    macro.repeatTimes = wholeJsonNumber(file.value(kRepeatTimes), 1);
+    macro.macroType = wholeJsonNumber(file.value(kMacroType), 0);
     macro.name = file.value(kName).toString(QStringLiteral("ErrorName"));
     macro.path = path;
     macro.events = getMacroEventList(file);
@@ -108,9 +110,9 @@ MacroCommonStruct JsonHandle::getMacroCommonStructFromConfig(int button, int mou
     QJsonObject stored;
     getMacroCommonStructJsonObject(button, mouseType, configId, stored);
     MacroCommonStruct macro;
-    macro.ignoreDelayTime = stored.value(kIgnoreDelayTime).toInt(0);
-    macro.macroType = stored.value(kMacroType).toInt(0);
-    macro.repeatTimes = stored.value(kRepeatTimes).toInt(0);
+    macro.ignoreDelayTime = wholeJsonNumber(stored.value(kIgnoreDelayTime), 0);
+    macro.macroType = wholeJsonNumber(stored.value(kMacroType), 0);
+    macro.repeatTimes = wholeJsonNumber(stored.value(kRepeatTimes), 0);
     macro.path = stored.value(kPath).toString();
     macro.name = stored.value(kName).toString();
     macro.events = getMacroEventList(stored);
@@ -154,7 +156,7 @@ MacroItem JsonHandle::getMacroEvent(const QJsonObject &event)
     };
     for (const auto &number : numbers) {
         if (event.contains(number.key))
-            number.member = eventNumber(event.value(number.key));
+            number.member = eventNumber(event.value(number.key), number.member);
     }
     if (event.contains(kText))
         item.text = event.value(kText).toString();

@@ -3,6 +3,7 @@
 
 #include "config/jsonhandle.h"
 
+#include "vocabulary/jsonnumbers.h"
 #include "config/paths.h"
 
 #include <QFileInfo>
@@ -10,11 +11,18 @@
 
 namespace {
 
+// Old members hold ints that are cut to the byte or 16-bit field they fill;
+// a value that is no whole number within int reads as 0.
+int oldNumber(const QJsonValue &value)
+{
+    return wholeJsonNumber(value, 0);
+}
+
 template <std::size_t Size>
 void readNumberedBytes(const QJsonObject &numbered, std::array<quint8, Size> &bytes)
 {
     for (std::size_t i = 0; i < Size; ++i)
-        bytes[i] = quint8(numbered.value(QString::number(i)).toInt(0));
+        bytes[i] = quint8(oldNumber(numbered.value(QString::number(i))));
 }
 
 } // namespace
@@ -94,12 +102,12 @@ GunShootMacro JsonHandle::getGamingModeMacroList(int mouseType, int configId, in
         return macro;
     const QJsonObject stored =
         getSubObject(getSubObject(file, kMacroDataOfGamingMode), QString::number(macroNumber));
-    macro.repeatTimes = quint16(stored.value(kRepeatTimes).toInt(0));
+    macro.repeatTimes = quint16(oldNumber(stored.value(kRepeatTimes)));
     const QJsonArray bytes = stored.value(kMacro).toArray();
     if (bytes.size() % 2 != 0)
         return macro;
     for (int k = 0; k < bytes.size(); k += 2)
-        macro.items.append({quint8(bytes.at(k).toInt(0)), quint8(bytes.at(k + 1).toInt(0))});
+        macro.items.append({quint8(oldNumber(bytes.at(k))), quint8(oldNumber(bytes.at(k + 1)))});
     return macro;
 }
 
@@ -133,8 +141,8 @@ void JsonHandle::getGamingModeMacroBuffer(OldMacroBuffer &buffer, int mouseType,
         return;
     const QJsonObject stored =
         getSubObject(getSubObject(file, kMacroDataOfGamingMode), QString::number(macroNumber));
-    const int size = stored.value(kMacroSize).toInt(0);
-    const int repeat = stored.value(kRepeatTimes).toInt(0);
+    const int size = oldNumber(stored.value(kMacroSize));
+    const int repeat = oldNumber(stored.value(kRepeatTimes));
     buffer[0] = quint8(size & 0xFF);
     buffer[1] = quint8((size >> 8) & 0xFF);
     buffer[2] = quint8(repeat & 0xFF);
@@ -142,5 +150,5 @@ void JsonHandle::getGamingModeMacroBuffer(OldMacroBuffer &buffer, int mouseType,
     const QJsonArray values = stored.value(kMacro).toArray();
     const int events = qMin(values.size() / 3, int(kOldMacroMaxEvents));
     for (int i = 0; i < events * 3; ++i)
-        buffer[kOldMacroEventOffset + size_t(i)] = quint8(values.at(i).toInt(0));
+        buffer[kOldMacroEventOffset + size_t(i)] = quint8(oldNumber(values.at(i)));
 }

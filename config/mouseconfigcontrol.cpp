@@ -6,6 +6,7 @@
 #include "common/mainthreadinstance.h"
 #include "common/trace.h"
 #include "config/coremetatypes.h"
+#include "config/inifile.h"
 #include "config/jsonhandle.h"
 #include "config/pathlock.h"
 #include "config/paths.h"
@@ -13,7 +14,6 @@
 
 #include <QCoreApplication>
 #include <QDebug>
-#include <QSettings>
 #include <QThread>
 
 namespace {
@@ -22,15 +22,12 @@ const QString kInitKey = QStringLiteral("init");
 const QString kSelectConfigIdKey = QStringLiteral("selectConfigId");
 const QString kNewConfigPrefix = QStringLiteral("新配置");
 
-// Runs f on a settings object of the file while holding the file's path
-// lock, so a read-merge-write never interleaves with another one.
-template<typename Function>
-auto withSettingsFile(const QString &path, Function f)
+// The selected configuration id stored in the settings file; `absent` when
+// the file has none.
+int storedSelectConfigId(const QString &path, int absent)
 {
-    PathLocker fileLock(path);
-    QSettings settings(path, QSettings::IniFormat);
-    settings.setIniCodec("UTF-8");
-    return f(settings);
+    const QVariant stored = IniFile::value(path, kSelectConfigIdKey);
+    return stored.isValid() ? stored.toInt() : absent;
 }
 
 using ControllerInstance = MainThreadInstance<MouseConfigControl>;
@@ -103,34 +100,20 @@ void MouseConfigControl::openSettingsFile()
     m_settingsPath = path;
     qCDebug(lcConfig) << "settingUpdataPath:" << path;
     createFolder(folder);
-    const bool written = withSettingsFile(path, [](QSettings &settings) {
-        settings.setValue(kInitKey, true);
-        settings.sync();
-        return settings.status() == QSettings::NoError;
-    });
-    if (!written)
-        qCWarning(lcConfig) << "cannot write settings file" << path;
+    IniFile::update(path, [](IniFile::Values &values) { values.insert(kInitKey, true); });
 }
 
 int MouseConfigControl::readSelectionFromIni(int absent) const
 {
     QMutexLocker locker(&m_settingsMutex);
-    return withSettingsFile(m_settingsPath, [absent](QSettings &settings) {
-        return settings.value(kSelectConfigIdKey, absent).toInt();
-    });
+    return storedSelectConfigId(m_settingsPath, absent);
 }
 
 bool MouseConfigControl::writeSelectionToIni(int id)
 {
     QMutexLocker locker(&m_settingsMutex);
-    const bool written = withSettingsFile(m_settingsPath, [id](QSettings &settings) {
-        settings.setValue(kSelectConfigIdKey, id);
-        settings.sync();
-        return settings.status() == QSettings::NoError;
-    });
-    if (!written)
-        qCWarning(lcConfig) << "cannot write selectConfigId" << id << "to" << m_settingsPath;
-    return written;
+    return IniFile::update(m_settingsPath,
+                           [id](IniFile::Values &values) { values.insert(kSelectConfigIdKey, id); });
 }
 
 int MouseConfigControl::getSelectConfigIdFromIni() const

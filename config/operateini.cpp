@@ -1,11 +1,8 @@
 #include "config/operateini.h"
 
-#include "vocabulary/logging.h"
+#include "config/inifile.h"
 
-#include "config/pathlock.h"
-
-#include <QDebug>
-#include <QSettings>
+#include <QFileInfo>
 
 OperateIni::OperateIni(QObject *parent)
     : QObject(parent)
@@ -16,20 +13,14 @@ OperateIni::~OperateIni() = default;
 
 void OperateIni::open(const QString &path)
 {
-    m_settings = std::make_unique<QSettings>(path, QSettings::IniFormat);
-    m_settings->setIniCodec("UTF-8");
-}
-
-QString OperateIni::fileName() const
-{
-    return m_settings ? m_settings->fileName() : QString();
+    m_path = QFileInfo(path).absoluteFilePath();
 }
 
 QString OperateIni::value(const QString &key) const
 {
-    if (!m_settings)
+    if (!isOpen())
         return kNotOpenValue;
-    const QVariant stored = m_settings->value(key);
+    const QVariant stored = IniFile::value(m_path, key);
     return stored.isValid() ? stored.toString() : kAbsentValue;
 }
 
@@ -40,18 +31,10 @@ bool OperateIni::setValue(const QString &key, const QString &text)
 
 bool OperateIni::setValues(const QList<QPair<QString, QString>> &values)
 {
-    if (!m_settings)
+    if (!isOpen())
         return false;
-    // The settings library merges the change into the file as it finds it on
-    // disk; the path lock keeps that merge whole against other writers of
-    // this process.
-    PathLocker lock(m_settings->fileName());
-    for (const auto &entry : values)
-        m_settings->setValue(entry.first, entry.second);
-    m_settings->sync();
-    if (m_settings->status() != QSettings::NoError) {
-        qCWarning(lcConfig) << "cannot write settings file" << m_settings->fileName();
-        return false;
-    }
-    return true;
+    return IniFile::update(m_path, [&values](IniFile::Values &stored) {
+        for (const auto &entry : values)
+            stored.insert(IniFile::normalizedKey(entry.first), entry.second);
+    });
 }

@@ -1,17 +1,14 @@
 #pragma once
 
 // A small wrapper around one INI file read and written with UTF-8 text.
-// Keys are addressed as "/GROUP/key". Reading never creates the file; every
-// write is synced to disk at once (atomically, by the settings library's
-// write-then-rename) under the file's path lock, and its outcome is
-// reported.
+// Keys are addressed as "/GROUP/key". Reading never creates the file and
+// always sees the file as it is on disk; every write is one locked,
+// atomic and checked save of the whole file (config/inifile.h), and its
+// outcome is reported.
 
 #include <QObject>
+#include <QPair>
 #include <QString>
-
-#include <memory>
-
-class QSettings;
 
 class OperateIni : public QObject
 {
@@ -29,20 +26,20 @@ public:
     // Opens the INI file at path (it need not exist); a file opened before is
     // let go.
     void open(const QString &path);
-    bool isOpen() const { return m_settings != nullptr; }
+    bool isOpen() const { return !m_path.isEmpty(); }
     // The path of the open file; empty while none is open.
-    QString fileName() const;
+    QString fileName() const { return m_path; }
 
-    // The stored value as text; kAbsentValue when the key is absent,
-    // kNotOpenValue when no file is open.
+    // The stored value as text; kAbsentValue when the key is absent (or the
+    // file cannot be read), kNotOpenValue when no file is open.
     QString value(const QString &key) const;
 
     // Stores one value and writes the file. False when no file is open or the
-    // file could not be written.
+    // file could not be written whole; the old file then stays as it was.
     bool setValue(const QString &key, const QString &text);
     // Stores several values with one write of the file.
     bool setValues(const QList<QPair<QString, QString>> &values);
 
 private:
-    std::unique_ptr<QSettings> m_settings;
+    QString m_path;
 };

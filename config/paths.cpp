@@ -117,3 +117,8 @@ QString getTranslateJsonFilePath()
 {
     return getApplicationDirPath() + QStringLiteral("/Language/translate.json");
 }
+
+QString getDamagedFilesPath()
+{
+    return getApplicationDirPath() + QStringLiteral("/Damaged");
+}

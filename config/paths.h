@@ -62,3 +62,8 @@ QString getLanguageQmFilePath(const QString &language);
 
 // Language/translate.json below the program folder: the restarter's texts.
 QString getTranslateJsonFilePath();
+
+// The program folder followed by "/Damaged": copies of files that could not
+// be understood, kept before such a file is rewritten. No walk of the
+// program enters it.
+QString getDamagedFilesPath();

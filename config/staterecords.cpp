@@ -1,11 +1,7 @@
 #include "config/staterecords.h"
 
-#include "vocabulary/logging.h"
-
 #include "common/dataroot.h"
-
-#include <QDebug>
-#include <QSettings>
+#include "config/inifile.h"
 
 namespace {
 
@@ -16,20 +12,14 @@ QString stateFilePath(const char *fileName)
 
 int readStateValue(const char *fileName, const char *key)
 {
-    const QSettings settings(stateFilePath(fileName), QSettings::IniFormat);
-    return settings.value(QLatin1String(key)).toInt();
+    return IniFile::value(stateFilePath(fileName), QLatin1String(key)).toInt();
 }
 
 bool writeStateValue(const char *fileName, const char *key, int value)
 {
-    QSettings settings(stateFilePath(fileName), QSettings::IniFormat);
-    settings.setValue(QLatin1String(key), value);
-    settings.sync();
-    if (settings.status() != QSettings::NoError) {
-        qCWarning(lcConfig) << "cannot write" << settings.fileName();
-        return false;
-    }
-    return true;
+    return IniFile::update(stateFilePath(fileName), [key, value](IniFile::Values &values) {
+        values.insert(QLatin1String(key), value);
+    });
 }
 
 const char kOLEDStateFile[] = "OLEDStateRecord.ini";

@@ -2,6 +2,8 @@
 
 #include "vocabulary/logging.h"
 
+#include "config/regularfile.h"
+
 #include <QByteArray>
 #include <QDebug>
 #include <QDir>
@@ -56,13 +58,38 @@ private:
     QByteArray m_bytes;
 };
 
-// Reads the key file; the key stays invalid when the file is missing or does
-// not hold exactly one key.
+// Reads the key file. The key stays invalid when the file is missing, is not
+// a regular file, belongs to another user or does not hold exactly one key.
+// A key that group or others may read is set back to 0600 before it is
+// used, and is not used when that fails.
 void readKeyFile(const QString &path, KeyBytes &key)
 {
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
+    QFile file;
+    struct stat status {};
+    QString error;
+    const RegularFileOpen opened = openRegularFile(path, file, &status, &error);
+    if (opened == RegularFileOpen::Missing)
         return;
+    if (opened != RegularFileOpen::Opened) {
+        qWarning() << "the token key file" << path << "cannot be used:" << error;
+        return;
+    }
+    if (status.st_uid != ::geteuid()) {
+        qWarning() << "the token key file" << path << "belongs to user" << status.st_uid
+                   << "and is not used";
+        return;
+    }
+    const mode_t openBits = status.st_mode & (S_IRWXG | S_IRWXO);
+    if (openBits != 0) {
+        const QString mode = QString::number(status.st_mode & 0777, 8);
+        if (::fchmod(file.handle(), S_IRUSR | S_IWUSR) != 0) {
+            qWarning() << "the token key file" << path << "has mode" << qUtf8Printable(mode)
+                       << "and cannot be made private; it is not used";
+            return;
+        }
+        qWarning() << "the token key file" << path << "had mode" << qUtf8Printable(mode)
+                   << "and was set back to 600";
+    }
     key.bytes() = file.read(kKeySize + 1);
     if (!key.isValid())
         key.wipe();
@@ -121,7 +148,8 @@ bool loadOrCreateKey(KeyBytes &key)
     const bool existed = QFileInfo::exists(path);
     bool placed = false;
     if (existed) {
-        // A damaged key cannot open anything; it is replaced whole.
+        // A damaged key, or one that is not ours, cannot be used; it is
+        // replaced whole.
         placed = ::rename(freshName.constData(), keyName.constData()) == 0;
     } else {
         placed = ::link(freshName.constData(), keyName.constData()) == 0;

@@ -3,6 +3,10 @@
 // Protection of the login token at rest: the token is sealed with a secret
 // key that only the current user can read, a random 32-byte key in a file of
 // mode 0600 in the user's configuration folder ("TesselDriver/token.key").
+// A key file of another user is never used (a token sealed with it reads as
+// unreadable, and the next login replaces the file with a key of our own); a
+// key file that group or others may read is set back to 0600, with a
+// warning, before it is used.
 // The stored form is "enc1:" followed by base64 of nonce and sealed bytes.
 // Nothing here logs or shows a token. Any thread may call these functions.
 

@@ -13,3 +13,14 @@ int wholeJsonNumber(const QJsonValue &value, int fallback)
         return fallback;
     return int(number);
 }
+
+int wholeJsonNumber(const QJsonValue &value, int fallback, int min, int max)
+{
+    const int number = wholeJsonNumber(value, fallback);
+    return number == fallback || (number >= min && number <= max) ? number : fallback;
+}
+
+quint8 jsonByte(const QJsonValue &value, quint8 fallback)
+{
+    return quint8(wholeJsonNumber(value, fallback, 0, 255));
+}

@@ -7,7 +7,7 @@
 #include "common/analyticseventnames.h"
 #include "common/appsettings.h"
 #include "common/deviceclock.h"
-#include "config/pathlock.h"
+#include "config/inifile.h"
 
 #include <QCoreApplication>
 #include <QDebug>
@@ -22,7 +22,6 @@
 #include <QPointer>
 #include <QQmlEngine>
 #include <QScreen>
-#include <QSettings>
 #include <QStandardPaths>
 #include <QSysInfo>
 #include <QThread>
@@ -176,25 +175,21 @@ void GAnalyticsPrivate::log(GAnalytics::LogLevel level, const QString &text) con
 
 // The installation's identifiers, kept in "system/mouse.ini" of the
 // application's configuration folder. A missing identifier is made once and
-// written at once; the write is atomic (QSettings replaces the file through
-// a temporary one) and checked. When it fails the identifiers still serve
-// this run.
+// written at once, through one checked and atomic save of the file
+// (config/inifile.h). When it fails the identifiers still serve this run.
 void GAnalyticsPrivate::loadIdentifiers()
 {
     const QString folder =
         QStandardPaths::writableLocation(QStandardPaths::AppConfigLocation) + QStringLiteral("/system");
     const QString path = folder + QStringLiteral("/mouse.ini");
 
-    PathLocker lock(path);
-    QSettings ini(path, QSettings::IniFormat);
-    ini.setIniCodec("UTF-8");
-
+    IniFile::Values stored;
+    IniFile::read(path, stored);
     bool created = false;
     auto readOrCreate = [&](const QString &key, const char *name) {
-        QString value = ini.value(key).toString();
+        QString value = stored.value(key).toString();
         if (value.isEmpty()) {
             value = QUuid::createUuid().toString();
-            ini.setValue(key, value);
             created = true;
             log(GAnalytics::Info, QStringLiteral("create %1 %2").arg(QLatin1String(name), value));
         } else {
@@ -211,8 +206,11 @@ void GAnalyticsPrivate::loadIdentifiers()
         log(GAnalytics::Error, QStringLiteral("cannot create the folder of ") + path);
         return;
     }
-    ini.sync();
-    if (ini.status() != QSettings::NoError)
+    const bool written = IniFile::update(path, [this](IniFile::Values &values) {
+        values.insert(kClientIdKey, clientId);
+        values.insert(kUserIdKey, userId);
+    });
+    if (!written)
         log(GAnalytics::Error, QStringLiteral("cannot write ") + path);
 }
 

@@ -1,11 +1,14 @@
 #include "config/jsonhandle.h"
 
+#include "config/damagedfiles.h"
+#include "config/filehelpers.h"
 #include "vocabulary/mousetype.h"
 #include "config/pathlock.h"
 #include "config/paths.h"
 #include "config/factorydefaults.h"
 #include "vocabulary/enumtexts.h"
 #include "recordtext.h"
+#include "childrun.h"
 #include "filetestutils.h"
 #include "testmain.h"
 
@@ -60,6 +63,26 @@ MouseCommonStruct richRecord(int type)
 QString configPath(int type, int id)
 {
     return getConfigJsonFilePath(type, id);
+}
+
+// One reader or writer of a stored file, by number, with what it gives.
+QByteArray callOnPath(int call, const QString &path)
+{
+    auto outcome = [](bool saved) { return QByteArray(saved ? "saved" : "failed"); };
+    switch (call) {
+    case 0:
+        return recordText(JsonHandle::getConfigRecord(JsonHandle::getJsonObject(path)));
+    case 1:
+        return JsonHandle::getMacroCommonStructFromFile(path).name.toUtf8();
+    case 2:
+        return outcome(JsonHandle::setIntValueInFile(path, "x", 1));
+    case 3:
+        return outcome(JsonHandle::writeJsonFile({{"x", 1}}, path));
+    case 4:
+        return getFileMd5(QFileInfo(path)).toLatin1();
+    default:
+        return outcome(copyFile(QFileInfo(path), QFileInfo(path + ".copy"), true));
+    }
 }
 
 
@@ -199,6 +222,8 @@ private slots:
         QTest::newRow("unknown media word") << 7 << QByteArray(R"({"State":"MediaKey","Value":["Radio"]})") << QList<int>{3, 46, 0};
         QTest::newRow("macro list") << 8 << QByteArray(R"({"State":"ListMacroKey","Value":[]})") << QList<int>{5, 0, 0};
         QTest::newRow("disabled") << 9 << QByteArray(R"({"State":"ForbiddenKey","Value":[]})") << QList<int>{6, 0, 0};
+        QTest::newRow("key bytes out of range") << 6 << QByteArray(R"({"State":"ButtonKey","Value":[300,1e300]})") << QList<int>{2, 0, 0};
+        QTest::newRow("macro bytes out of range") << 4 << QByteArray(R"({"State":"NormalMacroKey","Value":[-1,255]})") << QList<int>{4, 0, 255};
     }
     void buttonReading()
     {
@@ -212,6 +237,48 @@ private slots:
             JsonHandle::getMouseButtonParameterStruct(buttons).keys[size_t(button - 1)];
         const QList<int> read{entry.kind, entry.code, entry.p1, entry.p2, entry.p3};
         QCOMPARE(read, expected + QList<int>({0, 0}));
+    }
+
+    // A number outside the member it fills reads as that member's missing
+    // value: the record equals the one read from the same file without it.
+    // No byte wraps around, no double is cut into an int out of range.
+    void numbersOutOfRangeReadAsMissing_data()
+    {
+        QTest::addColumn<QByteArray>("settings");
+        QTest::addColumn<QByteArray>("sameAs");
+        QTest::newRow("cpi")
+            << QByteArray(R"({"DPI":{"Gear":1e300,"Number":300,"Value":[{"GearCurrentValue":1e300,"GearEnable":true},)"
+                          R"({"GearCurrentValue":70000,"GearEnable":true},{"GearCurrentValue":-40000,"GearEnable":true}]}})")
+            << QByteArray(R"({"DPI":{"Value":[{"GearEnable":true},{"GearEnable":true},{"GearEnable":true}]}})");
+        QTest::newRow("cpi values in both 16-bit forms")
+            << QByteArray(R"({"DPI":{"Value":[{"GearCurrentValue":-1},{"GearCurrentValue":-32768},{"GearCurrentValue":65535}]}})")
+            << QByteArray(R"({"DPI":{"Value":[{"GearCurrentValue":65535},{"GearCurrentValue":32768},{"GearCurrentValue":65535}]}})");
+        QTest::newRow("light")
+            << QByteArray(R"({"Light":{"Logo":{"Brightness":-1,"Red":300,"Green":1e300,"Blue":2.5,"Speed":2},"Wheel":{"Speed":256}}})")
+            << QByteArray(R"({"Light":{"Logo":{"Speed":2},"Wheel":{}}})");
+        QTest::newRow("screen and recoil")
+            << QByteArray(R"({"OLED":{"Brightness":-2147483649,"Number":300},"YaQiang":{"Point":1e300,"Number":-1}})")
+            << QByteArray(R"({"OLED":{},"YaQiang":{}})");
+    }
+    void numbersOutOfRangeReadAsMissing()
+    {
+        QFETCH(QByteArray, settings);
+        QFETCH(QByteArray, sameAs);
+        const QString path = configPath(KR740, 1);
+        QVERIFY(writeBytes(path, R"({"Count":1e300,"MouseDataOfGamingModeV3":)" + settings + "}"));
+        const MouseCommonStruct read = JsonHandle::getMouseCommonStructFromConfigFile(KR740, 1);
+        QList<DWORD> values;
+        QList<BOOL> enabled;
+        JsonHandle::getDPIPageValue(values, enabled, KR740, 1);
+        QCOMPARE(JsonHandle::getIntValue(path, "Count", -5), -5);
+
+        QVERIFY(writeBytes(path, R"({"MouseDataOfGamingModeV3":)" + sameAs + "}"));
+        QCOMPARE(recordText(read), recordText(JsonHandle::getMouseCommonStructFromConfigFile(KR740, 1)));
+        QList<DWORD> expectedValues;
+        QList<BOOL> expectedEnabled;
+        JsonHandle::getDPIPageValue(expectedValues, expectedEnabled, KR740, 1);
+        QCOMPARE(values, expectedValues);
+        QCOMPARE(enabled, expectedEnabled);
     }
 
     void buttonWriting_data()
@@ -321,6 +388,116 @@ private slots:
         QVERIFY(!saved);
         QCOMPARE(readBytes(path), old);
         QCOMPARE(QDir(folder).entryList(QDir::Files | QDir::Hidden), QStringList{"Config1.json"});
+    }
+
+    // An existing file that cannot be read is never replaced: the update
+    // fails and the file keeps its content.
+    void updateOverAnUnreadableFileKeepsIt()
+    {
+        const QString path = configPath(KR740, 1);
+        QVERIFY(JsonHandle::createDefaultConfigFile(richRecord(KR740), KR740, 1));
+        const QByteArray old = readBytes(path);
+        const ChildRun::Result result = ChildRun::run([&path] {
+            const bool obeys = ChildRun::obeyFilePermissions()
+                               && ::chmod(QFile::encodeName(path).constData(), 0200) == 0
+                               && !QFile(path).open(QIODevice::ReadOnly);
+            return QJsonObject{
+                {"obeys", obeys},
+                {"updated", obeys && JsonHandle::setIntValueInFile(path, "x", 1)},
+                {"saved", obeys && JsonHandle::createDefaultConfigFile(plainRecord(), KR740, 1)},
+            };
+        });
+        QVERIFY(QFile::setPermissions(path, QFile::ReadOwner | QFile::WriteOwner));
+        QVERIFY2(result.finished, qPrintable(result.error));
+        QVERIFY(result.report.value("obeys").toBool());
+        QCOMPARE(result.report.value("updated").toBool(), false);
+        QCOMPARE(result.report.value("saved").toBool(), false);
+        QCOMPARE(readBytes(path), old);
+        QCOMPARE(QFileInfo(path).dir().entryList(QDir::Files | QDir::Hidden), QStringList{"Config1.json"});
+    }
+
+    // A file that is read but holds no valid object reads as the defaults
+    // and the update rewrites it; its old bytes are kept first, in a folder
+    // outside the configuration and macro folders, the newest copy of each
+    // file. An empty file holds nothing to keep.
+    void updateOverADamagedFileKeepsACopy_data()
+    {
+        QTest::addColumn<QByteArray>("damage");
+        QTest::newRow("one bad byte") << QByteArray("\x01");
+        QTest::newRow("cut short") << QByteArray("cut");
+        QTest::newRow("binary") << QByteArray("\x00\xff\xfe", 3);
+        QTest::newRow("array") << QByteArray("[1,2]");
+        QTest::newRow("empty") << QByteArray();
+    }
+    void updateOverADamagedFileKeepsACopy()
+    {
+        QFETCH(QByteArray, damage);
+        const QString path = configPath(KR740, 1);
+        QVERIFY(JsonHandle::createDefaultConfigFile(richRecord(KR740), KR740, 1));
+        QByteArray damaged = readBytes(path);
+        if (damage == "\x01")
+            damaged[damaged.size() / 2] = '\x01';
+        else if (damage == "cut")
+            damaged.chop(damaged.size() / 3);
+        else
+            damaged = damage;
+        QVERIFY(writeBytes(path, damaged));
+        bool valid = false;
+        JsonHandle::parseJsonFile(path, valid);
+        QVERIFY(!valid);
+
+        QVERIFY(JsonHandle::setIntValueInFile(path, "x", 1));
+        QCOMPARE(JsonHandle::getJsonObject(path), (QJsonObject{{"x", 1}}));
+        const QString copy = damagedCopyPath(path);
+        QCOMPARE(copy, getApplicationDirPath() + "/Damaged/ConfigFiles/MouseFile/kr740/AFile/"
+                       "ConfigJsonFile/Config1.json");
+        QCOMPARE(QFileInfo::exists(copy), !damaged.isEmpty());
+        QCOMPARE(readBytes(copy), damaged);
+
+        // A later damage of the same file replaces the copy.
+        if (!damaged.isEmpty()) {
+            QVERIFY(writeBytes(path, "{broken again"));
+            QVERIFY(JsonHandle::createDefaultConfigFile(plainRecord(), KR740, 1));
+            QCOMPARE(readBytes(copy), QByteArray("{broken again"));
+            QVERIFY(JsonHandle::getJsonObject(path).contains("MouseDataOfGamingModeV3"));
+        }
+    }
+
+    // Without its copy a damaged file is not replaced.
+    void damagedFileWithoutRoomForItsCopyStays()
+    {
+        const QString path = configPath(KR740, 1);
+        QVERIFY(writeBytes(path, "{nearly intact"));
+        QVERIFY(writeBytes(getApplicationDirPath() + "/Damaged", "a file where the folder goes"));
+        QVERIFY(!JsonHandle::setIntValueInFile(path, "x", 1));
+        QCOMPARE(readBytes(path), QByteArray("{nearly intact"));
+    }
+
+    // A named pipe where a file is expected reads as a missing file at once;
+    // a save over it fails and leaves it.
+    void pipeAtAFilePathNeverBlocks_data()
+    {
+        QTest::addColumn<int>("call");
+        QTest::newRow("configuration reader") << 0;
+        QTest::newRow("macro reader") << 1;
+        QTest::newRow("update") << 2;
+        QTest::newRow("whole write") << 3;
+        QTest::newRow("fingerprint") << 4;
+        QTest::newRow("copy") << 5;
+    }
+    void pipeAtAFilePathNeverBlocks()
+    {
+        QFETCH(int, call);
+        const QString path = configPath(KR740, 1);
+        QVERIFY(makePipe(path));
+        QByteArray outcome;
+        QVERIFY2(returnsWithin(1000, path, [&] { outcome = callOnPath(call, path); }),
+                 "blocked on the pipe");
+        const QByteArray expected[] = {
+            recordText(JsonHandle::getConfigRecord(QJsonObject())),
+            "ErrorName", "failed", "failed", QByteArray(32, '0'), "failed"};
+        QCOMPARE(outcome, expected[call]);
+        QVERIFY(isPipe(path));
     }
 
     void writeIntoUnmakeableFolderFails()

@@ -92,6 +92,18 @@ private slots:
         QTest::newRow("event member not a number")
             << QByteArray(R"({"Macro":[{"KeyValue":"x","State":true}],"MacroType":"4"})")
             << "ErrorName" << QList<int>{0, 1, 0} << QList<int>{-1, 1, 0, 0};
+        // Numbers outside int read as the member's missing value, never as a
+        // double cut into an int out of range.
+        QTest::newRow("numbers out of range")
+            << QByteArray(R"({"Name":"n","RepeatTimes":1e300,"MacroType":-3e9,"IgnoreDelayTime":2147483648,)"
+                          R"("Macro":[{"ValueType":3,"TimeLapse":1e300,"KeyValue":-1e300,"State":4294967297}]})")
+            << "n" << QList<int>{0, 1, 0} << QList<int>{3, 1, -1, -1};
+        QTest::newRow("int limits stay")
+            << QByteArray(R"({"RepeatTimes":2147483647,"Macro":[{"ValueType":-2147483648,"TimeLapse":2147483647,"KeyValue":0,"State":1}]})")
+            << "ErrorName" << QList<int>{0, 2147483647, 0} << QList<int>{-2147483648, 2147483647, 0, 1};
+        QTest::newRow("fractions")
+            << QByteArray(R"({"RepeatTimes":2.5,"Macro":[{"ValueType":3,"TimeLapse":0.5,"KeyValue":65.0,"State":1}]})")
+            << "ErrorName" << QList<int>{0, 1, 0} << QList<int>{3, 1, 65, 1};
         QTest::newRow("macro not an array")
             << QByteArray(R"({"Macro":{"KeyValue":1},"IgnoreDelayTime":2})") << "ErrorName" << QList<int>{2, 1, 0} << QList<int>{};
     }
@@ -159,18 +171,30 @@ private slots:
         QCOMPARE(object, stored);
     }
 
+    // Members that are missing, and numbers out of range that read as
+    // missing, give the defaults of a configuration macro.
+    void configurationMacroWithoutMembers_data()
+    {
+        QTest::addColumn<QByteArray>("macro");
+        QTest::newRow("no members") << QByteArray(R"({"Macro":[{"ValueType":3},7]})");
+        QTest::newRow("numbers out of range")
+            << QByteArray(R"({"RepeatTimes":1e300,"MacroType":4294967296,"IgnoreDelayTime":-1e20,)"
+                          R"("Macro":[{"ValueType":3,"TimeLapse":-1e300}]})");
+    }
     void configurationMacroWithoutMembers()
     {
+        QFETCH(QByteArray, macro);
         QVERIFY(writeBytes(getConfigJsonFilePath(K420, 1),
-                           R"({"MacroData":{"MidKey":{"Macro":[{"ValueType":3},7]}}})"));
-        const MacroCommonStruct macro = JsonHandle::getMacroCommonStructFromConfig(2, K420, 1);
-        QCOMPARE(macro.repeatTimes, 0);
-        QCOMPARE(macro.macroType, 0);
-        QCOMPARE(macro.ignoreDelayTime, 0);
-        QVERIFY(macro.name.isEmpty());
-        QVERIFY(macro.path.isEmpty());
-        QCOMPARE(macro.events.size(), 1);
-        QCOMPARE(macro.events.first().timeLapse, 1);
+                           R"({"MacroData":{"MidKey":)" + macro + "}}"));
+        const MacroCommonStruct read = JsonHandle::getMacroCommonStructFromConfig(2, K420, 1);
+        QCOMPARE(read.repeatTimes, 0);
+        QCOMPARE(read.macroType, 0);
+        QCOMPARE(read.ignoreDelayTime, 0);
+        QVERIFY(read.name.isEmpty());
+        QVERIFY(read.path.isEmpty());
+        QCOMPARE(read.events.size(), 1);
+        QCOMPARE(read.events.first().valueType, 3);
+        QCOMPARE(read.events.first().timeLapse, 1);
     }
 };
 

@@ -1,5 +1,6 @@
 #include "config/jsonhandle.h"
 
+#include "config/damagedfiles.h"
 #include "config/paths.h"
 
 #include "testmain.h"
@@ -230,6 +231,7 @@ private slots:
         QTest::newRow("empty") << QByteArray();
         QTest::newRow("not json") << QByteArray("{\"MouseDataOf");
         QTest::newRow("array") << QByteArray("[1,2]");
+        QTest::newRow("one bad byte") << QByteArray("{\"MouseDataOfGamingMode\":{\"0\":3,\"1\":1\x01}}");
     }
     void damagedFileIsRepairedOnlyFor234Bytes()
     {
@@ -245,6 +247,10 @@ private slots:
         QCOMPARE(repaired, (QJsonObject{{JsonHandle::kGamingMode,
                                          JsonHandle::getGamingModeDataJsonObject(expected)}}));
         QCOMPARE(repaired.value(JsonHandle::kGamingMode).toObject().value("6").toInt(), 0x07);
+        // The old bytes are kept before the repair replaces them; an empty
+        // file holds nothing to keep.
+        QCOMPARE(QFileInfo::exists(damagedCopyPath(configPath(10))), !content.isEmpty());
+        QCOMPARE(readRaw(damagedCopyPath(configPath(10))), content);
 
         writeRaw(configPath(11), content);
         OldProfile128 profile128;

@@ -3,14 +3,17 @@
 
 #include "common/dataroot.h"
 
+#include "filetestutils.h"
 #include "testmain.h"
 
 #include <QFile>
 #include <QFileInfo>
+#include <QRegularExpression>
 #include <QSettings>
 #include <QStandardPaths>
 
 #include <sys/stat.h>
+#include <unistd.h>
 
 namespace {
 
@@ -191,6 +194,71 @@ private slots:
         QCOMPARE(account.GetToken(), kToken);
         QCOMPARE(QFileInfo(TokenProtection::keyFilePath()).size(), 32);
         QCOMPARE(modeOf(TokenProtection::keyFilePath()), 0600);
+    }
+
+    // A key file that group or others may read is made private again, with
+    // a warning, and still opens the token.
+    void keyOpenToOthersIsMadePrivate_data()
+    {
+        QTest::addColumn<int>("mode");
+        QTest::newRow("644") << 0644;
+        QTest::newRow("640") << 0640;
+        QTest::newRow("604") << 0604;
+        QTest::newRow("660") << 0660;
+    }
+    void keyOpenToOthersIsMadePrivate()
+    {
+        QFETCH(int, mode);
+        const QString key = TokenProtection::keyFilePath();
+        OperateToken account;
+        QVERIFY(account.SetToken(kToken));
+        QCOMPARE(::chmod(QFile::encodeName(key).constData(), mode_t(mode)), 0);
+
+        QTest::ignoreMessage(QtWarningMsg,
+                             QRegularExpression(QStringLiteral("token key file .* had mode %1 and was "
+                                                               "set back to 600")
+                                                    .arg(mode, 0, 8)));
+        QCOMPARE(OperateToken().GetToken(), kToken);
+        QCOMPARE(modeOf(key), 0600);
+    }
+
+    // A key file of another user is never used: the token reads "NULL", and
+    // the next login puts a key of our own in its place.
+    void keyOfAnotherUserIsRefused()
+    {
+        const QString key = TokenProtection::keyFilePath();
+        OperateToken account;
+        QVERIFY(account.SetToken(kToken));
+        const uid_t stranger = ::geteuid() == 65534 ? 65533 : 65534;
+        if (::chown(QFile::encodeName(key).constData(), stranger, gid_t(-1)) != 0)
+            QSKIP("no right to give a file to another user here");
+
+        const QRegularExpression refusal(
+            QStringLiteral("token key file .* belongs to user %1 and is not used").arg(stranger));
+        QTest::ignoreMessage(QtWarningMsg, refusal);
+        QCOMPARE(OperateToken().GetToken(), QString("NULL"));
+        QCOMPARE(QFileInfo(key).ownerId(), uint(stranger)); // reading leaves it alone
+
+        QTest::ignoreMessage(QtWarningMsg, refusal);
+        QVERIFY(account.SetToken(kToken));
+        QCOMPARE(QFileInfo(key).ownerId(), uint(::geteuid()));
+        QCOMPARE(modeOf(key), 0600);
+        QCOMPARE(account.GetToken(), kToken);
+    }
+
+    // A named pipe at the key path reads as no key at once.
+    void pipeAtTheKeyPathDoesNotBlock()
+    {
+        const QString key = TokenProtection::keyFilePath();
+        OperateToken account;
+        QVERIFY(account.SetToken(kToken));
+        QVERIFY(QFile::remove(key));
+        QVERIFY(FileTest::makePipe(key));
+        QString token;
+        QTest::ignoreMessage(QtWarningMsg, QRegularExpression("token key file .* cannot be used"));
+        QVERIFY2(FileTest::returnsWithin(1000, key, [&token] { token = OperateToken().GetToken(); }),
+                 "blocked on the pipe");
+        QCOMPARE(token, QString("NULL"));
     }
 
     void emptyTokenRoundTrips()

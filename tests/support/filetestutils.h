@@ -1,7 +1,8 @@
 #pragma once
 
 // Small file helpers for tests: read and write whole files without going
-// through the code under test, and make writes fail part-way.
+// through the code under test, make writes fail part-way, and put a named
+// pipe where a file is expected.
 
 #include <QByteArray>
 #include <QDateTime>
@@ -10,8 +11,15 @@
 #include <QFileInfo>
 #include <QString>
 
+#include <QThread>
+
 #include <csignal>
+#include <fcntl.h>
+#include <functional>
+#include <memory>
 #include <sys/resource.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace FileTest {
 
@@ -73,5 +81,40 @@ private:
     void (*m_oldHandler)(int) = nullptr;
     bool m_active = false;
 };
+
+// Puts a named pipe at path (nothing may stand there).
+inline bool makePipe(const QString &path)
+{
+    QDir().mkpath(QFileInfo(path).absolutePath());
+    return ::mkfifo(QFile::encodeName(path).constData(), 0600) == 0;
+}
+
+inline bool isPipe(const QString &path)
+{
+    struct stat status {};
+    return ::lstat(QFile::encodeName(path).constData(), &status) == 0 && S_ISFIFO(status.st_mode);
+}
+
+// Runs call on a worker thread and waits up to limitMs for it. A call still
+// blocked after that (in the open of the pipe at pipePath) is set free by
+// opening the pipe's other ends, as often as needed, so that the test can go
+// on; the result is false then.
+inline bool returnsWithin(int limitMs, const QString &pipePath, const std::function<void()> &call)
+{
+    std::unique_ptr<QThread> worker(QThread::create(call));
+    worker->start();
+    if (worker->wait(limitMs))
+        return true;
+    const QByteArray native = QFile::encodeName(pipePath);
+    for (int i = 0; i < 200 && !worker->wait(50); ++i) {
+        for (const int mode : {O_WRONLY, O_RDONLY}) {
+            const int fd = ::open(native.constData(), mode | O_NONBLOCK);
+            if (fd >= 0)
+                ::close(fd);
+        }
+    }
+    worker->wait();
+    return false;
+}
 
 } // namespace FileTest
