@@ -2,6 +2,7 @@
 
 #include "common/dataroot.h"
 
+#include <QDebug>
 #include <QFileInfo>
 #include <QMutex>
 #include <QMutexLocker>
@@ -11,12 +12,28 @@
 
 namespace {
 
-// Reads a 16-bit id written either in decimal or with a 0x prefix.
+// Reads a 16-bit number written either in decimal or with a 0x prefix.
 std::optional<quint16> parseId(const QString &text)
 {
     bool ok = false;
     const uint value = text.trimmed().toUInt(&ok, 0);
     if (!ok || value > 0xFFFF)
+        return std::nullopt;
+    return quint16(value);
+}
+
+// Reads a 16-bit USB id in hexadecimal, with or without "0x" ("046d" as
+// lsusb prints it, or "0x046D"); nothing for any other text.
+std::optional<quint16> parseUsbId(const QString &text)
+{
+    QString digits = text.trimmed();
+    if (digits.startsWith(QLatin1String("0x"), Qt::CaseInsensitive))
+        digits.remove(0, 2);
+    if (digits.isEmpty() || digits.size() > 4)
+        return std::nullopt;
+    bool ok = false;
+    const uint value = digits.toUInt(&ok, 16);
+    if (!ok)
         return std::nullopt;
     return quint16(value);
 }
@@ -61,6 +78,16 @@ void readProfileCheck(QSettings &ini, AppSettings &settings)
     ini.endGroup();
 }
 
+// The USB id of a setting, or nothing with a warning when the text is no id.
+std::optional<quint16> readUsbId(const QString &key, const QString &text)
+{
+    const std::optional<quint16> id = parseUsbId(text);
+    if (!id)
+        qWarning().noquote() << QStringLiteral("settings: %1 \"%2\" is not a hexadecimal USB id; ignored")
+                                    .arg(key, text.trimmed());
+    return id;
+}
+
 QMutex cacheMutex;
 std::optional<AppSettings> cached;
 
@@ -80,17 +107,29 @@ AppSettings AppSettings::load(const QString &path)
     QSettings ini(path, QSettings::IniFormat);
     ini.setIniCodec("UTF-8");
 
-    if (const auto id = parseId(ini.value(QStringLiteral("Device/VendorId")).toString()))
-        settings.vendorId = *id;
+    const QString vendorKey = QStringLiteral("Device/VendorId");
+    const QString vendorText = ini.value(vendorKey).toString();
+    if (!vendorText.trimmed().isEmpty()) {
+        if (const auto id = readUsbId(vendorKey, vendorText))
+            settings.vendorId = *id;
+    }
 
-    const QVariant productIds = ini.value(QStringLiteral("Device/PollerProductIds"));
+    const QString productKey = QStringLiteral("Device/PollerProductIds");
+    const QVariant productIds = ini.value(productKey);
     if (productIds.isValid()) {
         QList<quint16> ids;
         for (const QString &part : listEntries(productIds)) {
-            if (const auto id = parseId(part))
+            if (part.trimmed().isEmpty())
+                continue;
+            if (const auto id = readUsbId(productKey, part))
                 ids.append(*id);
         }
-        settings.pollerProductIds = ids;
+        // A list without one valid id would have the poller look for nothing.
+        if (ids.isEmpty())
+            qWarning().noquote() << QStringLiteral("settings: %1 names no valid id; the default list is used")
+                                        .arg(productKey);
+        else
+            settings.pollerProductIds = ids;
     }
 
     auto readText = [&ini](const char *key, QString &target) {

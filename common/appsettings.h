@@ -9,13 +9,16 @@
 // Installation settings the program cannot know in advance. They are keys of
 // the INI file "system/settings.ini" in the data root; every key missing from
 // the file takes the compiled-in default below. The file is only read, never
-// created, by the program.
+// created, by the program. USB ids are hexadecimal with or without "0x"
+// ("046d" as lsusb prints it); a value that is no such id is ignored with a
+// warning.
 struct AppSettings
 {
     // USB vendor id of the maker's mice. 0 means "not configured": no mouse
     // of the maker is reported.
     quint16 vendorId = 0;
-    // Product ids the presence poller looks for, in priority order.
+    // Product ids the presence poller looks for, in priority order. Invalid
+    // entries are dropped; when none is valid the default list stays.
     QList<quint16> pollerProductIds = defaultPollerProductIds();
     // Base address of the cloud API; empty makes every cloud request fail
     // with the ordinary network-failure message.

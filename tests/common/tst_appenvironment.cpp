@@ -7,6 +7,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QThread>
 
@@ -73,7 +74,7 @@ private slots:
         AppSettings::reload();
         const AppSettings settings = AppSettings::current();
         QCOMPARE(settings.vendorId, quint16(0x25a7));
-        QCOMPARE(settings.pollerProductIds, (QList<quint16>{0x4321, 4660}));
+        QCOMPARE(settings.pollerProductIds, (QList<quint16>{0x4321, 0x4660}));
         QCOMPARE(settings.cloudBaseUrl, QStringLiteral("http://127.0.0.1:9/"));
         QCOMPARE(settings.updaterProgram, QStringLiteral("OtherUpdater"));
         QCOMPARE(settings.burnerProgram, QStringLiteral("ZuzovoRI"));
@@ -83,6 +84,7 @@ private slots:
         file.write("[Device]\nVendorId=banana\n");
         file.close();
         AppSettings::reload();
+        QTest::ignoreMessage(QtWarningMsg, QRegularExpression("VendorId \"banana\" is not"));
         QCOMPARE(AppSettings::current().vendorId, quint16(0));
         QVERIFY(QFile::remove(file.fileName()));
         AppSettings::reload();
@@ -129,6 +131,63 @@ private slots:
         QCOMPARE(settings.profileCheckExpected.keys(), keys);
         QCOMPARE(settings.profileCheckExpected.values(), values);
         QCOMPARE(settings.vendorId, quint16(0x25a7));
+    }
+
+    // USB ids are read as lsusb prints them: hexadecimal, "0x" optional. A
+    // value that is no id is dropped with a warning; a product list without
+    // one valid id keeps the default list rather than looking for nothing.
+    void usbIdsAreHexadecimal_data()
+    {
+        QTest::addColumn<QByteArray>("device");
+        QTest::addColumn<int>("vendor");
+        QTest::addColumn<QList<quint16>>("products");
+        QTest::addColumn<QStringList>("warnings");
+        const QList<quint16> defaults = defaultPollerProductIds();
+
+        QTest::newRow("lsusb form") << QByteArray("VendorId=046d\nPollerProductIds=c52b")
+                                    << 0x046d << QList<quint16>{0xc52b} << QStringList();
+        QTest::newRow("digits only are hexadecimal")
+            << QByteArray("VendorId=1234\nPollerProductIds=1022, 4167")
+            << 0x1234 << QList<quint16>{0x1022, 0x4167} << QStringList();
+        QTest::newRow("upper-case prefix and digits") << QByteArray("VendorId=0X25A7") << 0x25a7
+                                                      << defaults << QStringList();
+        QTest::newRow("five digits") << QByteArray("VendorId=12345") << 0 << defaults
+                                     << QStringList{"VendorId \"12345\" is not"};
+        QTest::newRow("prefix alone") << QByteArray("VendorId=0x") << 0 << defaults
+                                      << QStringList{"VendorId \"0x\" is not"};
+        QTest::newRow("empty vendor is not configured") << QByteArray("VendorId=") << 0
+                                                        << defaults << QStringList();
+        QTest::newRow("invalid products dropped")
+            << QByteArray("PollerProductIds=0x3000, zz, 0x10000, 4169") << 0
+            << QList<quint16>{0x3000, 0x4169}
+            << QStringList{"PollerProductIds \"zz\" is not",
+                           "PollerProductIds \"0x10000\" is not"};
+        QTest::newRow("empty entries skipped")
+            << QByteArray("PollerProductIds=\"0x3000,,0x1022\"") << 0
+            << QList<quint16>{0x3000, 0x1022} << QStringList();
+        QTest::newRow("no valid product keeps the defaults")
+            << QByteArray("PollerProductIds=-1, x") << 0 << defaults
+            << QStringList{"PollerProductIds \"-1\" is not", "PollerProductIds \"x\" is not",
+                           "PollerProductIds names no valid id; the default list is used"};
+    }
+    void usbIdsAreHexadecimal()
+    {
+        QFETCH(QByteArray, device);
+        QFETCH(int, vendor);
+        QFETCH(QList<quint16>, products);
+        QFETCH(QStringList, warnings);
+
+        QVERIFY(QDir().mkpath(getApplicationDirPath() + QStringLiteral("/system")));
+        QFile file(AppSettings::filePath());
+        QVERIFY(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        file.write("[Device]\n" + device + "\n");
+        file.close();
+        for (const QString &warning : warnings)
+            QTest::ignoreMessage(QtWarningMsg, QRegularExpression(QRegularExpression::escape(warning)));
+        const AppSettings settings = AppSettings::load(file.fileName());
+        QCOMPARE(int(settings.vendorId), vendor);
+        QCOMPARE(settings.pollerProductIds, products);
+        QVERIFY(QFile::remove(file.fileName()));
     }
 
     void windowsTypesCrossThreads()
