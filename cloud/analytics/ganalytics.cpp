@@ -25,7 +25,6 @@
 #include <QStandardPaths>
 #include <QSysInfo>
 #include <QThread>
-#include <QTimer>
 #include <QUrl>
 #include <QUuid>
 
@@ -99,9 +98,15 @@ public:
     void enqueue(const QString &category, const QString &action, const QString &label,
                  const QVariant &value, const QVariantMap &customValues);
 
+    // (Re)creates the send and reply timers on the current clock; a send
+    // timer that ran keeps running with its interval.
+    void makeTimers();
+
     GAnalytics *client;
     QPointer<QNetworkAccessManager> networkManager;
-    QTimer timer;
+    // The send tick, and the longest wait for one answer.
+    std::unique_ptr<ClockTimer> sendTimer;
+    std::unique_ptr<ClockTimer> replyTimer;
     QNetworkRequest request;
     std::atomic<int> logLevel{GAnalytics::Error};
     QString clientId;
@@ -136,12 +141,12 @@ public slots:
 
 private:
     void removeHit(quint64 id);
+    void replyTimedOut();
 };
 
 GAnalyticsPrivate::GAnalyticsPrivate(GAnalytics *owner)
     : QObject(owner)
     , client(owner)
-    , timer(this)
     , request(QUrl(AppSettings::current().analyticsCollectUrl))
     , appName(QCoreApplication::applicationName())
     , appVersion(QCoreApplication::applicationVersion())
@@ -162,8 +167,25 @@ GAnalyticsPrivate::GAnalyticsPrivate(GAnalytics *owner)
     // Queued: dropping a run of stale hits never recurses.
     connect(this, &GAnalyticsPrivate::postNextMessage, this, &GAnalyticsPrivate::postMessage,
             Qt::QueuedConnection);
-    connect(&timer, &QTimer::timeout, this, &GAnalyticsPrivate::postMessage);
-    timer.start(kInitialSendIntervalMs);
+    makeTimers();
+    sendTimer->start(kInitialSendIntervalMs);
+}
+
+void GAnalyticsPrivate::makeTimers()
+{
+    const bool sending = sendTimer && sendTimer->isActive();
+    const int interval = sendTimer ? sendTimer->interval() : kInitialSendIntervalMs;
+    DeviceClock *timeSource = nullptr;
+    {
+        QMutexLocker lock(&queueMutex);
+        timeSource = clock;
+    }
+    sendTimer = timeSource->createTimer([this] { postMessage(); }, false);
+    replyTimer = timeSource->createTimer([this] { replyTimedOut(); }, true);
+    if (sending)
+        sendTimer->start(interval);
+    if (pendingReply)
+        replyTimer->start(replyTimeoutMs);
 }
 
 void GAnalyticsPrivate::log(GAnalytics::LogLevel level, const QString &text) const
@@ -276,7 +298,7 @@ void GAnalyticsPrivate::postMessage()
     {
         QMutexLocker lock(&queueMutex);
         if (messageQueue.isEmpty()) {
-            timer.start();
+            sendTimer->start(sendTimer->interval());
             return;
         }
         waiting = messageQueue.size();
@@ -295,7 +317,6 @@ void GAnalyticsPrivate::postMessage()
     const QByteArray body = encodeForm(hit.items);
     request.setRawHeader("Connection", waiting > 1 ? "keep-alive" : "close");
     request.setHeader(QNetworkRequest::ContentLengthHeader, body.size());
-    request.setTransferTimeout(replyTimeoutMs);
     log(GAnalytics::Info, QStringLiteral("send msg: ") + QString::fromUtf8(body));
 
     if (!networkManager)
@@ -304,6 +325,14 @@ void GAnalyticsPrivate::postMessage()
     pendingReply = reply;
     pendingHitId = hit.id;
     connect(reply, &QNetworkReply::finished, this, &GAnalyticsPrivate::postMessageFinished);
+    replyTimer->start(replyTimeoutMs);
+}
+
+// No answer in time: the request is given up like one without network.
+void GAnalyticsPrivate::replyTimedOut()
+{
+    if (pendingReply)
+        pendingReply->abort();
 }
 
 // One answer settles one hit: sent (2xx, the next hit follows at once), kept
@@ -320,6 +349,7 @@ void GAnalyticsPrivate::postMessageFinished()
     const quint64 hitId = pendingHitId;
     pendingReply = nullptr;
     pendingHitId = 0;
+    replyTimer->stop();
 
     const QVariant statusAttribute = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute);
     const int status = statusAttribute.toInt();
@@ -334,7 +364,7 @@ void GAnalyticsPrivate::postMessageFinished()
     log(GAnalytics::Error, QStringLiteral("Error posting message: ") + reply->errorString());
     if (!statusAttribute.isValid())
         removeHit(hitId);
-    timer.start();
+    sendTimer->start(sendTimer->interval());
 }
 
 // --- GAnalytics ---------------------------------------------------------------
@@ -391,14 +421,14 @@ void GAnalytics::setTrackingID(const QString &trackingId)
 
 int GAnalytics::sendInterval() const
 {
-    return d->timer.interval();
+    return d->sendTimer->interval();
 }
 
 void GAnalytics::setSendInterval(int milliseconds)
 {
-    if (d->timer.interval() == milliseconds)
+    if (d->sendTimer->interval() == milliseconds)
         return;
-    d->timer.start(milliseconds);
+    d->sendTimer->start(milliseconds);
     emit sendIntervalChanged();
 }
 
@@ -414,8 +444,11 @@ void GAnalytics::setLogLevel(LogLevel level)
 
 void GAnalytics::setClock(DeviceClock &clock)
 {
-    QMutexLocker lock(&d->queueMutex);
-    d->clock = &clock;
+    {
+        QMutexLocker lock(&d->queueMutex);
+        d->clock = &clock;
+    }
+    d->makeTimers();
 }
 
 void GAnalytics::setReplyTimeout(int milliseconds)

@@ -68,10 +68,13 @@ public:
     LogLevel logLevel() const;
     void setLogLevel(LogLevel level);
 
-    // The time source of hit ages (the system clock until set). Main
-    // thread, while no other thread sends events (tests).
+    // The clock of hit ages, of the send tick and of the reply time-out (the
+    // system clock until set). The timers are made anew on it (a running
+    // send tick keeps its interval). Main thread, while no other thread
+    // sends events (tests).
     void setClock(DeviceClock &clock = DeviceClock::system());
-    // Longest wait for one answer (default kDefaultReplyTimeoutMs).
+    // Longest wait for one answer (default kDefaultReplyTimeoutMs), on the
+    // client's clock; a request without an answer by then is given up.
     void setReplyTimeout(int milliseconds);
     // Number of hits waiting, the one being posted included.
     int queuedHits() const;

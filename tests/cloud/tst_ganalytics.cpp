@@ -29,8 +29,14 @@ namespace {
 
 const QString kCollect = QStringLiteral("/collect");
 const QString kPropertyId = QStringLiteral("UA-TEST-1");
+// The send interval; ticks come only from tick() (the client runs on the
+// test's clock), so nothing waits for it in real time.
 constexpr int kTickMs = 50;
+// The longest real wait for the loopback server's answers.
 constexpr int kWaitMs = 8000;
+// How long the server holds a stalled request: long enough for the ticks a
+// test fires meanwhile.
+constexpr int kStallMs = 300;
 
 QString appConfigFolder()
 {
@@ -103,7 +109,7 @@ private:
     FakeDeviceClock m_clock;
 
     // Points the settings at the loopback server and creates the client the
-    // way the program does at start, with a fast send timer.
+    // way the program does at start, on the test's clock.
     GAnalytics *startClient(const QString &propertyId = kPropertyId)
     {
         const QByteArray settings = "[Analytics]\nCollectUrl=" + m_server.url(kCollect).toEncoded()
@@ -118,6 +124,13 @@ private:
     }
 
     QJsonArray collected() const { return m_server.requests(kCollect); }
+
+    // One period of the send timer passes.
+    void tick()
+    {
+        m_clock.advance(kTickMs);
+        m_clock.fireDueTimers();
+    }
 
     // The items every hit of this client starts with.
     QStringList hitPrefix() const
@@ -209,6 +222,7 @@ private slots:
         QVERIFY(client);
         send(client);
         m_clock.advance(1234); // the hit's age when it is posted
+        QCOMPARE(m_clock.fireDueTimers(), 1);
 
         QTRY_COMPARE_WITH_TIMEOUT(answeredWith(collected(), 200), 1, kWaitMs);
         const QJsonObject record = collected().first().toObject();
@@ -224,6 +238,7 @@ private slots:
         GAnalytics *client = startClient();
         QVERIFY(client);
         client->sendEvent("Cat", "Act");
+        tick();
         QTRY_COMPARE_WITH_TIMEOUT(collected().size(), 1, kWaitMs);
         const QJsonObject record = collected().first().toObject();
 
@@ -247,6 +262,7 @@ private slots:
         QVERIFY(client);
         client->sendEvent("Cat", "first");
         client->sendEvent("Cat", "second");
+        tick();
         QTRY_COMPARE_WITH_TIMEOUT(answeredWith(collected(), 200), 2, kWaitMs);
         const QJsonArray records = collected();
         QCOMPARE(values(records, "ea"), QStringList({"first", "second"}));
@@ -278,6 +294,7 @@ private slots:
         client->sendEvent("Cat", "old");
         m_clock.advance(age);
         client->sendEvent("Cat", "fresh");
+        QCOMPARE(m_clock.fireDueTimers(), 1);
 
         QTRY_VERIFY_WITH_TIMEOUT(values(collected(), "ea").contains("fresh"), kWaitMs);
         QTRY_COMPARE(client->queuedHits(), 0);
@@ -292,14 +309,21 @@ private slots:
     {
         GAnalytics *client = startClient();
         QVERIFY(client);
-        QVERIFY(m_server.stall(kCollect, 8 * kTickMs, 2));
+        QVERIFY(m_server.stall(kCollect, kStallMs, 2));
         client->sendEvent("Cat", "a");
         client->sendEvent("Cat", "b");
         client->sendEvent("Cat", "c");
 
+        tick();
+        for (const QString action : {"a", "b"}) {
+            QTRY_VERIFY_WITH_TIMEOUT(values(collected(), "ea").contains(action), kWaitMs);
+            for (int i = 0; i < 5; ++i)
+                tick(); // while the answer is awaited
+            QCOMPARE(values(collected(), "ea").count(action), 1);
+        }
         QTRY_COMPARE_WITH_TIMEOUT(answeredWith(collected(), 200), 3, kWaitMs);
         QTRY_COMPARE(client->queuedHits(), 0);
-        QTest::qWait(4 * kTickMs); // room for a stray repeat to show up
+        tick();
         const QJsonArray records = collected();
         QCOMPARE(values(records, "ea"), QStringList({"a", "b", "c"}));
         QCOMPARE(numbers(records, "inFlight"), QList<int>({1, 1, 1}));
@@ -311,13 +335,12 @@ private slots:
     {
         GAnalytics *client = startClient();
         QVERIFY(client);
-        QVERIFY(m_server.stall(kCollect, 1000, 1));
+        QVERIFY(m_server.stall(kCollect, kStallMs, 1));
         client->sendEvent("Cat", "a");
         client->sendEvent("Cat", "b");
         client->sendEvent("Cat", "c");
 
-        QTRY_COMPARE_WITH_TIMEOUT(collected().size(), 1, kWaitMs);
-        client->setSendInterval(3600 * 1000); // no further tick during the test
+        tick(); // the only tick of the test
         QTRY_COMPARE_WITH_TIMEOUT(answeredWith(collected(), 200), 3, kWaitMs);
         QCOMPARE(values(collected(), "ea"), QStringList({"a", "b", "c"}));
         QTRY_COMPARE(client->queuedHits(), 0);
@@ -342,9 +365,13 @@ private slots:
         client->sendEvent("Cat", "a");
         client->sendEvent("Cat", "b");
 
-        QTRY_COMPARE_WITH_TIMEOUT(answeredWith(collected(), 200), 2, kWaitMs);
+        tick();
+        QTRY_COMPARE_WITH_TIMEOUT(numbers(collected(), "status"), QList<int>({status}), kWaitMs);
+        QCOMPARE(client->queuedHits(), 2); // kept for the next tick
+        // Ticks go on until both hits are accepted.
+        QTRY_VERIFY_WITH_TIMEOUT((tick(), answeredWith(collected(), 200) == 2), kWaitMs);
         QTRY_COMPARE(client->queuedHits(), 0);
-        QTest::qWait(4 * kTickMs);
+        tick();
         const QJsonArray records = collected();
         QCOMPARE(values(records, "ea"), QStringList({"a", "a", "a", "b"}));
         QCOMPARE(numbers(records, "status"), QList<int>({status, status, 200, 200}));
@@ -359,10 +386,19 @@ private slots:
         GAnalytics *client = startClient();
         QVERIFY(client);
         client->setReplyTimeout(300);
-        QVERIFY(m_server.stall(kCollect, 3000, 1));
+        QVERIFY(m_server.stall(kCollect, 2000, 1));
         client->sendEvent("Cat", "a");
         client->sendEvent("Cat", "b");
 
+        tick();
+        QTRY_COMPARE_WITH_TIMEOUT(collected().size(), 1, kWaitMs);
+        m_clock.advance(299); // ticks meanwhile post nothing
+        m_clock.fireDueTimers();
+        QCOMPARE(client->queuedHits(), 2);
+        m_clock.advance(1); // the time-out
+        m_clock.fireDueTimers();
+        QCOMPARE(client->queuedHits(), 1);
+        tick();
         QTRY_VERIFY_WITH_TIMEOUT(values(collected(), "ea").contains("b"), kWaitMs);
         QTRY_COMPARE(client->queuedHits(), 0);
         QCOMPARE(values(collected(), "ea"), QStringList({"a", "b"}));
@@ -391,7 +427,8 @@ private slots:
         runOnWorker([] { sendOperationEventToGA("x", "y"); });
 
         QCOMPARE(client->queuedHits(), 0);
-        QTest::qWait(5 * kTickMs);
+        tick();
+        QTest::qWait(50); // room for a request that should not come
         QCOMPARE(collected().size(), 0);
     }
 
@@ -411,6 +448,7 @@ private slots:
         GAnalytics::resetInstance();
         client = startClient();
         client->sendEvent("Cat", "Act");
+        tick();
         QTRY_COMPARE_WITH_TIMEOUT(answeredWith(collected(), 200), 1, kWaitMs);
         const QJsonObject record = collected().first().toObject();
         QCOMPARE(LoopbackServer::formValue(record, "cid"), cid);
@@ -430,6 +468,7 @@ private slots:
         QVERIFY2(isBracedUuid(uid), qPrintable(uid));
 
         client->sendEvent("Cat", "Act");
+        tick();
         QTRY_COMPARE_WITH_TIMEOUT(answeredWith(collected(), 200), 1, kWaitMs);
         QCOMPARE(LoopbackServer::formValue(collected().first().toObject(), "cid"), cid);
         QCOMPARE(LoopbackServer::formValue(collected().first().toObject(), "uid"), uid);
@@ -447,6 +486,7 @@ private slots:
         QVERIFY(!QFile::exists(identifierFilePath()));
 
         client->sendEvent("Cat", "Act");
+        tick();
         QTRY_COMPARE_WITH_TIMEOUT(answeredWith(collected(), 200), 1, kWaitMs);
         const QJsonObject record = collected().first().toObject();
         QVERIFY(isBracedUuid(LoopbackServer::formValue(record, "cid")));
@@ -474,6 +514,7 @@ private slots:
         });
         QCOMPARE(client->queuedHits(), 1);
 
+        tick();
         QTRY_COMPARE_WITH_TIMEOUT(answeredWith(collected(), 200), 1, kWaitMs);
         const QJsonObject record = collected().first().toObject();
         QCOMPARE(LoopbackServer::formValue(record, "ec"), QString("操作事件"));
