@@ -15,6 +15,8 @@
 #include <QFile>
 
 #include <cstdio>
+#include <fcntl.h>
+#include <unistd.h>
 #include <functional>
 
 namespace {
@@ -33,6 +35,29 @@ void report(const char *what, double milliseconds, double aim)
 {
     std::printf("%-44s %9.3f ms   (aim < %g ms)%s\n", what, milliseconds, aim,
                 milliseconds < aim ? "" : "   SLOWER THAN AIM");
+}
+
+// Milliseconds of the one fdatasync a save makes (the atomic write syncs
+// its new file before the rename), measured alone: a new file of the same
+// content in the same folder, per run.
+double fdatasyncMilliseconds(const QString &folder, const QByteArray &content, int runs)
+{
+    const QByteArray path = QFile::encodeName(folder + QStringLiteral("/.fdatasync-probe"));
+    qint64 nanoseconds = 0;
+    for (int i = 0; i < runs; ++i) {
+        const int fd = ::open(path.constData(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
+        if (fd < 0 || ::write(fd, content.constData(), size_t(content.size())) != content.size()) {
+            std::printf("cannot write %s\n", path.constData());
+            return 0;
+        }
+        QElapsedTimer timer;
+        timer.start();
+        ::fdatasync(fd);
+        nanoseconds += timer.nsecsElapsed();
+        ::close(fd);
+        ::unlink(path.constData());
+    }
+    return double(nanoseconds) / 1e6 / runs;
 }
 
 MacroCommonStruct sampleMacro(int events)
@@ -71,11 +96,15 @@ int runBenchmark()
     report("read one configuration", millisecondsPerRun(runs, [&] {
                record = JsonHandle::getMouseCommonStructFromConfigFile(type, 1);
            }), 2);
-    report("save one configuration", millisecondsPerRun(runs, [&] {
-               record.reportRate = quint8((record.reportRate + 1) % 4);
-               if (!JsonHandle::createDefaultConfigFile(record, type, 1))
-                   std::printf("save failed\n");
-           }), 2);
+    const double save = millisecondsPerRun(runs, [&] {
+        record.reportRate = quint8((record.reportRate + 1) % 4);
+        if (!JsonHandle::createDefaultConfigFile(record, type, 1))
+            std::printf("save failed\n");
+    });
+    report("save one configuration", save, 2);
+    const double sync = fdatasyncMilliseconds(QFileInfo(path).absolutePath(), content, runs);
+    std::printf("%-44s %9.3f ms   (%.0f%% of the save)\n", "  of which one fdatasync", sync,
+                save > 0 ? 100 * sync / save : 0.0);
 
     // Fill the model folder with 998 configurations.
     const QString folder = QFileInfo(path).absolutePath();
