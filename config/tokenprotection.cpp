@@ -115,11 +115,14 @@ QString writeFreshKey(const QString &path, KeyBytes &key)
     const int fd = ::mkstemp(templ.data()); // created with mode 0600 at most
     if (fd < 0)
         return QString();
-    key.bytes().resize(kKeySize);
-    randombytes_buf(key.bytes().data(), size_t(kKeySize));
+    // Made in a buffer of its own size (which the compiler can see, so it
+    // does not warn of an overread) and wiped once the key holds it.
+    unsigned char fresh[kKeySize];
+    randombytes_buf(fresh, sizeof fresh);
+    key.bytes() = QByteArray(reinterpret_cast<const char *>(fresh), kKeySize);
     bool written = ::fchmod(fd, S_IRUSR | S_IWUSR) == 0
-        && ::write(fd, key.bytes().constData(), size_t(kKeySize)) == kKeySize
-        && ::fsync(fd) == 0;
+        && ::write(fd, fresh, sizeof fresh) == kKeySize && ::fsync(fd) == 0;
+    sodium_memzero(fresh, sizeof fresh);
     written = ::close(fd) == 0 && written;
     if (!written) {
         ::unlink(templ.constData());
