@@ -3,6 +3,7 @@
 #include "vocabulary/logging.h"
 #include "cloud/cloudreply.h"
 #include "config/operatetoken.h"
+#include "config/regularfile.h"
 
 #include <QCryptographicHash>
 #include <QFile>
@@ -158,8 +159,9 @@ bool KUploadFile::upload(const QString &filePath, Callback callback)
     const QString fileName = filePath.mid(filePath.lastIndexOf(QLatin1Char('/')) + 1);
 
     auto *body = new QHttpMultiPart(QHttpMultiPart::FormDataType);
-    auto *file = new QFile(filePath, body);
-    if (!file->open(QIODevice::ReadOnly)) {
+    auto *file = new QFile(body);
+    // Only a regular file: a pipe at the path would block the open.
+    if (openRegularFile(filePath, *file) != RegularFileOpen::Opened) {
         qCWarning(lcCloud).noquote() << "upload refused: the file cannot be read:" << filePath;
         delete body;
         QTimer::singleShot(0, this, [this] {

@@ -1,5 +1,7 @@
 #include "device/firmware/firmwareimage.h"
 
+#include "config/regularfile.h"
+
 #include <QFile>
 #include <QFileInfo>
 
@@ -25,8 +27,9 @@ std::optional<QByteArray> loadFirmwareImage(const QString &path, QString *error)
 {
     if (isTextImageName(path))
         return refuse(error, QStringLiteral("text image refused"));
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
+    // Only a regular file: a pipe at the path would block the open.
+    QFile file;
+    if (openRegularFile(path, file) != RegularFileOpen::Opened)
         return refuse(error, QStringLiteral("cannot open the file"));
     const qint64 size = file.size();
     if (size > kMaxFirmwareImageSize)

@@ -391,6 +391,17 @@ private slots:
         QCOMPARE(m_server.requests().size(), 0);
     }
 
+    // A named pipe where the file should be fails at once, not waited on.
+    void uploadOfAPipeFails()
+    {
+        const QString pipe = path(QStringLiteral("pipe.json"));
+        QVERIFY(makePipe(pipe));
+        FileTest::PipeUnblocker unblocker(1000, pipe);
+        compareArgs(run(uploadStart(pipe)), {false, "", "", "", ""});
+        QVERIFY2(!unblocker.fired(), "blocked on the pipe");
+        QCOMPARE(m_server.requests().size(), 0);
+    }
+
     void downloadReplies_data()
     {
         QTest::addColumn<QString>("url");

@@ -11,7 +11,9 @@
 #include <QFileInfo>
 #include <QString>
 
+#include <QMutex>
 #include <QThread>
+#include <QWaitCondition>
 
 #include <csignal>
 #include <fcntl.h>
@@ -116,5 +118,58 @@ inline bool returnsWithin(int limitMs, const QString &pipePath, const std::funct
     worker->wait();
     return false;
 }
+
+// For a call on this thread that may block on the pipe at pipePath: while
+// the guard lives, a helper thread waits limitMs and then sets a blocked call
+// free by opening the pipe's other ends, as often as needed; fired() tells
+// whether it had to.
+class PipeUnblocker
+{
+public:
+    PipeUnblocker(int limitMs, const QString &pipePath)
+        : m_path(QFile::encodeName(pipePath))
+    {
+        m_helper.reset(QThread::create([this, limitMs] {
+            QMutexLocker lock(&m_mutex);
+            if (m_done || m_dismissed.wait(&m_mutex, ulong(limitMs)))
+                return;
+            m_fired = true;
+            while (!m_done) {
+                for (const int mode : {O_WRONLY, O_RDONLY}) {
+                    const int fd = ::open(m_path.constData(), mode | O_NONBLOCK);
+                    if (fd >= 0)
+                        ::close(fd);
+                }
+                m_dismissed.wait(&m_mutex, 50);
+            }
+        }));
+        m_helper->start();
+    }
+    ~PipeUnblocker()
+    {
+        {
+            QMutexLocker lock(&m_mutex);
+            m_done = true;
+            m_dismissed.wakeAll();
+        }
+        m_helper->wait();
+    }
+    PipeUnblocker(const PipeUnblocker &) = delete;
+    PipeUnblocker &operator=(const PipeUnblocker &) = delete;
+
+    bool fired() const
+    {
+        QMutexLocker lock(&m_mutex);
+        return m_fired;
+    }
+
+private:
+    const QByteArray m_path;
+    mutable QMutex m_mutex;
+    QWaitCondition m_dismissed;
+    bool m_done = false;
+    bool m_fired = false;
+    std::unique_ptr<QThread> m_helper;
+};
 
 } // namespace FileTest

@@ -1,5 +1,6 @@
 #include "device/firmware/firmwareimage.h"
 
+#include "filetestutils.h"
 #include "testmain.h"
 
 #include <QTemporaryDir>
@@ -69,6 +70,13 @@ private slots:
         QVERIFY(!loadFirmwareImage(dir.filePath(QStringLiteral("missing.bin")), &error));
         QVERIFY(!error.isEmpty());
         QVERIFY(!loadFirmwareImage(dir.path()));
+
+        // A named pipe is refused at once, not waited on.
+        const QString pipe = dir.filePath(QStringLiteral("pipe.bin"));
+        QVERIFY(FileTest::makePipe(pipe));
+        FileTest::PipeUnblocker unblocker(1000, pipe);
+        QVERIFY(!loadFirmwareImage(pipe, &error));
+        QVERIFY2(!unblocker.fired(), "blocked on the pipe");
     }
 };
 
