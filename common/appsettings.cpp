@@ -22,8 +22,8 @@ std::optional<quint16> parseId(const QString &text)
     return quint16(value);
 }
 
-// Reads a 16-bit USB id in hexadecimal, with or without "0x" ("046d" as
-// lsusb prints it, or "0x046D"); nothing for any other text.
+// Reads a 16-bit USB id in hexadecimal, with or without "0x" ("1a2b" as
+// lsusb prints it, or "0x1A2B"); nothing for any other text.
 std::optional<quint16> parseUsbId(const QString &text)
 {
     QString digits = text.trimmed();

@@ -10,7 +10,7 @@
 // the INI file "system/settings.ini" in the data root; every key missing from
 // the file takes the compiled-in default below. The file is only read, never
 // created, by the program. USB ids are hexadecimal with or without "0x"
-// ("046d" as lsusb prints it); a value that is no such id is ignored with a
+// ("1a2b" as lsusb prints it); a value that is no such id is ignored with a
 // warning.
 struct AppSettings
 {

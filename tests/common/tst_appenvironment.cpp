@@ -144,8 +144,8 @@ private slots:
         QTest::addColumn<QStringList>("warnings");
         const QList<quint16> defaults = defaultPollerProductIds();
 
-        QTest::newRow("lsusb form") << QByteArray("VendorId=046d\nPollerProductIds=c52b")
-                                    << 0x046d << QList<quint16>{0xc52b} << QStringList();
+        QTest::newRow("lsusb form") << QByteArray("VendorId=1a2b\nPollerProductIds=3c4d")
+                                    << 0x1a2b << QList<quint16>{0x3c4d} << QStringList();
         QTest::newRow("digits only are hexadecimal")
             << QByteArray("VendorId=1234\nPollerProductIds=1022, 4167")
             << 0x1234 << QList<quint16>{0x1022, 0x4167} << QStringList();
