@@ -1,5 +1,7 @@
 #include "common/appsettings.h"
 
+#include "vocabulary/logging.h"
+
 #include "common/dataroot.h"
 
 #include <QDebug>
@@ -83,7 +85,7 @@ std::optional<quint16> readUsbId(const QString &key, const QString &text)
 {
     const std::optional<quint16> id = parseUsbId(text);
     if (!id)
-        qWarning().noquote() << QStringLiteral("settings: %1 \"%2\" is not a hexadecimal USB id; ignored")
+        qCWarning(lcConfig).noquote() << QStringLiteral("settings: %1 \"%2\" is not a hexadecimal USB id; ignored")
                                     .arg(key, text.trimmed());
     return id;
 }
@@ -126,7 +128,7 @@ AppSettings AppSettings::load(const QString &path)
         }
         // A list without one valid id would have the poller look for nothing.
         if (ids.isEmpty())
-            qWarning().noquote() << QStringLiteral("settings: %1 names no valid id; the default list is used")
+            qCWarning(lcConfig).noquote() << QStringLiteral("settings: %1 names no valid id; the default list is used")
                                         .arg(productKey);
         else
             settings.pollerProductIds = ids;

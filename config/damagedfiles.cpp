@@ -1,5 +1,7 @@
 #include "config/damagedfiles.h"
 
+#include "vocabulary/logging.h"
+
 #include "config/filehelpers.h"
 #include "config/paths.h"
 
@@ -20,9 +22,9 @@ bool keepDamagedCopy(const QString &path, const QByteArray &content)
 {
     const QString copy = damagedCopyPath(path);
     if (!writeFile(QFileInfo(copy), content, true)) {
-        qWarning() << "cannot keep a copy of the damaged file" << path << "as" << copy;
+        qCWarning(lcConfig) << "cannot keep a copy of the damaged file" << path << "as" << copy;
         return false;
     }
-    qWarning() << "damaged file" << path << "is rewritten; its old content is kept as" << copy;
+    qCWarning(lcConfig) << "damaged file" << path << "is rewritten; its old content is kept as" << copy;
     return true;
 }

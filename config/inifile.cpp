@@ -1,5 +1,7 @@
 #include "config/inifile.h"
 
+#include "vocabulary/logging.h"
+
 #include "config/damagedfiles.h"
 #include "config/filehelpers.h"
 #include "config/pathlock.h"
@@ -256,7 +258,7 @@ void stampAsNew(const QString &path)
     times[1].tv_sec = time_t(stamp / 1000);
     times[1].tv_nsec = long((stamp % 1000) * 1000000);
     if (::utimensat(AT_FDCWD, QFile::encodeName(path).constData(), times, 0) != 0)
-        qWarning() << "cannot give the settings file a time of its own:" << path;
+        qCWarning(lcConfig) << "cannot give the settings file a time of its own:" << path;
 }
 
 } // namespace
@@ -285,7 +287,7 @@ bool update(const QString &path, const Change &change)
     PathLocker lock(path);
     FileContent content = readContent(path);
     if (content.outcome == ReadOutcome::Unreadable) {
-        qWarning() << "cannot read the settings file" << path << "(" << content.error
+        qCWarning(lcConfig) << "cannot read the settings file" << path << "(" << content.error
                    << "); it is left as it is and the change is not saved";
         return false;
     }
@@ -293,7 +295,7 @@ bool update(const QString &path, const Change &change)
         return false;
     change(content.values);
     if (!writeFile(QFileInfo(path), serialize(content.values), true)) {
-        qWarning() << "cannot write the settings file" << path;
+        qCWarning(lcConfig) << "cannot write the settings file" << path;
         return false;
     }
     stampAsNew(path);

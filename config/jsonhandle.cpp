@@ -102,7 +102,7 @@ bool JsonHandle::update(const QString &path, const JsonChange &change,
     const RegularFileRead read = readRegularFile(path);
     if (read.result == RegularFileOpen::NotRegular || read.result == RegularFileOpen::Failed) {
         // Replacing what cannot be read would lose it.
-        qWarning() << "JsonHandle: cannot read" << path << "(" << read.error
+        qCWarning(lcConfig) << "JsonHandle: cannot read" << path << "(" << read.error
                    << "); it is left as it is and the change is not saved";
         return false;
     }

@@ -71,11 +71,11 @@ void readKeyFile(const QString &path, KeyBytes &key)
     if (opened == RegularFileOpen::Missing)
         return;
     if (opened != RegularFileOpen::Opened) {
-        qWarning() << "the token key file" << path << "cannot be used:" << error;
+        qCWarning(lcConfig) << "the token key file" << path << "cannot be used:" << error;
         return;
     }
     if (status.st_uid != ::geteuid()) {
-        qWarning() << "the token key file" << path << "belongs to user" << status.st_uid
+        qCWarning(lcConfig) << "the token key file" << path << "belongs to user" << status.st_uid
                    << "and is not used";
         return;
     }
@@ -83,11 +83,11 @@ void readKeyFile(const QString &path, KeyBytes &key)
     if (openBits != 0) {
         const QString mode = QString::number(status.st_mode & 0777, 8);
         if (::fchmod(file.handle(), S_IRUSR | S_IWUSR) != 0) {
-            qWarning() << "the token key file" << path << "has mode" << qUtf8Printable(mode)
+            qCWarning(lcConfig) << "the token key file" << path << "has mode" << qUtf8Printable(mode)
                        << "and cannot be made private; it is not used";
             return;
         }
-        qWarning() << "the token key file" << path << "had mode" << qUtf8Printable(mode)
+        qCWarning(lcConfig) << "the token key file" << path << "had mode" << qUtf8Printable(mode)
                    << "and was set back to 600";
     }
     key.bytes() = file.read(kKeySize + 1);

@@ -3,7 +3,7 @@
 #include "common/dataroot.h"
 #include "config/damagedfiles.h"
 #include "config/mouseconfigcontrol.h"
-#include "config/mousetype.h"
+#include "vocabulary/mousetype.h"
 #include "config/operatetoken.h"
 #include "config/staterecords.h"
 #include "config/systemini.h"
