@@ -6,6 +6,7 @@
 #include "programwatch.h"
 
 #include "benchmain.h"
+#include "builtprograms.h"
 
 #include <QDir>
 #include <QFile>
@@ -55,7 +56,7 @@ qint64 coldStart(const XvfbSession &display, QProcess &program, const QString &r
     program.setProcessEnvironment(environment);
     QElapsedTimer since;
     since.start();
-    program.start(QStringLiteral(TESSEL_MAIN_PROGRAM), QStringList());
+    program.start(builtProgram(TESSEL_MAIN_PROGRAM), QStringList());
     if (!program.waitForStarted(5000))
         return -1;
     return waitForNoDevicePage(display, program, since);

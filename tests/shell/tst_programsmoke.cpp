@@ -5,6 +5,7 @@
 
 #include "programwatch.h"
 #include "screenshots.h"
+#include "builtprograms.h"
 #include "testmain.h"
 
 #include <QDir>
@@ -27,7 +28,7 @@ private slots:
         program.setProcessEnvironment(display.programEnvironment(root.path()));
         QElapsedTimer since;
         since.start();
-        program.start(QStringLiteral(TESSEL_MAIN_PROGRAM), QStringList());
+        program.start(builtProgram(TESSEL_MAIN_PROGRAM), QStringList());
         QVERIFY(program.waitForStarted(5000));
 
         const qint64 shownAfter = waitForNoDevicePage(display, program, since);

@@ -3,6 +3,7 @@
 // device. A start writes nothing to standard output; with "-d" the
 // diagnostics go to the log file.
 
+#include "builtprograms.h"
 #include "testmain.h"
 
 #include "common/dataroot.h"
@@ -21,7 +22,7 @@ class TestProgramStart : public QObject
     static QByteArray standardOutputOf(const QStringList &arguments)
     {
         QProcess program;
-        program.start(QStringLiteral(TESSEL_DRIVER_PROGRAM), arguments);
+        program.start(builtProgram(TESSEL_DRIVER_PROGRAM), arguments);
         if (!program.waitForStarted(10000))
             return QByteArray("not started: ") + program.errorString().toUtf8();
         if (!program.waitForFinished(5000)) {

@@ -98,7 +98,7 @@ private slots:
         ::kill(pid_t(first.processId()), SIGKILL);
         QVERIFY(first.waitForFinished());
         QProcess next;
-        next.start(QStringLiteral(TESSEL_MAIN_PROGRAM), {"-d"});
+        next.start(builtProgram(TESSEL_MAIN_PROGRAM), {"-d"});
         auto endNext = qScopeGuard([&next] {
             next.kill();
             next.waitForFinished();
