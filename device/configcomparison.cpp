@@ -6,6 +6,8 @@
 #include "config/mouseconfigcontrol.h"
 #include "vocabulary/mousetype.h"
 #include "device/configloader.h"
+#include "device/kr740/translatestructzemko.h"
+#include "device/usbdrivermanger.h"
 #include "vocabulary/modelpredicates.h"
 #include "vocabulary/settingmodes.h"
 
@@ -39,6 +41,22 @@ QByteArray screenAndKeyBytes(const MouseCommonStruct &record)
             bytes.append(char(byte));
     }
     return bytes;
+}
+
+// On the receiver-and-cable line two assignments can share one device record
+// (forward on a right side button is that button's own record): the file's
+// buttons are compared in the form the mouse gives them back.
+void keysAsTheMouseKeepsThem(MouseCommonStruct &file, int mouseType)
+{
+    const std::unique_ptr<TranslateStructZemko> translator(
+        USBDriverManger::createTranslatorByMouseType(mouseType));
+    if (!translator)
+        return;
+    DeviceProfile740 profile = translator->presetProfile();
+    translator->translateProfileToMouse(file, profile, mouseType);
+    MouseCommonStruct readBack = file;
+    translator->translateProfileFromMouse(profile, readBack, mouseType);
+    file.buttons = readBack.buttons;
 }
 
 int selectedConfigId()
@@ -97,7 +115,11 @@ bool CompareFileAndMouseData::isLogoLightEquals(const MouseCommonStruct &mouse,
 {
     if (readsOnlyLogoMode(mouseType))
         return mouse.logoLight.mode == file.logoLight.mode;
-    return mouse.logoLight == file.logoLight && mouse.wheelLight == file.wheelLight;
+    // A model without a wheel zone reads none back: its stored wheel values
+    // (the template has some) are no difference.
+    const bool hasWheelZone = lightZoneCount(mouseType) > 1;
+    return mouse.logoLight == file.logoLight
+           && (!hasWheelZone || mouse.wheelLight == file.wheelLight);
 }
 
 bool CompareFileAndMouseData::isSecondLightPartEquals(const YaQiangStruct &mouse,
@@ -124,6 +146,7 @@ bool CompareFileAndMouseData::compareWithConfiguration(MouseCommonStruct &mouse,
         return false;
     }
     MouseCommonStruct file = loadMouseCommonStructByNumber(mouseType, configId);
+    keysAsTheMouseKeepsThem(file, mouseType);
 
     bool equal = isReportRateEquals(mouse.reportRate, file.reportRate)
                  && isMCDPIStructEquals(mouse.dpi, file.dpi, mouseType)

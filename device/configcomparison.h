@@ -22,7 +22,7 @@ public:
     virtual bool isMCDPIStructEquals(const MCDPIStruct &mouse, const MCDPIStruct &file,
                                      int mouseType) const;
     // The light zones: on the KR64 and the K420 only the logo mode counts,
-    // elsewhere all six values of both zones.
+    // elsewhere all six values of each zone the model has.
     virtual bool isLogoLightEquals(const MouseCommonStruct &mouse, const MouseCommonStruct &file,
                                    int mouseType) const;
     // The recoil values.

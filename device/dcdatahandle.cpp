@@ -19,6 +19,7 @@
 
 #include <QDebug>
 #include <QThread>
+#include <QTimer>
 
 namespace {
 
@@ -36,6 +37,7 @@ DCDataHandle::DCDataHandle(DeviceClock &clock, QObject *parent) : QObject(parent
 {
     // The facade's signals carry these types to the user-interface thread.
     registerCoreMetaTypes();
+    setUpPairingTimer();
 }
 
 DCDataHandle::~DCDataHandle()
@@ -45,7 +47,9 @@ DCDataHandle::~DCDataHandle()
     // A manager that is still open goes with its driver; an update engine
     // cannot be running here (it blocks this object's thread).
     m_fwUpdate.reset();
+    m_receiverDriver = nullptr;
     m_pUSBDriverManger.reset();
+    releasePairingTimer();
 }
 
 void DCDataHandle::setManagerFactory(ManagerFactory factory)
@@ -134,6 +138,10 @@ bool DCDataHandle::createLineObjects(const ProductIdMatch &match, USHORT vendorI
         return createATesselInitObject(nullptr, match.mouseType(),
                                        cableDeviceText(*match.model, vendorId));
     case ModelLine::KR740:
+        return createAZemkoInitObject(nullptr, match.mouseType(),
+                                      cableDeviceText(*match.model, vendorId),
+                                      receiverDeviceText(*match.model, vendorId),
+                                      match.throughReceiver);
     case ModelLine::KR610:
     case ModelLine::None:
         // Their creation slots come with their managers.
@@ -189,6 +197,8 @@ void DCDataHandle::slot_OpenDevice(USHORT Pid, USHORT Vid)
         emit sig_OpenDeviceResult(false, MouseTypeNone, false);
         return;
     }
+    if (m_throughReceiver)
+        m_connectionText = kThroughReceiver;
 
     const int type = match->mouseType();
     control->setMousePid(Pid);
@@ -211,6 +221,13 @@ void DCDataHandle::slot_OpenDevice(USHORT Pid, USHORT Vid)
     }
 
     m_pUSBDriverManger->SetCurrentProfile(m_currentProfile);
+
+    if (!isTheSamePidBetweenReceiverAndMouseFlash(Pid)) {
+        qCDebug(lcDevice) << "FindHIDDevice fail";
+        sendOperationEventToGA(kEventOpenFailed, deviceEventLabel());
+        emit sig_OpenDeviceResult(false, type, m_throughReceiver);
+        return;
+    }
 
     connectSignal();
     m_lastProductId = Pid;
@@ -284,6 +301,7 @@ void DCDataHandle::GetProfileFromMouse()
         warningReadOrWriteError();
         qCDebug(lcDevice) << "slot_GetProfileFromMouse failed";
     }
+    m_batteryFilter.reset();
     sendOperationEventToGA(kEventReadFromMouse, modelFolderName());
 }
 
@@ -301,6 +319,8 @@ void DCDataHandle::slot_GetProfileFromMouse()
 void DCDataHandle::releaseObject()
 {
     qCDebug(lcDevice) << "releaseObject";
+    // The receiver driver belongs to the manager: forgotten first.
+    m_receiverDriver = nullptr;
     if (m_pUSBDriverManger)
         m_pUSBDriverManger.reset();
     else

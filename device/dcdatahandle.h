@@ -37,6 +37,7 @@
 #include "config/mousekeystate.h"
 #include "config/mousesession.h"
 #include "config/records.h"
+#include "device/batteryfilter.h"
 #include "vocabulary/warnings.h"
 
 #include <QList>
@@ -51,6 +52,8 @@
 
 class FwUpdate;
 class MouseConfigControl;
+class QTimer;
+class USBDriver740;
 class USBDriverManger;
 class ZemkoUSBDriver;
 struct ProductIdMatch;
@@ -83,6 +86,14 @@ public:
     static constexpr int kFirstListMacroKey = 18;
     // Configurations a factory reset overwrites: 1 to this.
     static constexpr int kResetConfigurationCount = 5;
+    // Pairing: the tick of the pairing timer, and the tick at which a pairing
+    // that has not completed fails (20 seconds).
+    static constexpr int kPairingTickMs = 100;
+    static constexpr int kPairingTickLimit = 200;
+    // A receiver command is acknowledged within this many answer reads, each
+    // after the wait.
+    static constexpr int kReceiverAnswerReads = 5;
+    static constexpr int kReceiverAnswerWaitMs = 50;
 
     explicit DCDataHandle(DeviceClock &clock = DeviceClock::system(), QObject *parent = nullptr);
     ~DCDataHandle() override;
@@ -163,6 +174,14 @@ public slots:
     // session's mouse type. The facade takes the driver either way. False
     // when no manager or driver could be made.
     bool createATesselInitObject(ZemkoUSBDriver *driver, int mouseType, const QString &deviceText);
+    // Creation of a receiver-and-cable manager and driver: the manager of the
+    // mouse type, the given driver or a new one, with both device texts and
+    // the connection (through the receiver or by cable); then the session's
+    // mouse type. The facade keeps the driver for pairing and the battery
+    // only through the receiver. False when no manager or driver could be
+    // made.
+    bool createAZemkoInitObject(ZemkoUSBDriver *driver, int mouseType, const QString &cableText,
+                                const QString &receiverText, bool throughReceiver);
     void releaseObject();
     // The device went away.
     void destroyUselessThings();
@@ -200,6 +219,20 @@ public slots:
     // Keeps the settings read from the mouse as the default configuration.
     void slot_SaveProfileToConfig1();
 
+    // --- Receiver: pairing and battery --------------------------------------
+    // Puts the receiver into pairing mode with a new random address and
+    // starts the pairing timer; sig_startCode tells whether it did.
+    void slot_startCode();
+    // Stops pairing; nothing is sent to the receiver.
+    void slot_stopCode();
+    // One pairing tick: asks the receiver's work mode; does nothing unless a
+    // pairing is running.
+    void slot_codetimerout();
+    // Reads the battery level through the receiver and reports it (filtered
+    // unless the model reads it exactly); nothing by cable or without a
+    // device.
+    void slot_GetBatteryPower();
+
     // --- Firmware ---------------------------------------------------------------
     // mouseType is the model folder name of the mouse to update.
     void slot_UpdateFirmwareZemko(QString path, QString mouseType);
@@ -208,6 +241,19 @@ public slots:
     void FirmWareUpdateResult(bool ok);
 
 private:
+    // --- Receiver (dcdatahandle_receiver.cpp) ---
+    void setUpPairingTimer();
+    void releasePairingTimer();
+    // One receiver command with its acknowledgement.
+    bool SendCommandDONGLE(const quint8 *command, int length);
+    // The receiver's work mode (0: paired).
+    bool readWorkModel(int &mode);
+    // False (with warning 44 and the receiver told to forget the mouse) when
+    // the receiver is paired with another model's mouse. True by cable.
+    bool isTheSamePidBetweenReceiverAndMouseFlash(USHORT productId);
+    void endPairing(bool paired);
+    void FilterTheQuantityOfElectricCharge(int level);
+
     int currentMouseType() const;
     // The session through the controller: a new mouse type (its remembered
     // selection comes with it), or a selection of the current type.
@@ -259,4 +305,15 @@ private:
     int m_firmwareUpdateRequests = 0;
     int m_openCount = 0;
     int m_firmwareVersion = 1;
+    // The driver of a device opened through the receiver (owned by the
+    // manager; forgotten before the manager goes); null by cable.
+    USBDriver740 *m_receiverDriver = nullptr;
+    // Lives on the thread that built the facade; started and stopped through
+    // sig_startTimer and sig_stopTimer, its ticks reach the facade queued.
+    std::unique_ptr<QTimer> m_pairingTimer;
+    int m_pairingTicks = 0;
+    // Set while a pairing runs: a tick that arrives after the end does
+    // nothing.
+    bool m_pairingActive = false;
+    BatteryFilter m_batteryFilter;
 };

@@ -37,6 +37,14 @@ void DCDataHandle::slot_UpdateFirmwareZemko(QString path, QString mouseType)
         return;
     }
     emit sig_StopCheckDeviceTimer();
+    if (m_pUSBDriverManger && m_throughReceiver) {
+        // The firmware goes in by cable only.
+        emit sig_StartCheckDeviceTimer();
+        emit sig_CloseUpdateMouseDialog();
+        emit sig_ShowWarningDialog(WarningUpdateThroughReceiver);
+        m_updatingFirmware.store(false);
+        return;
+    }
     // By cable, or with only the boot loader present: the engine finds the
     // mouse or its loader by itself, no device needs to be open.
     FirmwareUpdate(path, mouseType);

@@ -72,6 +72,7 @@ void DCDataHandle::sendZoneEvent(const QString &action, bool isWheelLight, const
 
 void DCDataHandle::warningReadOrWriteError()
 {
+    m_batteryFilter.setStartMode();
     emit sig_ShowWarningDialog(WarningReadOrWrite);
     if (m_pUSBDriverManger
         && m_pUSBDriverManger->GetFailureCount() >= kRepairOfferFailureCount)

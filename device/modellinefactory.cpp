@@ -4,6 +4,8 @@
 #include "device/k516/usbdrivermanger_516.h"
 #include "device/kr610/usbdriver_610.h"
 #include "device/kr740/usbdriver740.h"
+#include "device/kr740/usbdrivermanger740.h"
+#include "device/kr740/usbdrivermanger740variants.h"
 #include "device/usbdrivermanger.h"
 
 #include <memory>
@@ -13,10 +15,13 @@ USBDriverManger *createManagerForModel(const ModelInfo &model, DeviceClock &cloc
     switch (model.manager) {
     case ManagerClass::Manager516:
         return new UsbDriverManger_516(model.mouseType, clock);
-    case ManagerClass::Manager610:
     case ManagerClass::Manager740:
+        return new UsbDriverManger740(model.mouseType, clock);
     case ManagerClass::Manager160:
+        return new UsbDriverManger160(model.mouseType, clock);
     case ManagerClass::Manager740C:
+        return new UsbDriverManger740C(model.mouseType, clock);
+    case ManagerClass::Manager610:
     case ManagerClass::None:
         break;
     }

@@ -157,8 +157,18 @@ const ModelInfo &modelOrNone(int mouseType)
 
 QList<quint16> defaultPollerProductIds()
 {
-    return {kBootLoaderProductId, kSecondBrandBootProductId, findModelByType(KR64)->cableProductId,
-            findModelByType(K420)->cableProductId};
+    QList<quint16> ids{kBootLoaderProductId, kSecondBrandBootProductId,
+                       findModelByType(KR64)->cableProductId,
+                       findModelByType(K420)->cableProductId};
+    // Then every other model, so that a configured vendor id alone finds
+    // every supported mouse.
+    for (const ModelInfo &model : modelTable()) {
+        for (quint16 id : {model.cableProductId, model.receiverProductId}) {
+            if (id != 0 && !ids.contains(id))
+                ids << id;
+        }
+    }
+    return ids;
 }
 
 QList<quint16> k516FallbackProductIds()

@@ -155,7 +155,9 @@ inline constexpr quint16 kSecondBrandBootProductId = 0x1022;
 
 // The product ids the presence poller looks for unless the installation
 // settings say otherwise, in priority order: the boot loader, the second
-// brand's boot device, then the KR64 and the K420 by cable.
+// brand's boot device, the KR64 and the K420 by cable, then every other
+// product id of the table by ascending mouse type, the cable id before the
+// receiver id.
 QList<quint16> defaultPollerProductIds();
 
 // The product ids that a driver of the K516 line tries, in this order, when

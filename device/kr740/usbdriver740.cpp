@@ -621,19 +621,26 @@ quint16 USBDriver740::readMacroLength(int slot)
 
 QByteArray USBDriver740::readMacroData(int slot, bool listSlot)
 {
-    QByteArray block(kMacroBlockSize, '\0');
+    QByteArray block;
+    readMacroBlock(slot, listSlot, block);
+    return block;
+}
+
+bool USBDriver740::readMacroBlock(int slot, bool listSlot, QByteArray &block)
+{
+    block = QByteArray(kMacroBlockSize, '\0');
     if (!isMacroSlot(slot))
-        return block;
+        return false;
     const DWORD address = macroSlotAddress(slot, listSlot);
     Item head{};
     const bool headRead = readItem(address, head);
     const quint16 length = qFromLittleEndian<quint16>(head.data());
     qCDebug(lcDevice).noquote() << QString::asprintf("LEN %0x", length);
     if (!headRead)
-        return block;
-    if (length >= 1 && length <= kMacroBlockSize)
-        ReadEEPROM(address, length, reinterpret_cast<quint8 *>(block.data()));
-    return block;
+        return false;
+    if (length < 1 || length > kMacroBlockSize)
+        return true; // the slot holds no macro
+    return ReadEEPROM(address, length, reinterpret_cast<quint8 *>(block.data()));
 }
 
 bool USBDriver740::writeMacroData(int slot, const QByteArray &block, bool listSlot)

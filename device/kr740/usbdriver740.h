@@ -177,6 +177,10 @@ public:
     // map, a failed read, or a length word of 0 or above 4096 (a read that
     // fails part-way keeps the chunks read before it).
     QByteArray readMacroData(int slot, bool listSlot);
+    // The same, telling whether the slot was read whole: false for a slot
+    // outside the map or a failed read (the chunks read before it stay);
+    // true with an all-zero block for a slot without a macro.
+    bool readMacroBlock(int slot, bool listSlot, QByteArray &block);
     // Writes as many bytes of the block as its first 16-bit word says into
     // macro slot 0 to 10 (of the list slots when listSlot). Refused without
     // traffic when the slot is outside the map, the length word is 0 or

@@ -83,6 +83,15 @@ void FacadeEventLog::attach(DCDataHandle *facade)
                          .arg(boolText(now)));
             });
     connect(facade, &F::sig_StartToUploadFile, this, [note] { note("upload"); });
+    connect(facade, &F::sig_startTimer, this,
+            [note](int interval) { note(QStringLiteral("timer start %1").arg(interval)); });
+    connect(facade, &F::sig_stopTimer, this, [note] { note("timer stop"); });
+    connect(facade, &F::sig_startCode, this,
+            [note](bool entered) { note(QStringLiteral("start code %1").arg(boolText(entered))); });
+    connect(facade, &F::sig_finishCode, this,
+            [note](bool paired) { note(QStringLiteral("finish code %1").arg(boolText(paired))); });
+    connect(facade, &F::sig_BatteryPower, this,
+            [note](DWORD level) { note(QStringLiteral("battery %1").arg(level)); });
 }
 
 // --- ScriptedManager -------------------------------------------------------------

@@ -7,11 +7,13 @@
 #include "device/k516/usbdriver_516.h"
 #include "device/k516/usbdrivermanger_516.h"
 #include "device/kr740/usbdriver740.h"
+#include "device/kr740/usbdrivermanger740.h"
 #include "device/modellinefactory.h"
 #include "device/usbdrivermanger.h"
 #include "fakedeviceclock.h"
 #include "fakehidbus.h"
 #include "k516double.h"
+#include "vocabulary/modelpredicates.h"
 #include "vocabulary/modeltable.h"
 #include "vocabulary/mousetype.h"
 
@@ -23,7 +25,7 @@ class TestModelLineFactory : public QObject
 
 private slots:
     // Every model of the table: which manager and driver it gets. The
-    // managers of the KR740 and KR610 lines are still to come.
+    // manager of the KR610 line is still to come.
     void objectsOfEveryModel_data()
     {
         QTest::addColumn<int>("mouseType");
@@ -36,6 +38,9 @@ private slots:
                 manager = "UsbDriverManger_516";
                 driver = "USBDriver_516";
             } else if (model.line == ModelLine::KR740) {
+                manager = model.mouseType == KR740C ? "UsbDriverManger740C"
+                          : isKR160Family(model.mouseType) ? "UsbDriverManger160"
+                                                           : "UsbDriverManger740";
                 driver = "USBDriver740";
             } else if (model.line == ModelLine::KR610) {
                 driver = "USBDriver_610";
@@ -60,6 +65,8 @@ private slots:
                  driver);
         if (auto *k516 = qobject_cast<UsbDriverManger_516 *>(madeManager.get()))
             QCOMPARE(k516->mouseType(), mouseType);
+        if (auto *kr740 = qobject_cast<UsbDriverManger740 *>(madeManager.get()))
+            QCOMPARE(kr740->mouseType(), mouseType);
     }
 
     // The manager comes with its driver: it opens the mouse through it.
@@ -77,7 +84,9 @@ private slots:
         QVERIFY(manager->OpenDevice());
         QCOMPARE(qobject_cast<UsbDriverManger_516 *>(manager.get())->mouseType(), int(K420));
 
-        QVERIFY(!createManagerWithDriver(*findModelByType(KR740), clock));
+        std::unique_ptr<USBDriverManger> kr740(
+            createManagerWithDriver(*findModelByType(KR740), clock));
+        QVERIFY(qobject_cast<UsbDriverManger740 *>(kr740.get())->driver());
         QVERIFY(!createManagerWithDriver(*findModelByType(KR610), clock));
     }
 };

@@ -45,3 +45,23 @@ inline MacroItem macroEvent(int valueType, int mouseValue, int key, int lapse, i
     item.text = text;
     return item;
 }
+
+#include "config/jsonhandle.h"
+
+#include <QJsonObject>
+
+// Writes a macro file with the events; the path on success, empty otherwise.
+inline QString writeMacroFile(const QString &path, const QList<MacroItem> &events,
+                              int macroType = 0, int repeatTimes = 1,
+                              const QString &name = QStringLiteral("M"))
+{
+    const QJsonObject macro{
+        {JsonHandle::kName, name},
+        {JsonHandle::kMacroType, macroType},
+        {JsonHandle::kRepeatTimes, repeatTimes},
+        {JsonHandle::kIgnoreDelayTime, 0},
+        {JsonHandle::kMacroLength, int(events.size())},
+        {JsonHandle::kMacro, JsonHandle::macroEventsToJsonArray(events)},
+    };
+    return JsonHandle::writeJsonFile(macro, path) ? path : QString();
+}

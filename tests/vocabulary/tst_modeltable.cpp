@@ -315,12 +315,16 @@ private slots:
         QCOMPARE(columns.macroBlockBytes, macroBytes);
     }
 
-    // The ids the poller looks for by default and the ids a K516-line driver
-    // tries without one: boot devices first, then the KR64 and the K420.
+    // The ids the poller looks for by default: boot devices first, the KR64
+    // and the K420, then every other model by type, cable before receiver;
+    // and the ids a K516-line driver tries without one.
     void defaultProductIdLists()
     {
         QCOMPARE(defaultPollerProductIds(),
-                 (QList<quint16>{0x3000, 0x1022, 0x4167, 0x4169}));
+                 (QList<quint16>{0x3000, 0x1022, 0x4167, 0x4169, 0x4117, 0x4219, 0x421A,
+                                 0x421B, 0x421C, 0x4123, 0x4122, 0x4130, 0x1804, 0x4132,
+                                 0x4133, 0x4126, 0x4124, 0x4118, 0x4139, 0x180C, 0x413A,
+                                 0x180D, 0x4137, 0x180A, 0x4138, 0x180B}));
         QCOMPARE(k516FallbackProductIds(), (QList<quint16>{0x4167, 0x4169}));
         QCOMPARE(lookUpProductId(kBootLoaderProductId).has_value(), false);
         QCOMPARE(lookUpProductId(kSecondBrandBootProductId).has_value(), false);
