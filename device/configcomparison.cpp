@@ -44,8 +44,8 @@ QByteArray screenAndKeyBytes(const MouseCommonStruct &record)
 }
 
 // On the receiver-and-cable line two assignments can share one device record
-// (forward on a right side button is that button's own record): the file's
-// buttons are compared in the form the mouse gives them back.
+// (forward on a right side button is that button's own record): buttons are
+// compared in the form the mouse gives them back.
 void keysAsTheMouseKeepsThem(MouseCommonStruct &file, int mouseType)
 {
     const std::unique_ptr<TranslateStructZemko> translator(
@@ -146,7 +146,6 @@ bool CompareFileAndMouseData::compareWithConfiguration(MouseCommonStruct &mouse,
         return false;
     }
     MouseCommonStruct file = loadMouseCommonStructByNumber(mouseType, configId);
-    keysAsTheMouseKeepsThem(file, mouseType);
 
     bool equal = isReportRateEquals(mouse.reportRate, file.reportRate)
                  && isMCDPIStructEquals(mouse.dpi, file.dpi, mouseType)
@@ -154,7 +153,10 @@ bool CompareFileAndMouseData::compareWithConfiguration(MouseCommonStruct &mouse,
                  && isSecondLightPartEquals(mouse.yaQiang, file.yaQiang);
     if (equal) {
         file.oled.number = isPictureEquals(mouse.oled.number, file.oled.number, mouseType);
-        const QByteArray mouseBytes = screenAndKeyBytes(mouse);
+        MouseCommonStruct mouseKeys = mouse;
+        keysAsTheMouseKeepsThem(mouseKeys, mouseType);
+        keysAsTheMouseKeepsThem(file, mouseType);
+        const QByteArray mouseBytes = screenAndKeyBytes(mouseKeys);
         const QByteArray fileBytes = screenAndKeyBytes(file);
         for (int i = 0; i < mouseBytes.size(); ++i) {
             if (mouseBytes.at(i) != fileBytes.at(i)) {

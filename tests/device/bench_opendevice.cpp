@@ -6,6 +6,7 @@
 
 #include "facaderig.h"
 #include "benchmain.h"
+#include "countingsystemclock.h"
 
 #include "config/mouseconfigcontrol.h"
 #include "config/mousekeystate.h"
@@ -18,50 +19,11 @@
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
-#include <QMutex>
 
 #include <algorithm>
 #include <cstdio>
 
 namespace {
-
-// The real clock, counting the waits asked for.
-class CountingSystemClock final : public DeviceClock
-{
-public:
-    void sleep(int milliseconds) override
-    {
-        {
-            QMutexLocker lock(&m_mutex);
-            m_total += qMax(0, milliseconds);
-            m_waits << milliseconds;
-        }
-        DeviceClock::system().sleep(milliseconds);
-    }
-    qint64 elapsedMs() const override { return DeviceClock::system().elapsedMs(); }
-
-    void reset()
-    {
-        QMutexLocker lock(&m_mutex);
-        m_total = 0;
-        m_waits.clear();
-    }
-    qint64 total() const
-    {
-        QMutexLocker lock(&m_mutex);
-        return m_total;
-    }
-    QList<int> waits() const
-    {
-        QMutexLocker lock(&m_mutex);
-        return m_waits;
-    }
-
-private:
-    mutable QMutex m_mutex;
-    qint64 m_total = 0;
-    QList<int> m_waits;
-};
 
 struct OpenTiming
 {

@@ -50,12 +50,12 @@ public:
     }
 
     // A mouse of the type with its receiver, paired.
-    Kr740MouseDouble &plug(int mouseType)
+    Kr740MouseDouble &plug(int mouseType, quint32 firmware = 32)
     {
         type = mouseType;
         receiver.reset();
-        mouse = std::make_unique<Kr740MouseDouble>(*bus,
-                                                   Kr740MouseDouble::Identity{kVendor, mouseType});
+        mouse = std::make_unique<Kr740MouseDouble>(
+            *bus, Kr740MouseDouble::Identity{kVendor, mouseType, firmware});
         receiver = std::make_unique<Kr740ReceiverDouble>(
             *bus, Kr740ReceiverDouble::Identity{kVendor, mouseType}, mouse.get());
         return *mouse;

@@ -169,7 +169,8 @@ void TestCheckDevice::reorder_data()
     using Ids = QList<quint16>;
     using Ticks = QList<QStringList>;
     QTest::newRow("reported id keeps its place ahead of a newcomer")
-        << kDefaultList << Ticks{{kK420Name}, {kK420Name, kKR64Name}, {kK420Name, kKR64Name}}
+        << Ids{kBootLoaderProductId, kSecondBrandBootProductId, kKR64, kK420}
+        << Ticks{{kK420Name}, {kK420Name, kKR64Name}, {kK420Name, kKR64Name}}
         << QStringList{"found " + kK420Name} << Ids{kBootLoaderProductId, kK420, kKR64, kSecondBrandBootProductId};
     QTest::newRow("two mice, the first of the list stays chosen")
         << Ids{kKR64, kK420} << repeated(6, {kKR64Name, kK420Name}) << QStringList{"found " + kKR64Name}

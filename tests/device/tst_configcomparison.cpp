@@ -49,6 +49,8 @@ private slots:
     void differenceLimitsTheCurrentLevel_data();
     void differenceLimitsTheCurrentLevel();
     void eachDifferingByteIsLogged();
+    void buttonsCompareAsTheMouseKeepsThem_data();
+    void buttonsCompareAsTheMouseKeepsThem();
     void noSelectedConfigurationIsADifferenceThatChangesNothing_data();
     void noSelectedConfigurationIsADifferenceThatChangesNothing();
 
@@ -181,7 +183,8 @@ void TestConfigComparison::plainComparerLightRuleByType_data()
     QTest::newRow("K420: wheel zone ignored") << int(K420) << wheel << true;
     QTest::newRow("KR64: mode counts") << int(KR64) << mode << false;
     QTest::newRow("KR160: colour counts") << int(KR160) << colour << false;
-    QTest::newRow("KR160: wheel zone counts") << int(KR160) << wheel << false;
+    // A model without a wheel zone reads none back.
+    QTest::newRow("KR160: wheel zone ignored") << int(KR160) << wheel << true;
 }
 
 void TestConfigComparison::plainComparerLightRuleByType()
@@ -226,13 +229,48 @@ void TestConfigComparison::differenceLimitsTheCurrentLevel()
 
 void TestConfigComparison::eachDifferingByteIsLogged()
 {
-    MouseCommonStruct mouse = arrange(KR160, kNone, [](MouseCommonStruct &r) {
+    MouseCommonStruct mouse = arrange(KR610, kNone, [](MouseCommonStruct &r) {
         r.oled.brightness = 50;
         r.buttons.keys[0].p3 = 7; // block byte 7: after the three screen bytes
     });
     QTest::ignoreMessage(QtDebugMsg, "difference 50 100 1");
     QTest::ignoreMessage(QtDebugMsg, "difference 7 0 7");
-    QVERIFY(!createCompareFileAndMouseData(KR160)->compareWithConfiguration(mouse, KR160, kConfig));
+    QVERIFY(!createCompareFileAndMouseData(KR610)->compareWithConfiguration(mouse, KR610, kConfig));
+}
+
+// On the receiver-and-cable line buttons compare as the mouse keeps them:
+// forward on button 6 is that button's own record, a byte the key record
+// has no room for is no difference.
+void TestConfigComparison::buttonsCompareAsTheMouseKeepsThem_data()
+{
+    QTest::addColumn<int>("type");
+    QTest::addColumn<Edit>("fileEdit");
+    QTest::addColumn<bool>("equal");
+    QTest::newRow("KR740: forward on button 6")
+        << int(KR740) << Edit([](MouseCommonStruct &r) { r.buttons.keys[5] = makeMouseFunctionRecord(ForwardKeyL); })
+        << true;
+    QTest::newRow("KR740: back on button 7")
+        << int(KR740) << Edit([](MouseCommonStruct &r) { r.buttons.keys[6] = makeMouseFunctionRecord(BackKeyL); })
+        << true;
+    QTest::newRow("KR160: forward on button 6 is another record")
+        << int(KR160) << Edit([](MouseCommonStruct &r) { r.buttons.keys[5] = makeMouseFunctionRecord(ForwardKeyL); })
+        << false;
+    QTest::newRow("KR740: middle on button 6")
+        << int(KR740) << Edit([](MouseCommonStruct &r) { r.buttons.keys[5] = makeMouseFunctionRecord(MidKey); })
+        << false;
+}
+
+void TestConfigComparison::buttonsCompareAsTheMouseKeepsThem()
+{
+    QFETCH(int, type);
+    QFETCH(Edit, fileEdit);
+    QFETCH(bool, equal);
+    MouseCommonStruct mouse = arrange(type, kNone, kNone);
+    MouseCommonStruct stored = storedRecord(type);
+    fileEdit(stored);
+    QVERIFY(JsonHandle::createDefaultConfigFile(stored, type, kConfig));
+    QCOMPARE(createCompareFileAndMouseData(type)->compareWithConfiguration(mouse, type, kConfig),
+             equal);
 }
 
 void TestConfigComparison::noSelectedConfigurationIsADifferenceThatChangesNothing_data()

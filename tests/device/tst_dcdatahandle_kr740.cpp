@@ -429,6 +429,143 @@ private slots:
         QCOMPARE(JsonHandle::getMacroCommonStructFromConfig(19, KR740, id).events.size(), 2);
     }
 
+    // Requests the mouse cannot take are refused before any traffic: warning
+    // 32, nothing written, the file unchanged.
+    void refusedBeforeAnyTraffic_data()
+    {
+        QTest::addColumn<Request>("request");
+        const QString small = writeMacroFile(macroPath("small"), {keyEvent(kVkA, 1), keyEvent(kVkA, 0)});
+        QList<MacroItem> many;
+        for (int i = 0; i < 683; ++i)
+            many << keyEvent(kVkA, 1, 1) << keyEvent(kVkA, 0, 1);
+        const QString oversized = writeMacroFile(macroPath("oversized"), many);
+        const QString slow = writeMacroFile(macroPath("slow"), {keyEvent(kVkA, 1, 32768)});
+        const QString far = writeMacroFile(macroPath("far"), {moveEvent(2048, 0)});
+        QTest::newRow("CPI lists of unequal length") << Request([](DCDataHandle &h) {
+            h.slot_setCPIListValueOnMouse({400, 800, 1600}, {1, 1});
+        });
+        QTest::newRow("eight CPI levels") << Request([](DCDataHandle &h) {
+            h.slot_setCPIListValueOnMouse({400, 800, 1600, 3200, 400, 800, 1600, 3200},
+                                          {1, 1, 1, 1, 1, 1, 1, 1});
+        });
+        QTest::newRow("no CPI level enabled") << Request([](DCDataHandle &h) {
+            h.slot_setCPIListValueOnMouse({400, 800, 1600}, {0, 0, 0});
+        });
+        QTest::newRow("key without a usage")
+            << Request([](DCDataHandle &h) { h.slot_ChangeButtonToKey(2, 0x07, 0, 22); });
+        QTest::newRow("change type without a form")
+            << Request([](DCDataHandle &h) { h.slot_ChangeButtonToKey(2, 0, 0, 27); });
+        QTest::newRow("button 12")
+            << Request([](DCDataHandle &h) { h.slot_ChangeButtonToKey(12, 0, 0, 2); });
+        QTest::newRow("macro of 1366 entries")
+            << Request([=](DCDataHandle &h) { h.slot_WriteSingleMacro(2, oversized); });
+        QTest::newRow("macro delay of 32768 ms")
+            << Request([=](DCDataHandle &h) { h.slot_WriteSingleMacro(2, slow); });
+        QTest::newRow("macro move of 2048")
+            << Request([=](DCDataHandle &h) { h.slot_WriteSingleMacro(2, far); });
+        QTest::newRow("macro on button 12")
+            << Request([=](DCDataHandle &h) { h.slot_WriteSingleMacro(12, small); });
+        QTest::newRow("list of four")
+            << Request([=](DCDataHandle &h) { h.slot_WriteListMacro({small, small, small, small}); });
+        QTest::newRow("list with an oversized macro")
+            << Request([=](DCDataHandle &h) { h.slot_WriteListMacro({small, oversized}); });
+        QTest::newRow("empty list") << Request([](DCDataHandle &h) { h.slot_WriteListMacro({}); });
+        QTest::newRow("picture that does not load")
+            << Request([](DCDataHandle &h) { h.slot_WriteImageToMouse(QStringLiteral("3")); });
+    }
+    void refusedBeforeAnyTraffic()
+    {
+        QFETCH(Request, request);
+        m_f.plug(KR740);
+        QVERIFY(m_f.openWithDefaultSelected(false));
+        const QByteArray fileBefore = m_f.configBytes(m_f.defaultConfigId());
+
+        m_f.rig->run(request);
+
+        QVERIFY(events().contains("warning 32"));
+        QCOMPARE(m_f.mouse->commandFrames(Command::WriteMemory).size(), 0);
+        QVERIFY(m_f.configBytes(m_f.defaultConfigId()) == fileBefore);
+    }
+
+    // A macro slot that cannot be read whole fails the reading of the mouse.
+    void unreadableMacroSlotFailsTheRead()
+    {
+        m_f.plug(KR740);
+        // Key table (2 chunks) and settings block (3 chunks) are read, then
+        // the head of button 1's macro slot is refused on every pass.
+        m_f.mouse->scriptReplies(Command::ReadMemory, Kr740Reply::times(5, Kr740Reply::done())
+                                                          + Kr740Reply::times(4, Kr740Reply::refused()));
+
+        m_f.open(false);
+
+        QVERIFY(events().contains("warning 32"));
+        QVERIFY(!events().contains("warning 38"));
+        const QList<Kr740Frame> reads = m_f.mouse->commandFrames(Command::ReadMemory);
+        QVERIFY(reads.size() > 5);
+        QCOMPARE(readLe32(reads.at(5).commandBytes, 2), macroSlotAddress(10, false));
+    }
+
+    // Loading a configuration writes its profile and its own macros; after
+    // selecting it the mouse equals it, and no other file changed.
+    void loadingAConfigurationWritesItsMacros()
+    {
+        m_f.plug(KR740);
+        QVERIFY(m_f.openWithDefaultSelected(false));
+        const int id = m_f.defaultConfigId();
+        QVERIFY(screenPicture().save(getCurrentPicturePath(KR740, QString::number(id)), "BMP"));
+        const QString macro = writeMacroFile(macroPath("m"), {keyEvent(kVkA, 1), keyEvent(kVkA, 0)});
+        const QString list2 = writeMacroFile(macroPath("l"), {keyEvent(0x42, 1), keyEvent(0x42, 0)});
+        m_f.rig->run([=](DCDataHandle &h) {
+            h.slot_setCPIListValueOnMouse({400, 800, 1600, 3200, 6400, 8000, 12000},
+                                          {1, 0, 0, 1, 0, 1, 0});
+            h.slot_WriteSingleMacro(5, macro);
+            h.slot_WriteListMacro({macro, list2, macro});
+            h.slot_WriteImageToMouse(QString::number(id));
+        });
+        const int other = MouseConfigControl::instance()->addConfigFromDefault("B", false).localId;
+        QVERIFY(other > 0);
+        const QByteArray otherBefore = m_f.configBytes(other);
+        const QByteArray templateBefore = m_f.configBytes(0);
+        m_f.mouse->restoreFactoryMemory();
+        events().clear();
+
+        m_f.rig->run([=](DCDataHandle &h) { h.slot_LoadLocalConfigFileAndWriteIntoMouse(id); });
+
+        QVERIFY(!events().contains("warning 32"));
+        QCOMPARE(m_f.mouse->macro(3, false).events.size(), 2);
+        QCOMPARE(m_f.mouse->macro(2, true).events.first().usage, 0x04);
+        QCOMPARE(m_f.mouse->settings(kProfile).levelCount(), 3);
+        QVERIFY(!picturePixel(m_f.mouse->picture(0), 0, 0));
+        QVERIFY(MouseConfigControl::instance()->setSelectConfigId(id));
+        FacadeRig::deliver();
+        events().clear();
+
+        m_f.open(false);
+
+        QVERIFY(!events().contains("warning 38"));
+        QVERIFY(m_f.configBytes(other) == otherBefore);
+        QVERIFY(m_f.configBytes(0) == templateBefore);
+    }
+
+    // Old text configurations are not converted: the open keeps them, the
+    // request to remove them removes them.
+    void oldTextConfigurationsKeptUntilRemoved()
+    {
+        m_f.plug(KR740);
+        const QString folder = modelFolderPath(KR740) + QStringLiteral("/AFile/");
+        QVERIFY(QDir().mkpath(folder));
+        for (int n : {1, 2})
+            QVERIFY(FileTest::writeBytes(folder + QStringLiteral("Config%1.txt").arg(n), "old"));
+
+        m_f.open(false);
+
+        QVERIFY(QFile::exists(folder + "Config1.txt"));
+        QVERIFY(QFile::exists(folder + "Config2.txt"));
+        m_f.rig->run([](DCDataHandle &h) { h.slot_removeOldTxtFile(); });
+        QVERIFY(!QFile::exists(folder + "Config1.txt"));
+        QVERIFY(!QFile::exists(folder + "Config2.txt"));
+    }
+
     // Values set, macros and a list written, a custom picture shown: the
     // next open finds the mouse equal to the selected configuration, and no
     // other configuration changed.

@@ -308,9 +308,6 @@ private slots:
         QTest::newRow("unknown") << 0x1805 << QStringList{"result 0 0 0"};
         QTest::newRow("second brand's boot device")
             << int(kSecondBrandBootProductId) << QStringList{"result 0 0 0"};
-        QTest::newRow("KR740 by cable") << int(cableProductIdOf(KR740)) << QStringList{"result 0 0 0"};
-        QTest::newRow("KR740 receiver")
-            << int(receiverProductIdOf(KR740)) << QStringList{"result 0 0 0"};
         QTest::newRow("KR610") << int(cableProductIdOf(KR610)) << QStringList{"result 0 0 0"};
     }
     void productIdsThatOpenNothing()
