@@ -19,7 +19,7 @@ SpareColorWidget::SpareColorWidget(QWidget *parent)
     : QWidget(parent)
 {
     qCDebug(lcUi) << "测试";
-    for (int i = 0; i < kPresetCount; ++i) {
+    for (int i = 0; i < kPresetColorCount; ++i) {
         auto *button = new QPushButton(this);
         button->setObjectName(QStringLiteral("spareColor_%1").arg(i));
         button->setFocusPolicy(Qt::NoFocus);

@@ -5,6 +5,8 @@
 // the row's width (21 wide with gaps of 6 at a width of 264). Main thread
 // only.
 
+#include "pages/presetcolors.h"
+
 #include <QList>
 #include <QWidget>
 
@@ -15,8 +17,6 @@ class SpareColorWidget : public QWidget
     Q_OBJECT
 
 public:
-    static constexpr int kPresetCount = 10;
-
     explicit SpareColorWidget(QWidget *parent = nullptr);
 
     QPushButton *button(int colorId) const { return m_buttons.value(colorId); }

@@ -2,6 +2,7 @@
 //   tessel_resourcegen <output folder> <qrc file>
 
 #include "pictures_kr610.h"
+#include "pictures_pages.h"
 #include "resourcegenerator.h"
 
 #include <QCoreApplication>
@@ -24,6 +25,9 @@ int main(int argc, char *argv[])
     ok = generateFramePictures(output, entries) && ok;
     ok = generateWindowPictures(output, entries) && ok;
     ok = generateRestarterTexts(output, entries) && ok;
+    ok = generateLightingPictures(output, entries) && ok;
+    ok = generatePairingPictures(output, entries) && ok;
+    ok = generateFirmwarePictures(output, entries) && ok;
     ok = writeResourceList(arguments.at(2), entries) && ok;
     if (!ok) {
         qCritical() << "tessel_resourcegen: could not write every output below" << output.path();

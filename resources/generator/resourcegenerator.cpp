@@ -7,6 +7,7 @@
 
 #include <QColor>
 #include <QDateTime>
+#include <QDebug>
 #include <QFile>
 #include <QFileInfo>
 #include <QImage>
@@ -15,6 +16,7 @@
 #include <QPainter>
 #include <QPen>
 #include <QSaveFile>
+#include <QSet>
 #include <QXmlStreamWriter>
 
 bool generateTemplates(const QDir &output, QList<ResourceEntry> &entries)
@@ -63,7 +65,16 @@ bool writeResourceList(const QString &qrcPath, const QList<ResourceEntry> &entri
 {
     const QDir qrcFolder = QFileInfo(qrcPath).absoluteDir();
     QMap<QString, QList<ResourceEntry>> byPrefix;
+    QSet<QString> names;
     for (const ResourceEntry &entry : entries) {
+        // Two sources drawing one name would leave it to chance which
+        // picture the bundle keeps.
+        const QString name = entry.prefix + QLatin1Char('/') + entry.alias;
+        if (names.contains(name)) {
+            qCritical().noquote() << "tessel_resourcegen: two entries named" << name;
+            return false;
+        }
+        names.insert(name);
         if (!setFixedModificationTime(qrcFolder.filePath(entry.file)))
             return false;
         byPrefix[entry.prefix].append(entry);
