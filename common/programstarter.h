@@ -1,7 +1,7 @@
 #pragma once
 
 // Starting and ending the installation's programs (the restarter, the main
-// program, later the burner and the updater). Programs are always the files
+// program, the firmware burner and the second brand's updater). Programs are always the files
 // beside the running executable (programFilePath); they are started with an
 // argument list, never through a shell, and ended only where this user runs
 // that very file. Callers go through ProgramStarter::instance(), which is
@@ -10,7 +10,26 @@
 
 #include "common/programnames.h"
 
+#include <QObject>
 #include <QStringList>
+
+// A program started as a child process. It reports its end once, through
+// ended(), from the event loop; a program that could not be started ends
+// with started false. The run belongs to its QObject parent. Destroying a
+// run whose program still runs waits for the program's end: a firmware
+// burner is never cut short.
+class ProgramRun : public QObject
+{
+    Q_OBJECT
+
+public:
+    using QObject::QObject;
+
+    virtual bool isRunning() const = 0;
+
+signals:
+    void ended(bool started, int exitCode);
+};
 
 class ProgramStarter
 {
@@ -20,6 +39,13 @@ public:
     // Starts the program detached, with its own folder as working folder.
     // False when it could not be started.
     virtual bool startDetached(Program program, const QStringList &arguments) = 0;
+    // The same with the given working folder.
+    virtual bool startDetachedIn(Program program, const QStringList &arguments,
+                                 const QString &workingFolder) = 0;
+    // Starts the program as a child process in the working folder; the run
+    // (owned by parent) reports its end. Never blocks.
+    virtual ProgramRun *startChild(Program program, const QStringList &arguments,
+                                   const QString &workingFolder, QObject *parent) = 0;
     // Ends every process of this user that runs the program's file and
     // waits until they are gone (at once when none runs). False when one
     // remained.

@@ -3,13 +3,18 @@
 #include "common/findprocess.h"
 #include "common/processlist.h"
 #include "common/programnames.h"
+#include "common/programstarter.h"
 
 #include "testmain.h"
 
 #include <QElapsedTimer>
 #include <QFile>
 #include <QProcess>
+#include <QSettings>
 #include <QTemporaryDir>
+#include <QTimer>
+
+#include <memory>
 
 namespace {
 
@@ -23,6 +28,31 @@ QString copySleepAs(const QString &folder, const QString &name)
     QFile::setPermissions(path, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
     return path;
 }
+
+// Names the burner in the installation settings and writes it beside the
+// executable as a shell script; removes it again when it goes.
+class StandInBurner
+{
+public:
+    explicit StandInBurner(const QByteArray &script)
+        : m_name(QStringLiteral("standin-burner-%1").arg(QCoreApplication::applicationPid()))
+    {
+        QSettings settings(AppSettings::filePath(), QSettings::IniFormat);
+        settings.setValue(QStringLiteral("Programs/Burner"), m_name);
+        settings.sync();
+        AppSettings::reload();
+        QFile file(programFilePath(Program::Burner));
+        if (file.open(QIODevice::WriteOnly)) {
+            file.write("#!/bin/sh\n" + script);
+            file.close();
+            file.setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+        }
+    }
+    ~StandInBurner() { QFile::remove(programFilePath(Program::Burner)); }
+
+private:
+    QString m_name;
+};
 
 bool startSleeping(QProcess &process, const QString &program)
 {
@@ -148,6 +178,75 @@ private slots:
         QCOMPARE(QString::fromLocal8Bit(started.readAll()).trimmed(), folder.path());
 
         QVERIFY(!startRestartHelper(folder.path() + QStringLiteral("/missing")));
+    }
+
+    // A child program runs in the given folder with the given arguments and
+    // reports its end from the event loop, which keeps running meanwhile;
+    // a program that cannot start reports that, after the call returned.
+    void childRunReportsItsEnd_data()
+    {
+        QTest::addColumn<bool>("present");
+        QTest::newRow("program present") << true;
+        QTest::newRow("program missing") << false;
+    }
+    void childRunReportsItsEnd()
+    {
+        QFETCH(bool, present);
+        QTemporaryDir work;
+        std::unique_ptr<StandInBurner> burner;
+        if (present)
+            burner = std::make_unique<StandInBurner>("sleep 0.3; pwd > ran.txt; echo \"$#\" >> ran.txt; exit 3\n");
+        else
+            QFile::remove(programFilePath(Program::Burner));
+        QObject owner;
+        QList<QPair<bool, int>> ends;
+        int ticks = 0;
+        QTimer ticker;
+        connect(&ticker, &QTimer::timeout, [&ticks] { ++ticks; });
+        ticker.start(20);
+
+        ProgramRun *run = ProgramStarter::instance()->startChild(Program::Burner, {}, work.path(), &owner);
+        QVERIFY(run);
+        QCOMPARE(run->parent(), &owner);
+        connect(run, &ProgramRun::ended, [&ends](bool started, int code) { ends << qMakePair(started, code); });
+        QVERIFY(ends.isEmpty());
+
+        QTRY_COMPARE_WITH_TIMEOUT(ends.size(), 1, 10000);
+        QCOMPARE(ends.first(), qMakePair(present, present ? 3 : -1));
+        QVERIFY(!run->isRunning());
+        if (present) {
+            QVERIFY(ticks >= 5);
+            QFile ran(work.filePath(QStringLiteral("ran.txt")));
+            QVERIFY(ran.open(QIODevice::ReadOnly));
+            QCOMPARE(QString::fromLocal8Bit(ran.readAll()).split(QLatin1Char('\n')).mid(0, 2),
+                     (QStringList{work.path(), QStringLiteral("0")}));
+        }
+    }
+
+    // Letting a run go while its program runs waits for the program's end.
+    void childRunIsNeverCutShort()
+    {
+        QTemporaryDir work;
+        StandInBurner burner("sleep 0.4; touch done.txt\n");
+        auto *owner = new QObject;
+        ProgramRun *run = ProgramStarter::instance()->startChild(Program::Burner, {}, work.path(), owner);
+        QTRY_VERIFY_WITH_TIMEOUT(run->isRunning(), 5000);
+
+        delete owner;
+
+        QVERIFY(QFile::exists(work.filePath(QStringLiteral("done.txt"))));
+    }
+
+    // A detached start in a folder of the caller's choice.
+    void detachedStartInAFolder()
+    {
+        QTemporaryDir work;
+        StandInBurner burner("pwd > started.tmp && mv started.tmp started.txt\n");
+        QVERIFY(ProgramStarter::instance()->startDetachedIn(Program::Burner, {}, work.path()));
+        QFile started(work.filePath(QStringLiteral("started.txt")));
+        QTRY_VERIFY_WITH_TIMEOUT(started.exists(), 5000);
+        QVERIFY(started.open(QIODevice::ReadOnly));
+        QCOMPARE(QString::fromLocal8Bit(started.readAll()).trimmed(), work.path());
     }
 };
 
