@@ -162,6 +162,8 @@ signals:
     void sig_StartToUploadFile();
     void sig_ShowUpdateWidget(bool isChangeable, bool isLocalUpdateState, int mouseType,
                               bool isUpdateNow);
+    // The answer of slot_WriteProductId: true when both reports went out.
+    void sig_ProductIdWritten(bool ok);
 
 public slots:
     // --- Opening and releasing ------------------------------------------------
@@ -239,6 +241,10 @@ public slots:
     void FirmwareUpdate(const QString &path, const QString &mouseType);
     void onFirmwarePercent(uint percent);
     void FirmWareUpdateResult(bool ok);
+    // After the burner: writes the product id into the mouse the burner
+    // left (device/firmware/productidwrite.h), under the maker's vendor id;
+    // answers with sig_ProductIdWritten.
+    void slot_WriteProductId(USHORT productId);
 
 private:
     // --- Receiver (dcdatahandle_receiver.cpp) ---
