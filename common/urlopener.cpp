@@ -1,5 +1,6 @@
 #include "common/urlopener.h"
 
+#include <QDebug>
 #include <QDesktopServices>
 
 namespace {
@@ -23,4 +24,14 @@ UrlOpener *UrlOpener::instance()
 void UrlOpener::setInstance(UrlOpener *opener)
 {
     installed = opener;
+}
+
+bool UrlOpener::openWebAddress(const QString &address, const char *what)
+{
+    const QUrl url(address);
+    if (!isWebAddress(url)) {
+        qWarning().noquote() << "no web address to open for" << what << ":" << address;
+        return false;
+    }
+    return instance()->openUrl(url);
 }

@@ -17,6 +17,11 @@ public:
 
     // The installed opener, or the desktop's.
     static UrlOpener *instance();
+    // Opens an address from the settings or the server through the
+    // installed opener when it is a web address (isWebAddress); anything
+    // else, the empty text included, opens nothing and is logged with what
+    // it stands for. False when nothing was opened.
+    static bool openWebAddress(const QString &address, const char *what);
     // Installs an opener; nullptr puts the desktop's back.
     static void setInstance(UrlOpener *opener);
 };

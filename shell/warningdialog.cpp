@@ -27,18 +27,6 @@ constexpr QPoint kProgressPanelPosition(375, 344);
 // The value of the dialog's usage events.
 const QString kEventValue = QStringLiteral("提示");
 
-// Opens a web address through the desktop's handler; anything but http and
-// https is refused with a warning line.
-void openWebAddress(const QString &address, const char *what)
-{
-    const QUrl url(address);
-    if (!isWebAddress(url)) {
-        qCWarning(lcUi) << "WarningDialog: no web address to open for" << what << address;
-        return;
-    }
-    UrlOpener::instance()->openUrl(url);
-}
-
 } // namespace
 
 WarningDialog::WarningDialog(QWidget *parent)
@@ -187,7 +175,7 @@ void WarningDialog::on_Cancle_Button_clicked()
 void WarningDialog::on_SupportButton_clicked()
 {
     sendEventMessageToGA(m_ui.SupportButton->text());
-    openWebAddress(AppSettings::current().webSiteUrl, "the web site");
+    UrlOpener::openWebAddress(AppSettings::current().webSiteUrl, "the web site");
 }
 
 void WarningDialog::on_WakeUpMouseFailePushButton_clicked()
@@ -216,7 +204,7 @@ void WarningDialog::openDownloadPage()
         UrlOpener::instance()->openUrl(QUrl(m_downloadUrl));
         return;
     }
-    openWebAddress(AppSettings::current().downloadCentreUrl, "the download centre");
+    UrlOpener::openWebAddress(AppSettings::current().downloadCentreUrl, "the download centre");
 }
 
 void WarningDialog::runAnswer(WarningAnswer answer)
