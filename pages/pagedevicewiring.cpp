@@ -1,6 +1,7 @@
 #include "pages/pagedevicewiring.h"
 
 #include "device/dcdatahandle.h"
+#include "pages/supportwidget.h"
 #include "pages/updatemousedialog.h"
 
 void connectUpdateDialogToDevice(UpdateMouseDialog *dialog, DCDataHandle *device)
@@ -13,4 +14,10 @@ void connectUpdateDialogToDevice(UpdateMouseDialog *dialog, DCDataHandle *device
                      &DCDataHandle::slot_WriteProductId);
     QObject::connect(device, &DCDataHandle::sig_ProductIdWritten, dialog,
                      &UpdateMouseDialog::slot_ProductIdWritten);
+}
+
+void connectSupportPageToDevice(SupportWidget *page, DCDataHandle *device)
+{
+    QObject::connect(device, &DCDataHandle::sig_VersionNumber, page,
+                     &SupportWidget::setVersionNumber);
 }

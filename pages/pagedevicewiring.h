@@ -6,9 +6,14 @@
 // worker's answer on the page's.
 
 class DCDataHandle;
+class SupportWidget;
 class UpdateMouseDialog;
 
 // The firmware requests of the dialog and their answers: the image write
 // of the receiver-and-cable line and the close on its success, the product
 // id write after the burner and its answer.
 void connectUpdateDialogToDevice(UpdateMouseDialog *dialog, DCDataHandle *device);
+
+// The firmware version the worker reads from the mouse, shown on the
+// support page.
+void connectSupportPageToDevice(SupportWidget *page, DCDataHandle *device);
