@@ -6,6 +6,7 @@
 // worker's answer on the page's.
 
 class DCDataHandle;
+class LightMain;
 class SupportWidget;
 class UpdateMouseDialog;
 
@@ -17,3 +18,7 @@ void connectUpdateDialogToDevice(UpdateMouseDialog *dialog, DCDataHandle *device
 // The firmware version the worker reads from the mouse, shown on the
 // support page.
 void connectSupportPageToDevice(SupportWidget *page, DCDataHandle *device);
+
+// The lighting page's four changes to the worker; the worker's parameter
+// record and its four echoes to the page.
+void connectLightPageToDevice(LightMain *page, DCDataHandle *device);

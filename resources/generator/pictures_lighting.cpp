@@ -6,6 +6,7 @@
 #include "pictures_pages.h"
 
 #include "config/mousetype.h"
+#include "device/modelpredicates.h"
 #include "pages/presetcolors.h"
 
 #include <QColor>
@@ -47,7 +48,9 @@ QImage zonePicture(int mouseType, LitZone lit)
     return renderPicture(600, 525, [&](QPainter &p) {
         drawMouseTopView(p, kMouseBox, mouseType, lit);
         drawLeader(p, kLogoLabelEnd, logoCentre(kMouseBox, mouseType), lit == LitZone::Logo);
-        drawLeader(p, kWheelLabelEnd, wheelCentre(kMouseBox, mouseType), lit == LitZone::Wheel);
+        // The wheel's button is shown only where the wheel has a light zone.
+        if (isKR610Line(mouseType))
+            drawLeader(p, kWheelLabelEnd, wheelCentre(kMouseBox, mouseType), lit == LitZone::Wheel);
     });
 }
 
