@@ -1,8 +1,8 @@
 #include "config/firmwarepaths.h"
 
 #include "common/dataroot.h"
-#include "config/mousetype.h"
-#include "device/modelpredicates.h"
+#include "vocabulary/mousetype.h"
+#include "vocabulary/modelpredicates.h"
 
 namespace {
 

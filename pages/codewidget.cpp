@@ -1,7 +1,7 @@
 #include "pages/codewidget.h"
 
-#include "cloud/analyticseventnames.h"
-#include "cloud/analyticssink.h"
+#include "common/analyticseventnames.h"
+#include "common/analyticssink.h"
 #include "shell/texthelpers.h"
 
 #include <QLabel>

@@ -1,6 +1,6 @@
 #include "pages/colorpicker.h"
 
-#include "shell/uilog.h"
+#include "vocabulary/logging.h"
 
 #include <QConicalGradient>
 #include <QMouseEvent>

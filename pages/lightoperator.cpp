@@ -1,17 +1,17 @@
 #include "pages/lightoperator.h"
 
-#include "cloud/analyticseventnames.h"
-#include "cloud/analyticssink.h"
+#include "common/analyticseventnames.h"
+#include "common/analyticssink.h"
 #include "pages/colorpicker.h"
 #include "pages/lightmodecombobox.h"
 #include "pages/lightpanelrules.h"
-#include "pages/presetcolors.h"
+#include "resources/presetcolors.h"
 #include "pages/rgbwidget.h"
 #include "pages/sessionmousetype.h"
 #include "pages/sparecolorwidget.h"
 #include "shell/myslider.h"
 #include "shell/stylesheets.h"
-#include "shell/uilog.h"
+#include "vocabulary/logging.h"
 
 #include <QCheckBox>
 #include <QHBoxLayout>

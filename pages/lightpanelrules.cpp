@@ -1,8 +1,8 @@
 #include "pages/lightpanelrules.h"
 
-#include "config/mousetype.h"
-#include "device/enumtexts.h"
-#include "device/modelpredicates.h"
+#include "vocabulary/mousetype.h"
+#include "vocabulary/enumtexts.h"
+#include "vocabulary/modelpredicates.h"
 
 #include <cstdlib>
 

@@ -1,8 +1,8 @@
 #include "pages/mouselightwidget.h"
 
-#include "config/mousetype.h"
+#include "vocabulary/mousetype.h"
 #include "shell/stylesheets.h"
-#include "shell/uilog.h"
+#include "vocabulary/logging.h"
 
 #include <QPushButton>
 

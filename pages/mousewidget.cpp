@@ -1,6 +1,6 @@
 #include "pages/mousewidget.h"
 
-#include "config/mousetype.h"
+#include "vocabulary/mousetype.h"
 #include "shell/stylesheets.h"
 
 #include <QFont>

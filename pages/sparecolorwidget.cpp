@@ -1,6 +1,6 @@
 #include "pages/sparecolorwidget.h"
 
-#include "shell/uilog.h"
+#include "vocabulary/logging.h"
 
 #include <QPushButton>
 #include <QResizeEvent>

@@ -5,7 +5,7 @@
 // the row's width (21 wide with gaps of 6 at a width of 264). Main thread
 // only.
 
-#include "pages/presetcolors.h"
+#include "resources/presetcolors.h"
 
 #include <QList>
 #include <QWidget>

@@ -1,21 +1,21 @@
 #include "pages/supportwidget.h"
 
-#include "cloud/analyticseventnames.h"
-#include "cloud/analyticssink.h"
+#include "common/analyticseventnames.h"
+#include "common/analyticssink.h"
 #include "cloud/backuprequests.h"
 #include "cloud/filedownloader.h"
 #include "common/appfonts.h"
 #include "common/appsettings.h"
 #include "common/trace.h"
 #include "common/urlopener.h"
-#include "common/warningnumbers.h"
+#include "vocabulary/warnings.h"
 #include "config/firmwarepaths.h"
-#include "config/mousetype.h"
+#include "vocabulary/mousetype.h"
 #include "device/firmware/firmwareimage.h"
-#include "device/modelpredicates.h"
+#include "vocabulary/modelpredicates.h"
 #include "pages/sessionmousetype.h"
 #include "shell/texthelpers.h"
-#include "shell/uilog.h"
+#include "vocabulary/logging.h"
 
 #include <QCoreApplication>
 #include <QDir>

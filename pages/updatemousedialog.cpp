@@ -4,16 +4,16 @@
 
 #include "pages/updatemousedialog.h"
 
-#include "cloud/analyticseventnames.h"
-#include "cloud/analyticssink.h"
+#include "common/analyticseventnames.h"
+#include "common/analyticssink.h"
 #include "common/programstarter.h"
 #include "config/mouseconfigcontrol.h"
 #include "device/firmware/productidwrite.h"
-#include "device/modelpredicates.h"
+#include "vocabulary/modelpredicates.h"
 #include "pages/mousewidget.h"
 #include "shell/texthelpers.h"
-#include "common/warningnumbers.h"
-#include "shell/uilog.h"
+#include "vocabulary/warnings.h"
+#include "vocabulary/logging.h"
 
 #include <QHBoxLayout>
 #include <QKeyEvent>

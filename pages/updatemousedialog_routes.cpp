@@ -4,12 +4,12 @@
 
 #include "common/programstarter.h"
 #include "common/trace.h"
-#include "common/warningnumbers.h"
+#include "vocabulary/warnings.h"
 #include "config/filehelpers.h"
 #include "config/firmwarepaths.h"
-#include "config/mousetype.h"
-#include "device/modelpredicates.h"
-#include "shell/uilog.h"
+#include "vocabulary/mousetype.h"
+#include "vocabulary/modelpredicates.h"
+#include "vocabulary/logging.h"
 
 #include <QFileInfo>
 #include <QMetaMethod>

@@ -1,9 +1,9 @@
 #include "device/firmware/productidwrite.h"
 
-#include "config/mousetype.h"
+#include "vocabulary/mousetype.h"
 #include "device/hid/khid.h"
-#include "device/modelpredicates.h"
-#include "device/modeltable.h"
+#include "vocabulary/modelpredicates.h"
+#include "vocabulary/modeltable.h"
 
 #include <QDebug>
 

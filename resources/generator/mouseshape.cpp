@@ -1,6 +1,6 @@
 #include "mouseshape.h"
 
-#include "device/modelpredicates.h"
+#include "vocabulary/modelpredicates.h"
 
 #include <QColor>
 #include <QLinearGradient>

@@ -5,7 +5,7 @@
 #include "mouseshape.h"
 #include "pictures_pages.h"
 
-#include "config/mousetype.h"
+#include "vocabulary/mousetype.h"
 
 #include <QColor>
 #include <QLinearGradient>

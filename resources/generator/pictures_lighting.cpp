@@ -5,9 +5,9 @@
 #include "mouseshape.h"
 #include "pictures_pages.h"
 
-#include "config/mousetype.h"
-#include "device/modelpredicates.h"
-#include "pages/presetcolors.h"
+#include "vocabulary/mousetype.h"
+#include "vocabulary/modelpredicates.h"
+#include "resources/presetcolors.h"
 
 #include <QColor>
 #include <QLinearGradient>

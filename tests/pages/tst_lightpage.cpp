@@ -14,11 +14,11 @@
 
 #include "config/jsonhandle.h"
 #include "config/mouseconfigcontrol.h"
-#include "config/mousetype.h"
+#include "vocabulary/mousetype.h"
 #include "config/templates.h"
 #include "device/dcdatahandle.h"
 #include "device/k516/usbdriver_516.h"
-#include "device/modeltable.h"
+#include "vocabulary/modeltable.h"
 
 #include "facaderig.h"
 #include "fakedeviceclock.h"

@@ -2,7 +2,7 @@
 // is in the resource bundle; those drawn for these pages at the size of the
 // widget that shows them.
 
-#include "config/mousetype.h"
+#include "vocabulary/mousetype.h"
 
 #include "testmain.h"
 

@@ -10,7 +10,7 @@
 #include "common/programnames.h"
 #include "config/firmwarepaths.h"
 #include "config/mouseconfigcontrol.h"
-#include "config/mousetype.h"
+#include "vocabulary/mousetype.h"
 #include "config/templates.h"
 #include "device/dcdatahandle.h"
 
@@ -497,35 +497,37 @@ private slots:
                              + QStringLiteral(" in ") + modelFirmwareFolder(mouseType, isLocal)});
         QVERIFY(dialog.timeLabel()->isVisible());
         QVERIFY(!dialog.updateButton()->isEnabled());
+        // The tick timer counts down before the close timer ends the dialog.
+        QTRY_VERIFY(dialog.timeLabel()->text() != QStringLiteral("20s"));
         QTRY_VERIFY(!dialog.isVisible());
     }
 
     // The KR610 with firmware 3 starts its update when the version is set:
-    // "20s", then each second the remaining count, and closes after the
-    // countdown (timers shortened). Other versions or models start nothing.
+    // "20s", then at each tick the remaining count. The ticks are driven
+    // here one by one (the timers held back), so a loaded machine cannot
+    // skip a text; the timers' own run is the second-brand route above.
     void updaterCountdown()
     {
         UpdateMouseDialog &dialog = openDialog(KR610, false, true);
-        dialog.setCountdownIntervals(50, 1000);
-        QStringList texts;
-        QTimer watcher;
-        connect(&watcher, &QTimer::timeout, [&] {
-            if (texts.isEmpty() || texts.last() != dialog.timeLabel()->text())
-                texts << dialog.timeLabel()->text();
-        });
+        const int never = 3600 * 1000;
+        dialog.setCountdownIntervals(never, never);
 
         dialog.setFirmwareVersion(QStringLiteral("3"));
-        watcher.start(5);
 
         QCOMPARE(dialog.versionLabel()->text(), QStringLiteral("0.0.3"));
         QCOMPARE(dialog.timeLabel()->text(), QStringLiteral("20s"));
         QVERIFY(dialog.findChild<QLabel *>("closeWidgetLabel")->isVisible());
         QCOMPARE(m_starter->calls().size(), 1);
-        QTRY_COMPARE(dialog.timeLabel()->text(), QStringLiteral("17s"));
+        QStringList texts;
+        for (int tick = 0; tick < 3; ++tick) {
+            QVERIFY(QMetaObject::invokeMethod(&dialog, "slot_shortTimeOut"));
+            texts << dialog.timeLabel()->text();
+        }
+        QCOMPARE(texts, (QStringList{"19s", "18s", "17s"}));
         QVERIFY(stageSave("update_dialog_countdown"));
-        QTRY_VERIFY(!dialog.isVisible());
-        QCOMPARE(texts.mid(0, 4), (QStringList{"20s", "19s", "18s", "17s"}));
-        QVERIFY(texts.size() >= 15);
+        QVERIFY(dialog.isVisible());
+        QVERIFY(QMetaObject::invokeMethod(&dialog, "slot_longTimeOut"));
+        QVERIFY(!dialog.isVisible());
     }
 
     void versionWithoutAnUpdate_data()
