@@ -53,6 +53,10 @@ bool generateFramePictures(const QDir &output, QList<ResourceEntry> &entries);
 // (pictures_window.cpp).
 bool generateWindowPictures(const QDir &output, QList<ResourceEntry> &entries);
 
+// The pictures of the macro tree: folder icons, the share button and the
+// branch arrows (pictures_macrotree.cpp).
+bool generateMacroTreePictures(const QDir &output, QList<ResourceEntry> &entries);
+
 // The restarter's texts, language/translate.json, listed as
 // ":/language/translate.json" (restartertexts.cpp). False when the file could
 // not be written.

@@ -12,7 +12,6 @@
 #include <QStandardPaths>
 
 #include <memory>
-#include <utime.h>
 
 namespace {
 
@@ -38,14 +37,6 @@ struct Answer
     QString url;
     QString path;
 };
-
-bool setModificationTime(const QString &path, const QDateTime &time)
-{
-    struct utimbuf times;
-    times.actime = time.toSecsSinceEpoch();
-    times.modtime = time.toSecsSinceEpoch();
-    return utime(QFile::encodeName(path).constData(), &times) == 0;
-}
 
 } // namespace
 

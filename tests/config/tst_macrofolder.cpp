@@ -53,10 +53,8 @@ public:
     // Gives folders their walk order too (sub-folders oldest first).
     void stamp(const QString &p)
     {
-        QFile entry(p);
         const QDateTime time = QDateTime(QDate(2024, 1, 1), QTime(0, 0)).addSecs(60 * ++m_clock);
-        if (entry.open(QFileInfo(p).isDir() ? QIODevice::ReadOnly : QIODevice::ReadWrite))
-            entry.setFileTime(time, QFileDevice::FileModificationTime);
+        QVERIFY(FileTest::setModificationTime(p, time));
     }
 
 private:

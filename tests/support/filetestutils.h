@@ -22,6 +22,7 @@
 #include <sys/resource.h>
 #include <sys/stat.h>
 #include <unistd.h>
+#include <sys/time.h>
 
 namespace FileTest {
 
@@ -53,6 +54,15 @@ inline bool writeIniFile(const QString &path, const QByteArray &bytes)
     return file.open(QIODevice::ReadWrite)
            && file.setFileTime(QDateTime::currentDateTimeUtc().addSecs(++step),
                                QFileDevice::FileModificationTime);
+}
+
+// Sets the modification (and access) time of a file or folder.
+inline bool setModificationTime(const QString &path, const QDateTime &time)
+{
+    const qint64 ms = time.toMSecsSinceEpoch();
+    const struct timeval times[2] = {{time_t(ms / 1000), suseconds_t(ms % 1000 * 1000)},
+                                     {time_t(ms / 1000), suseconds_t(ms % 1000 * 1000)}};
+    return ::utimes(QFile::encodeName(path).constData(), times) == 0;
 }
 
 // Limits the size of any file this process writes while it lives, so that a

@@ -1,0 +1,240 @@
+#include "pages/macrotree/kmacrotreewidgetcontrol.h"
+
+#include "config/filehelpers.h"
+#include "config/macrofolder.h"
+#include "config/macronames.h"
+#include "config/mouseconfigcontrol.h"
+#include "pages/macrotree/kmacrotreewidget.h"
+#include "pages/macrotree/kmacrotreewidgetitem.h"
+
+#include <QDebug>
+#include <QHeaderView>
+#include <QMenu>
+
+namespace {
+
+// The share button sits this far from a root row's left edge and moves left
+// by one indentation per folder level, so that it stays in one column.
+constexpr int kShareButtonX = 330;
+constexpr int kShareButtonY = 8;
+constexpr int kIndentation = 20;
+
+constexpr int kPathRole = Qt::UserRole;
+
+QString parentPathOf(const QString &path)
+{
+    return path.left(path.lastIndexOf(QLatin1Char('/')));
+}
+
+} // namespace
+
+KMacroTreeWidgetControl::KMacroTreeWidgetControl(QObject *parent)
+    : QObject(parent), m_rootPath(MouseConfigControl::getMacroFolderPath())
+{
+    qDebug() << "+ KMacroTreeWidgetControl";
+}
+
+KMacroTreeWidgetControl::~KMacroTreeWidgetControl()
+{
+    qDebug() << "- KMacroTreeWidgetControl";
+}
+
+KMacroTreeWidget *KMacroTreeWidgetControl::treeWidget() const
+{
+    return m_tree;
+}
+
+QString KMacroTreeWidgetControl::pathOf(const QTreeWidgetItem *item) const
+{
+    return item ? item->data(0, kPathRole).toString() : QString();
+}
+
+void KMacroTreeWidgetControl::setTreeWidget(KMacroTreeWidget *tree, bool reload)
+{
+    m_tree = tree;
+    setUpTree();
+    if (reload)
+        reloadWidgetView(QString(), QString());
+}
+
+void KMacroTreeWidgetControl::setUpTree()
+{
+    if (!m_tree)
+        return;
+    m_tree->header()->setSectionResizeMode(QHeaderView::ResizeToContents);
+    m_tree->header()->setStretchLastSection(false);
+    m_tree->setColumnCount(1);
+    m_tree->setContextMenuPolicy(Qt::CustomContextMenu);
+    connect(m_tree, &QTreeWidget::itemClicked, this, &KMacroTreeWidgetControl::onSelectItem);
+    connectRightButtonMenu();
+    connect(m_tree, &QTreeWidget::itemExpanded, this, [this](QTreeWidgetItem *item) {
+        const QString path = pathOf(item);
+        if (!path.isEmpty() && !m_expandedList.contains(path))
+            m_expandedList << path;
+    });
+    connect(m_tree, &QTreeWidget::itemCollapsed, this,
+            [this](QTreeWidgetItem *item) { m_expandedList.removeOne(pathOf(item)); });
+}
+
+// --- Building the tree -------------------------------------------------------------
+
+void KMacroTreeWidgetControl::reloadWidgetView(const QString &rootPath, const QString &selectFile)
+{
+    if (!m_tree) {
+        qDebug() << "error: 未设置Widget";
+        return;
+    }
+    const QString root = rootPath.isEmpty() ? MouseConfigControl::getMacroFolderPath() : rootPath;
+    m_contextPath.clear();
+    forgetRows();
+    m_tree->clear();
+    m_rootPath = root;
+
+    const QString defaultFolder = root + QLatin1Char('/') + MacroFolder::kDefaultFolderName;
+    createFolder(defaultFolder);
+    addFolderRow(defaultFolder);
+    const MacroFolder::MacroFolderScan scan = MacroFolder::scanMacroFolder(root);
+    for (const QString &folder : scan.folders)
+        addFolderRow(folder);
+    for (const MacroFolder::MacroFileEntry &file : scan.files)
+        addFileRow(file.path, file.name);
+
+    for (const QString &path : qAsConst(m_expandedList)) {
+        if (QTreeWidgetItem *item = m_itemTable.value(path))
+            item->setExpanded(true);
+    }
+    if (QTreeWidgetItem *item = m_itemTable.value(selectFile); item && !selectFile.isEmpty()) {
+        m_tree->setCurrentItem(item);
+        m_tree->scrollToBottom();
+    }
+}
+
+void KMacroTreeWidgetControl::forgetRows()
+{
+    // The view lets the old row widgets go later; until then they must not
+    // report anything (a title input reports the end of an edit when it
+    // loses the focus).
+    for (KMacroTreeWidgetItem *row : qAsConst(m_rowTable))
+        row->blockSignals(true);
+    m_itemTable.clear();
+    m_rowTable.clear();
+}
+
+void KMacroTreeWidgetControl::onAddItem(const QFileInfo &itemInfo)
+{
+    const QString path = itemInfo.absoluteFilePath();
+    if (itemInfo.isDir()) {
+        addFolderRow(path);
+        return;
+    }
+    const QString name = readMacroName(path);
+    if (name.isEmpty()) {
+        qDebug() << "Json文件名读取失败" << path;
+        return;
+    }
+    addFileRow(path, name);
+}
+
+void KMacroTreeWidgetControl::addFolderRow(const QString &path)
+{
+    const QString name = path.mid(path.lastIndexOf(QLatin1Char('/')) + 1);
+    if (name == QLatin1String(".") || name == QLatin1String("..")) {
+        qDebug() << "文件夹名称" << name;
+        return;
+    }
+    if (path == m_rootPath || m_itemTable.contains(path))
+        return;
+    const QString parentPath = parentPathOf(path);
+    QTreeWidgetItem *parentItem = nullptr;
+    if (parentPath != m_rootPath) {
+        parentItem = m_itemTable.value(parentPath);
+        if (!parentItem)
+            return;
+    }
+    auto *row = createMacroTreeRow(KMacroTreeWidgetItemTypeFolder,
+                                   {path, name, KMacroTreeWidgetItemTypeFolder});
+    connect(row, &KMacroTreeWidgetItem::sig_item2, this, &KMacroTreeWidgetControl::onRename);
+    placeRow(row, path, parentItem);
+}
+
+void KMacroTreeWidgetControl::addFileRow(const QString &path, const QString &name)
+{
+    const int kind = getKMacroTreeWidgetItemType();
+    KMacroTreeWidgetItem *row = createMacroTreeRow(kind, {path, name, kind});
+    if (!row)
+        return;
+    connect(row, &KMacroTreeWidgetItem::sig_item1, this, &KMacroTreeWidgetControl::onShareMacro);
+    connect(row, &KMacroTreeWidgetItem::sig_item2, this, &KMacroTreeWidgetControl::onRename);
+    const int depth = MacroFolder::depthBelow(path, m_rootPath);
+    if (depth > 0)
+        row->moveShareButton(kShareButtonX - kIndentation * depth, kShareButtonY);
+    placeRow(row, path, m_itemTable.value(parentPathOf(path)));
+}
+
+QTreeWidgetItem *KMacroTreeWidgetControl::placeRow(KMacroTreeWidgetItem *row, const QString &path,
+                                                   QTreeWidgetItem *parentItem)
+{
+    auto *item = parentItem ? new QTreeWidgetItem(parentItem) : new QTreeWidgetItem(m_tree);
+    item->setData(0, kPathRole, path);
+    item->setSizeHint(0, row->size());
+    m_tree->setItemWidget(item, 0, row);
+    m_itemTable.insert(path, item);
+    m_rowTable.insert(path, row);
+    return item;
+}
+
+// --- Clicks --------------------------------------------------------------------------
+
+void KMacroTreeWidgetControl::onSelectItem(QTreeWidgetItem *item, int column)
+{
+    const QString path = pathOf(item);
+    if (path.isEmpty()) {
+        qDebug() << "文件名获取失败" << path << item;
+        return;
+    }
+    const KMacroTreeWidgetItem *row = m_rowTable.value(path);
+    if (row && row->data().itemType == KMacroTreeWidgetItemTypeFolder) {
+        emit sigItemClicked(QString());
+        return;
+    }
+    m_selectedFile = path;
+    emit sigItemClicked(path);
+    qDebug() << " 单击Item " << column << path;
+    setItemBeChecked(m_tree, item, column);
+}
+
+KMacroTreeWidgetItemType KMacroTreeWidgetControl::getKMacroTreeWidgetItemType()
+{
+    return KMacroTreeWidgetItemTypeFile;
+}
+
+void KMacroTreeWidgetControl::connectRightButtonMenu()
+{
+    connect(m_tree, &QWidget::customContextMenuRequested, this,
+            &KMacroTreeWidgetControl::onRightClicked);
+}
+
+void KMacroTreeWidgetControl::setItemBeChecked(KMacroTreeWidget *, QTreeWidgetItem *, int) {}
+
+// --- Helpers of the operations ----------------------------------------------------------
+
+void KMacroTreeWidgetControl::scrollToPath(const QString &path)
+{
+    if (QTreeWidgetItem *item = m_itemTable.value(path))
+        m_tree->scrollToItem(item);
+}
+
+void KMacroTreeWidgetControl::editRow(const QString &path)
+{
+    scrollToPath(path);
+    if (KMacroTreeWidgetItem *row = m_rowTable.value(path))
+        row->startEdit();
+}
+
+void KMacroTreeWidgetControl::followSelection(const QString &from, const QString &to)
+{
+    if (m_selectedFile.isEmpty() || !MacroFolder::isAtOrBelow(m_selectedFile, from))
+        return;
+    m_selectedFile = to.isEmpty() ? QString() : MacroFolder::rebasePath(m_selectedFile, from, to);
+    emit sigItemClicked(m_selectedFile);
+}

@@ -1,0 +1,267 @@
+#include "pages/macrotree/kmacrotreewidgetitem.h"
+
+#include "common/gsmtipsctl.h"
+#include "pages/macrotree/macrotitlerule.h"
+#include "shell/texthelpers.h"
+
+#include <QCheckBox>
+#include <QDebug>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+
+namespace {
+
+constexpr int kTipMilliseconds = 2000;
+// From this many characters on, a file row's title also gets the elided
+// placeholder and the whole name as tool tip.
+constexpr int kLongTitleLength = 15;
+// Longest text a title input takes at all.
+constexpr int kTitleInputMaxLength = 100;
+
+const QString kRowStyle = QStringLiteral("outline: 0px;");
+const QString kTitleStyle = QStringLiteral(
+    "QLineEdit{font-family:'Source Han Sans CN';font-size:13px;color:#01c3e1;"
+    "border:none;background:transparent;}");
+const QString kShareButtonStyle = QStringLiteral(
+    "QPushButton{border:none;background-image:url(:/pictures/pictures/zhu_zhinengmoshi_fengxiang_hoven.png);}"
+    "QPushButton:hover{background-image:url(:/pictures/pictures/zhu_zhinengmoshi_fengxiang_normal.png);}");
+const QString kFolderIconStyle = QStringLiteral(
+    "background-image:url(:/pictures/pictures/aa.png);background-color:transparent;");
+const QString kDefaultFolderIconStyle = QStringLiteral(
+    "border-image: url(:/pictures/pictures/ab.png); background-color: transparent;");
+const QString kDefaultFolderTitle = QStringLiteral("默认文件夹");
+
+KMacroTreeWidgetItemData withKind(KMacroTreeWidgetItemData data, int kind)
+{
+    data.itemType = kind;
+    return data;
+}
+
+} // namespace
+
+// --- KMacroTreeWidgetItem ---------------------------------------------------------
+
+KMacroTreeWidgetItem::KMacroTreeWidgetItem(const KMacroTreeWidgetItemData &data, QWidget *parent)
+    : QWidget(parent), m_data(data)
+{
+}
+
+KMacroTreeWidgetItem::~KMacroTreeWidgetItem()
+{
+    qDebug() << " - KMacroTreeWidgetItem";
+}
+
+void KMacroTreeWidgetItem::setData(const KMacroTreeWidgetItemData &data)
+{
+    const int kind = m_data.itemType;
+    m_data = data;
+    m_data.itemType = kind;
+    updateTitle();
+}
+
+void KMacroTreeWidgetItem::startEdit() {}
+
+void KMacroTreeWidgetItem::moveShareButton(int, int) {}
+
+// --- KMacroTitleRow -----------------------------------------------------------------
+
+void KMacroTitleRow::buildTitle(const QRect &geometry)
+{
+    mTitle = new QLineEdit(this);
+    mTitle->setObjectName(QStringLiteral("mTitle"));
+    mTitle->setGeometry(geometry);
+    mTitle->setEnabled(false);
+    mTitle->setContextMenuPolicy(Qt::NoContextMenu);
+    mTitle->setMaxLength(kTitleInputMaxLength);
+    mTitle->setStyleSheet(kTitleStyle);
+    connect(mTitle, &QLineEdit::editingFinished, this, &KMacroTitleRow::editingFinished);
+    connect(mTitle, &QLineEdit::textChanged, this, &KMacroTitleRow::textChange);
+}
+
+void KMacroTitleRow::startEdit()
+{
+    m_editing = true;
+    mTitle->setEnabled(true);
+    mTitle->setFocus(Qt::OtherFocusReason);
+    mTitle->selectAll();
+}
+
+void KMacroTitleRow::textChange(const QString &text)
+{
+    if (text.size() > kMacroTitleMaxLength)
+        mTitle->setText(cutMacroTitle(text));
+}
+
+bool KMacroTitleRow::finishEdit()
+{
+    if (!m_editing)
+        return false;
+    m_editing = false;
+    mTitle->setEnabled(false);
+    return true;
+}
+
+void KMacroTitleRow::restoreTitle(bool tooLong)
+{
+    mTitle->setText(m_data.name);
+    if (tooLong)
+        GSMTipsCtl::instance()->showTips(tr("名称长度超长"), GSMDialogTipsSuccess, kTipMilliseconds);
+}
+
+// --- KMacroTreeWidgetItemFile ---------------------------------------------------------
+
+KMacroTreeWidgetItemFile::KMacroTreeWidgetItemFile(const KMacroTreeWidgetItemData &data,
+                                                   QWidget *parent)
+    : KMacroTitleRow(withKind(data, KMacroTreeWidgetItemTypeFile), parent)
+{
+    setObjectName(QStringLiteral("KMacroTreeWidgetItemFile"));
+    resize(360, 32);
+    setStyleSheet(kRowStyle);
+    mShareBtn = new QPushButton(this);
+    mShareBtn->setObjectName(QStringLiteral("mShareBtn"));
+    mShareBtn->setGeometry(330, 8, 12, 15);
+    mShareBtn->setFocusPolicy(Qt::NoFocus);
+    mShareBtn->setStyleSheet(kShareButtonStyle);
+    connect(mShareBtn, &QPushButton::clicked, this, &KMacroTreeWidgetItemFile::on_mShareBtn_clicked);
+    buildTitle(QRect(16, 6, 180, 18));
+    mShareBtn->hide();
+    updateTitle();
+}
+
+void KMacroTreeWidgetItemFile::moveShareButton(int x, int y)
+{
+    mShareBtn->move(x, y);
+}
+
+void KMacroTreeWidgetItemFile::updateTitle()
+{
+    mTitle->setText(m_data.name);
+    if (m_data.name.size() >= kLongTitleLength)
+        setPlaceholderElided(mTitle, m_data.name);
+}
+
+void KMacroTreeWidgetItemFile::editingFinished()
+{
+    if (!finishEdit())
+        return;
+    const QString typed = mTitle->text();
+    switch (judgeFileTitleEdit(m_data.name, typed)) {
+    case TitleEditOutcome::Keep:
+        return;
+    case TitleEditOutcome::RestoreSilently:
+        restoreTitle(false);
+        return;
+    case TitleEditOutcome::RestoreTooLong:
+        restoreTitle(true);
+        return;
+    case TitleEditOutcome::Rename:
+        m_data.name = typed;
+        emit sig_item2(m_data);
+        return;
+    }
+}
+
+void KMacroTreeWidgetItemFile::on_mShareBtn_clicked()
+{
+    emit sig_item1(m_data);
+}
+
+// --- KMacroTreeWidgetItemFolder -------------------------------------------------------
+
+KMacroTreeWidgetItemFolder::KMacroTreeWidgetItemFolder(const KMacroTreeWidgetItemData &data,
+                                                       QWidget *parent)
+    : KMacroTitleRow(withKind(data, KMacroTreeWidgetItemTypeFolder), parent)
+{
+    setObjectName(QStringLiteral("KMacroTreeWidgetItemFolder"));
+    resize(300, 32);
+    setStyleSheet(kRowStyle);
+    label_2 = new QLabel(this);
+    label_2->setObjectName(QStringLiteral("label_2"));
+    label_2->setGeometry(20, 8, 16, 15);
+    label_2->setStyleSheet(kFolderIconStyle);
+    buildTitle(QRect(50, 6, 128, 18));
+    mTitle->setFocusPolicy(Qt::NoFocus);
+    mTitle->setText(tr("未载入数据"));
+    updateTitle();
+}
+
+void KMacroTreeWidgetItemFolder::updateTitle()
+{
+    mTitle->setText(m_data.name);
+    if (mTitle->text() == kDefaultFolderTitle)
+        label_2->setStyleSheet(kDefaultFolderIconStyle);
+}
+
+void KMacroTreeWidgetItemFolder::editingFinished()
+{
+    if (!finishEdit())
+        return;
+    const QString typed = mTitle->text();
+    switch (judgeFolderTitleEdit(m_data.name, typed)) {
+    case TitleEditOutcome::Keep:
+        return;
+    case TitleEditOutcome::RestoreSilently:
+    case TitleEditOutcome::RestoreTooLong:
+        restoreTitle(true);
+        return;
+    case TitleEditOutcome::Rename:
+        m_data.name = typed;
+        emit sig_item2(m_data);
+        return;
+    }
+}
+
+// --- KMacroTreeWidgetItemFileWithoutShare ---------------------------------------------
+
+KMacroTreeWidgetItemFileWithoutShare::KMacroTreeWidgetItemFileWithoutShare(
+    const KMacroTreeWidgetItemData &data, QWidget *parent)
+    : KMacroTreeWidgetItem(withKind(data, KMacroTreeWidgetItemTypeFileWithoutShare), parent)
+{
+    setObjectName(QStringLiteral("KMacroTreeWidgetItemFileWithoutShare"));
+    resize(362, 30);
+    mCheckBox = new QCheckBox(QStringLiteral("CheckBox"), this);
+    mCheckBox->setObjectName(QStringLiteral("checkBox"));
+    mCheckBox->setGeometry(0, 0, 361, 30);
+    mCheckBox->setFocusPolicy(Qt::NoFocus);
+    // Ticks go through the controller's tick rule only.
+    mCheckBox->setAttribute(Qt::WA_TransparentForMouseEvents);
+    auto *cover = new QWidget(this);
+    cover->setObjectName(QStringLiteral("widget"));
+    cover->setGeometry(-10, 0, 181, 71);
+    cover->setStyleSheet(QStringLiteral("background:transparent;"));
+    updateTitle();
+}
+
+bool KMacroTreeWidgetItemFileWithoutShare::isChecked() const
+{
+    return mCheckBox->checkState() == Qt::Checked;
+}
+
+void KMacroTreeWidgetItemFileWithoutShare::setChecked()
+{
+    mCheckBox->setChecked(!isChecked());
+    qDebug() << "KMacroTreeWidgetItemFileWithoutShare::setChecked" << m_data.fullPath;
+}
+
+void KMacroTreeWidgetItemFileWithoutShare::updateTitle()
+{
+    mCheckBox->setText(m_data.name);
+}
+
+// --- Factory ------------------------------------------------------------------------------
+
+KMacroTreeWidgetItem *createMacroTreeRow(int kind, const KMacroTreeWidgetItemData &data,
+                                         QWidget *parent)
+{
+    switch (kind) {
+    case KMacroTreeWidgetItemTypeFolder:
+        return new KMacroTreeWidgetItemFolder(data, parent);
+    case KMacroTreeWidgetItemTypeFile:
+        return new KMacroTreeWidgetItemFile(data, parent);
+    case KMacroTreeWidgetItemTypeFileWithoutShare:
+        return new KMacroTreeWidgetItemFileWithoutShare(data, parent);
+    default:
+        return nullptr;
+    }
+}

@@ -1,0 +1,238 @@
+// The macro tree built from small macro roots: which rows exist and where,
+// the remembered expansion, clicks, and the chooser's tick rule.
+
+#include "macrotreerig.h"
+#include "testmain.h"
+
+#include "config/macronames.h"
+
+#include <QCheckBox>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QSignalSpy>
+
+using namespace MacroTreeTest;
+
+class TestMacroTreeControl : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void init() { clearDataRoot(); }
+
+    void emptyRootShowsTheDefaultFolder()
+    {
+        Rig rig;
+        QVERIFY(rig.exposed);
+        rig.attach();
+        QCOMPARE(rig.rows(), QStringList{"默认文件夹"});
+        QVERIFY(QFileInfo(path("默认文件夹")).isDir());
+        QCOMPARE(rig.control->rootPath(), root());
+    }
+
+    void rowsFollowTheFolders()
+    {
+        Files files;
+        files.macro("b/b1.json", "B1");
+        files.macro("b/c/c1.json", "C1");
+        files.macro("b/默认文件夹/n.json", "嵌套");
+        files.macro("b/默认文件夹/deep/d.json", "更深");
+        files.macro("v1.2/v.json", "V");
+        files.macro("默认文件夹/d.json", "默认宏");
+        files.macro("any.txt", "后缀不限");
+        files.macro("root.json", "根");
+        files.file("b/plain.json", R"({"RepeatTimes":1})");
+        files.file("b/broken.json", "{");
+        files.folder("空");
+        for (const char *folder : {"默认文件夹", "b", "v1.2", "空", "b/c", "b/默认文件夹"})
+            files.stamp(path(QString::fromUtf8(folder)));
+
+        Rig rig;
+        rig.attach();
+        QCOMPARE(rig.rows(), QStringList({"默认文件夹",
+                                          "  默认文件夹/d.json",
+                                          "b",
+                                          "  b/c",
+                                          "    b/c/c1.json",
+                                          "  b/b1.json",
+                                          "v1.2",
+                                          "  v1.2/v.json",
+                                          "空",
+                                          "any.txt",
+                                          "root.json",
+                                          "b/默认文件夹/n.json",
+                                          "b/默认文件夹/deep/d.json"}));
+        // A folder shows its whole name, dots included.
+        auto *folder = qobject_cast<KMacroTreeWidgetItemFolder *>(rig.row("v1.2"));
+        QVERIFY(folder);
+        QCOMPARE(folder->titleEdit()->text(), QStringLiteral("v1.2"));
+        QCOMPARE(rig.row("root.json")->data().name, QStringLiteral("根"));
+        // Each item is as high as its row.
+        QCOMPARE(rig.item("root.json")->sizeHint(0), QSize(360, 32));
+    }
+
+    void shareButtonFollowsTheDepth_data()
+    {
+        QTest::addColumn<QString>("file");
+        QTest::addColumn<int>("x");
+        QTest::newRow("in the root") << "m.json" << 330;
+        QTest::newRow("in a folder") << "a/m.json" << 310;
+        QTest::newRow("two levels down") << "a/b/m.json" << 290;
+        QTest::newRow("three levels down") << "a/b/c/m.json" << 270;
+    }
+    void shareButtonFollowsTheDepth()
+    {
+        QFETCH(QString, file);
+        QFETCH(int, x);
+        Files files;
+        files.macro(file, "宏");
+        Rig rig;
+        rig.attach();
+        auto *row = qobject_cast<KMacroTreeWidgetItemFile *>(rig.row(file));
+        QVERIFY(row);
+        QCOMPARE(row->shareButton()->pos(), QPoint(x, 8));
+        QVERIFY(row->shareButton()->isHidden());
+    }
+
+    void expansionSurvivesRebuilds()
+    {
+        Files files;
+        files.macro("a/m.json", "A");
+        files.macro("b/m.json", "B");
+        files.macro("c/m.json", "C");
+        Rig rig;
+        rig.attach();
+        rig.item("a")->setExpanded(true);
+        rig.item("b")->setExpanded(true);
+        rig.item("c")->setExpanded(true);
+        rig.item("b")->setExpanded(false);
+        QCOMPARE(rig.control->expandedFolders(), QStringList({path("a"), path("c")}));
+        rig.control->reloadWidgetView();
+        QVERIFY(rig.item("a")->isExpanded());
+        QVERIFY(!rig.item("b")->isExpanded());
+        QVERIFY(rig.item("c")->isExpanded());
+        QCOMPARE(rig.control->expandedFolders(), QStringList({path("a"), path("c")}));
+    }
+
+    void reloadSelectsTheGivenFile()
+    {
+        Files files;
+        files.macro("a/m.json", "A");
+        Rig rig;
+        rig.attach();
+        rig.control->reloadWidgetView(QString(), path("a/m.json"));
+        QCOMPARE(rig.tree.currentItem(), rig.item("a/m.json"));
+        rig.control->reloadWidgetView(root(), path("a/missing.json"));
+        QVERIFY(!rig.tree.currentItem() || rig.control->pathOf(rig.tree.currentItem()) != path("a/m.json"));
+    }
+
+    // The old rows of a rebuild report nothing any more.
+    void oldRowsAreSilent()
+    {
+        Files files;
+        files.macro("m.json", "旧");
+        Rig rig;
+        rig.attach();
+        auto *row = qobject_cast<KMacroTreeWidgetItemFile *>(rig.row("m.json"));
+        QPointer<KMacroTreeWidgetItemFile> old(row);
+        row->startEdit();
+        rig.control->reloadWidgetView();
+        QVERIFY(rig.row("m.json") != old.data());
+        if (old) {
+            old->titleEdit()->setText(QStringLiteral("新"));
+            old->editingFinished();
+        }
+        QCOMPARE(readMacroName(path("m.json")), QStringLiteral("旧"));
+    }
+
+    void clicks_data()
+    {
+        QTest::addColumn<QString>("clicked");
+        QTest::addColumn<QString>("reported");
+        QTest::newRow("a file") << "a/m.json" << "a/m.json";
+        QTest::newRow("a folder") << "a" << "";
+        QTest::newRow("the default folder") << "默认文件夹" << "";
+    }
+    void clicks()
+    {
+        QFETCH(QString, clicked);
+        QFETCH(QString, reported);
+        Files files;
+        files.macro("a/m.json", "A");
+        Rig rig;
+        rig.attach();
+        rig.item("a")->setExpanded(true);
+        QSignalSpy spy(rig.control.get(), &KMacroTreeWidgetControl::sigItemClicked);
+        rig.click(clicked);
+        QCOMPARE(spy.size(), 1);
+        QCOMPARE(spy.at(0).at(0).toString(), reported.isEmpty() ? QString() : path(reported));
+        QCOMPARE(rig.control->selectedFile(), reported.isEmpty() ? QString() : path(reported));
+    }
+
+    // The chooser: clicks anywhere on a row (its text included) go through
+    // the tick rule.
+    void tickRule_data()
+    {
+        QTest::addColumn<int>("limit");
+        QTest::addColumn<QStringList>("clicks");
+        QTest::addColumn<QStringList>("ticked");
+        QTest::newRow("limit 1: radio buttons") << 1 << QStringList{"A", "B"} << QStringList{"B"};
+        QTest::newRow("limit 1: a second click unticks") << 1 << QStringList{"A", "A"} << QStringList();
+        QTest::newRow("limit 3: three ticked") << 3 << QStringList{"C", "A", "B"} << QStringList{"A", "B", "C"};
+        QTest::newRow("limit 3: a fourth unticks the first in tree order")
+            << 3 << QStringList{"C", "B", "A", "D"} << QStringList{"B", "C", "D"};
+        QTest::newRow("limit 3: a folder's file first in tree order")
+            << 3 << QStringList{"A", "B", "F", "C"} << QStringList{"A", "B", "C"};
+        QTest::newRow("limit 4: four ticked") << 4 << QStringList{"A", "B", "C", "D"}
+                                              << QStringList{"A", "B", "C", "D"};
+        QTest::newRow("limit 4: a fifth") << 4 << QStringList{"D", "A", "B", "C", "E"}
+                                          << QStringList{"B", "C", "D", "E"};
+    }
+    void tickRule()
+    {
+        QFETCH(int, limit);
+        QFETCH(QStringList, clicks);
+        QFETCH(QStringList, ticked);
+        // Titles long enough to reach right of the box's left part.
+        const QString longTitle(12, QChar(0x5B8F));
+        Files files;
+        files.macro("f/F.json", longTitle + "F"); // in a folder, first in tree order
+        for (const char *name : {"A", "B", "C", "D", "E"})
+            files.macro(QString::fromLatin1(name) + ".json", longTitle + QString::fromLatin1(name));
+        files.stamp(path("f"));
+        Rig rig(limit);
+        rig.attach();
+        rig.item("f")->setExpanded(true);
+        // Alternately on the box's left part and on the title right of it.
+        int i = 0;
+        for (const QString &name : clicks)
+            rig.click(name == "F" ? "f/F.json" : name + ".json", i++ % 2 ? 190 : 20);
+
+        QStringList expected;
+        for (const QString &name : ticked)
+            expected << path(name == "F" ? "f/F.json" : name + ".json");
+        QStringList inTreeOrder = rig.chooser()->getCheckedPathList();
+        QStringList sortedTicks = inTreeOrder;
+        std::sort(sortedTicks.begin(), sortedTicks.end());
+        std::sort(expected.begin(), expected.end());
+        QCOMPARE(sortedTicks, expected);
+        QVERIFY(inTreeOrder.size() <= limit);
+        // Tree order: the folder's file before the root's files.
+        if (inTreeOrder.contains(path("f/F.json")))
+            QCOMPARE(inTreeOrder.first(), path("f/F.json"));
+    }
+
+    void chooserHasNoContextMenu()
+    {
+        Files files;
+        files.macro("A.json", "A");
+        Rig rig(1);
+        rig.attach();
+        QVERIFY(qobject_cast<KMacroTreeWidgetItemFileWithoutShare *>(rig.row("A.json")));
+        rig.rightClick("A.json");
+        QVERIFY(!rig.control->contextMenu());
+    }
+};
+
+TESSEL_GUI_TEST_MAIN(TestMacroTreeControl)
+#include "tst_macrotreecontrol.moc"
