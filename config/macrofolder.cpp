@@ -5,6 +5,8 @@
 #include "config/jsonhandle.h"
 #include "config/macronames.h"
 
+#include "vocabulary/logging.h"
+
 #include <QDebug>
 #include <QDir>
 #include <QFileInfo>
@@ -36,7 +38,7 @@ ChangeResult renameWithoutReplacing(const QString &from, const QString &to)
         return ChangeResult::Refused;
     const bool renamed = QFileInfo(from).isDir() ? QDir().rename(from, to) : QFile::rename(from, to);
     if (!renamed) {
-        qWarning() << "macro folder: could not rename" << from << "to" << to;
+        qCWarning(lcConfig) << "macro folder: could not rename" << from << "to" << to;
         return ChangeResult::Failed;
     }
     return ChangeResult::Done;
@@ -73,7 +75,7 @@ MacroFolderScan scanMacroFolder(const QString &root)
             const QString path = file.absoluteFilePath();
             const QString name = readMacroName(path);
             if (name.isEmpty()) {
-                qDebug() << "Json文件名读取失败" << path;
+                qCDebug(lcConfig) << "Json文件名读取失败" << path;
                 return;
             }
             scan.files << MacroFileEntry{path, name};
@@ -110,7 +112,7 @@ QString createNewMacro(const QString &folder)
     int number = 0;
     const QString path = freeNewMacroPath(folder, &number);
     if (path.isEmpty()) {
-        qDebug() << "error: 文件名获取失败" << folder;
+        qCDebug(lcConfig) << "error: 文件名获取失败" << folder;
         return QString();
     }
     QJsonObject macro;
@@ -119,7 +121,7 @@ QString createNewMacro(const QString &folder)
     macro.insert(JsonHandle::kRepeatTimes, 1);
     macro.insert(JsonHandle::kMacroType, 0);
     if (!JsonHandle::writeJsonFile(macro, path, QJsonDocument::Indented)) {
-        qDebug() << "error 写入文件失败" << path;
+        qCDebug(lcConfig) << "error 写入文件失败" << path;
         return QString();
     }
     return path;
@@ -138,7 +140,7 @@ ChangeResult renameFolder(const QString &path, const QString &newName, QString *
     if (!QFileInfo(path).isDir())
         return ChangeResult::Failed;
     if (newName.trimmed().isEmpty() || safeLocalFileName(newName) != newName) {
-        qDebug() << "重命名失败" << path << newName;
+        qCDebug(lcConfig) << "重命名失败" << path << newName;
         return ChangeResult::Refused;
     }
     const QString target = parentOf(path) + QLatin1Char('/') + newName;
@@ -146,7 +148,7 @@ ChangeResult renameFolder(const QString &path, const QString &newName, QString *
         return ChangeResult::Unchanged;
     const ChangeResult result = renameWithoutReplacing(path, target);
     if (result != ChangeResult::Done) {
-        qDebug() << "重命名失败" << path << newName;
+        qCDebug(lcConfig) << "重命名失败" << path << newName;
         return result;
     }
     if (newPath)
@@ -169,11 +171,11 @@ QString numberedMoveTarget(const QString &targetFolder, const QString &fileName)
 ChangeResult moveInto(const QString &path, const QString &targetFolder, QString *newPath)
 {
     if (targetFolder == path) {
-        qDebug() << "warning: 路径相同" << path << targetFolder;
+        qCDebug(lcConfig) << "warning: 路径相同" << path << targetFolder;
         return ChangeResult::Unchanged;
     }
     if (isAtOrBelow(targetFolder, path)) {
-        qDebug() << "error: 父文件夹不允许复制到子文件夹中" << path << targetFolder;
+        qCDebug(lcConfig) << "error: 父文件夹不允许复制到子文件夹中" << path << targetFolder;
         return ChangeResult::Refused;
     }
     const QFileInfo item(path);
@@ -182,7 +184,7 @@ ChangeResult moveInto(const QString &path, const QString &targetFolder, QString 
     QString target = targetFolder + QLatin1Char('/') + lastPart(path);
     if (target == path) {
         if (item.isFile())
-            qDebug() << "文件相同" << path;
+            qCDebug(lcConfig) << "文件相同" << path;
         return ChangeResult::Unchanged;
     }
     if (fileExists(target)) {

@@ -2,6 +2,8 @@
 
 #include "config/jsonhandle.h"
 
+#include "vocabulary/logging.h"
+
 #include <QDebug>
 #include <QFile>
 #include <QJsonDocument>
@@ -16,13 +18,13 @@ bool readMacroObject(const QString &path, QJsonObject &object)
 {
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly)) {
-        qDebug() << "could't open projects json" << path;
+        qCDebug(lcConfig) << "could't open projects json" << path;
         return false;
     }
     QJsonParseError error{};
     const QJsonDocument document = QJsonDocument::fromJson(file.readAll(), &error);
     if (error.error != QJsonParseError::NoError || !document.isObject()) {
-        qDebug() << "json error!" << path;
+        qCDebug(lcConfig) << "json error!" << path;
         return false;
     }
     object = document.object();
@@ -31,7 +33,7 @@ bool readMacroObject(const QString &path, QJsonObject &object)
 
 void logNoName(const QString &path)
 {
-    qDebug() << "macro file holds no Name" << path;
+    qCDebug(lcConfig) << "macro file holds no Name" << path;
 }
 
 } // namespace
@@ -52,7 +54,7 @@ QString readMacroName(const QString &path)
 bool writeMacroName(const QString &path, const QString &name)
 {
     if (!QFile::exists(path)) {
-        qDebug() << "could't open projects json" << path;
+        qCDebug(lcConfig) << "could't open projects json" << path;
         return false;
     }
     bool titled = false;
@@ -69,6 +71,6 @@ bool writeMacroName(const QString &path, const QString &name)
         },
         QJsonDocument::Indented);
     if (titled && !written)
-        qWarning() << "macro name could not be written" << path;
+        qCWarning(lcConfig) << "macro name could not be written" << path;
     return written;
 }

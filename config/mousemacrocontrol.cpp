@@ -1,8 +1,11 @@
 #include "config/mousemacrocontrol.h"
 
 #include "common/mainthreadinstance.h"
+#include "config/coremetatypes.h"
 #include "config/macronames.h"
 #include "config/mouseconfigcontrol.h"
+
+#include "vocabulary/logging.h"
 
 #include <QDebug>
 
@@ -30,13 +33,13 @@ void MouseMacroControl::resetInstance()
 
 MouseMacroControl::MouseMacroControl()
 {
-    qDebug() << "+MouseMacroControl";
-    registerTransferModelMetaType();
+    qCDebug(lcConfig) << "+MouseMacroControl";
+    registerCoreMetaTypes();
 }
 
 MouseMacroControl::~MouseMacroControl()
 {
-    qDebug() << "-MouseMacroControl";
+    qCDebug(lcConfig) << "-MouseMacroControl";
 }
 
 QString MouseMacroControl::getMacroNameOfFile(const QString &path)
@@ -64,6 +67,6 @@ void MouseMacroControl::shareMacroFile(const QString &path)
 
 void MouseMacroControl::showShareMacroDialog(const TransferModel &item)
 {
-    qDebug().noquote() << "showShareMacroDialog" << item.toString();
+    qCDebug(lcConfig).noquote() << "showShareMacroDialog" << item.toString();
     emit sig_shareRequested(item);
 }

@@ -1,16 +1,18 @@
 #include "pages/macrotree/kmacrotreewidget.h"
 
+#include "vocabulary/logging.h"
+
 #include <QDebug>
 
 KMacroTreeWidget::KMacroTreeWidget(QWidget *parent) : QTreeWidget(parent)
 {
-    qDebug() << "+ KTreeWidget";
+    qCDebug(lcUi) << "+ KTreeWidget";
     connect(this, &QTreeWidget::itemClicked, this, &KMacroTreeWidget::onSelectItem);
 }
 
 KMacroTreeWidget::~KMacroTreeWidget()
 {
-    qDebug() << "- KTreeWidget";
+    qCDebug(lcUi) << "- KTreeWidget";
 }
 
 void KMacroTreeWidget::onSelectItem(QTreeWidgetItem *item, int column)

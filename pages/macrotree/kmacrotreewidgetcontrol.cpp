@@ -7,6 +7,8 @@
 #include "pages/macrotree/kmacrotreewidget.h"
 #include "pages/macrotree/kmacrotreewidgetitem.h"
 
+#include "vocabulary/logging.h"
+
 #include <QDebug>
 #include <QHeaderView>
 #include <QMenu>
@@ -31,12 +33,12 @@ QString parentPathOf(const QString &path)
 KMacroTreeWidgetControl::KMacroTreeWidgetControl(QObject *parent)
     : QObject(parent), m_rootPath(MouseConfigControl::getMacroFolderPath())
 {
-    qDebug() << "+ KMacroTreeWidgetControl";
+    qCDebug(lcUi) << "+ KMacroTreeWidgetControl";
 }
 
 KMacroTreeWidgetControl::~KMacroTreeWidgetControl()
 {
-    qDebug() << "- KMacroTreeWidgetControl";
+    qCDebug(lcUi) << "- KMacroTreeWidgetControl";
 }
 
 KMacroTreeWidget *KMacroTreeWidgetControl::treeWidget() const
@@ -81,7 +83,7 @@ void KMacroTreeWidgetControl::setUpTree()
 void KMacroTreeWidgetControl::reloadWidgetView(const QString &rootPath, const QString &selectFile)
 {
     if (!m_tree) {
-        qDebug() << "error: 未设置Widget";
+        qCDebug(lcUi) << "error: 未设置Widget";
         return;
     }
     const QString root = rootPath.isEmpty() ? MouseConfigControl::getMacroFolderPath() : rootPath;
@@ -129,7 +131,7 @@ void KMacroTreeWidgetControl::onAddItem(const QFileInfo &itemInfo)
     }
     const QString name = readMacroName(path);
     if (name.isEmpty()) {
-        qDebug() << "Json文件名读取失败" << path;
+        qCDebug(lcUi) << "Json文件名读取失败" << path;
         return;
     }
     addFileRow(path, name);
@@ -139,7 +141,7 @@ void KMacroTreeWidgetControl::addFolderRow(const QString &path)
 {
     const QString name = path.mid(path.lastIndexOf(QLatin1Char('/')) + 1);
     if (name == QLatin1String(".") || name == QLatin1String("..")) {
-        qDebug() << "文件夹名称" << name;
+        qCDebug(lcUi) << "文件夹名称" << name;
         return;
     }
     if (path == m_rootPath || m_itemTable.contains(path))
@@ -189,7 +191,7 @@ void KMacroTreeWidgetControl::onSelectItem(QTreeWidgetItem *item, int column)
 {
     const QString path = pathOf(item);
     if (path.isEmpty()) {
-        qDebug() << "文件名获取失败" << path << item;
+        qCDebug(lcUi) << "文件名获取失败" << path << item;
         return;
     }
     const KMacroTreeWidgetItem *row = m_rowTable.value(path);
@@ -199,7 +201,7 @@ void KMacroTreeWidgetControl::onSelectItem(QTreeWidgetItem *item, int column)
     }
     m_selectedFile = path;
     emit sigItemClicked(path);
-    qDebug() << " 单击Item " << column << path;
+    qCDebug(lcUi) << " 单击Item " << column << path;
     setItemBeChecked(m_tree, item, column);
 }
 

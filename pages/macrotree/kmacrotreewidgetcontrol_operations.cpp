@@ -2,8 +2,8 @@
 
 #include "pages/macrotree/kmacrotreewidgetcontrol.h"
 
-#include "cloud/analyticseventnames.h"
-#include "cloud/analyticssink.h"
+#include "common/analyticseventnames.h"
+#include "common/analyticssink.h"
 #include "common/gsmtipsctl.h"
 #include "config/filehelpers.h"
 #include "config/macrofolder.h"
@@ -13,6 +13,8 @@
 #include "pages/macrotree/kmacrotreewidget.h"
 #include "pages/macrotree/kmacrotreewidgetitem.h"
 #include "pages/macrotree/macrotitlerule.h"
+
+#include "vocabulary/logging.h"
 
 #include <QDebug>
 #include <QMenu>
@@ -55,21 +57,21 @@ void KMacroTreeWidgetControl::createContextMenu()
     m_newFolderAction = new QAction(tr("新建文件夹"), this);
     m_deleteAction = new QAction(tr("删除"), this);
     connect(m_renameAction, &QAction::triggered, this, [this] {
-        qDebug() << "reNameAction item " << m_contextPath;
+        qCDebug(lcUi) << "reNameAction item " << m_contextPath;
         // A rebuild while the menu was open leaves no row to edit.
         if (KMacroTreeWidgetItem *row = m_rowTable.value(m_contextPath))
             row->startEdit();
     });
     connect(m_newMacroAction, &QAction::triggered, this, [this] {
-        qDebug() << "mkMacroAction item " << m_contextPath;
+        qCDebug(lcUi) << "mkMacroAction item " << m_contextPath;
         onAddMacro(m_contextPath);
     });
     connect(m_newFolderAction, &QAction::triggered, this, [this] {
-        qDebug() << "mkDirAction item " << m_contextPath;
+        qCDebug(lcUi) << "mkDirAction item " << m_contextPath;
         onMkdir(m_contextPath);
     });
     connect(m_deleteAction, &QAction::triggered, this, [this] {
-        qDebug() << "delete item " << m_contextPath;
+        qCDebug(lcUi) << "delete item " << m_contextPath;
         onDelete(m_contextPath);
     });
 }
@@ -232,7 +234,7 @@ void KMacroTreeWidgetControl::onDelete(const QString &fullPath)
 {
     sendMacroListEvent(QStringLiteral("删除"));
     if (!MacroFolder::removeEntry(fullPath))
-        qWarning() << "macro tree: could not delete" << fullPath;
+        qCWarning(lcUi) << "macro tree: could not delete" << fullPath;
     followSelection(fullPath, QString());
     reloadWidgetView(m_rootPath, QString());
     if (!m_expandedList.isEmpty())
@@ -266,7 +268,7 @@ void KMacroTreeWidgetControl::onMoveMenutriggered(KMacroActionMoveFolderData dat
 void KMacroTreeWidgetControl::onShareMacro(KMacroTreeWidgetItemData data)
 {
     sendMacroListEvent(QStringLiteral("分享"));
-    qDebug() << "分享宏文件" << data.fullPath;
+    qCDebug(lcUi) << "分享宏文件" << data.fullPath;
     if (data.name.size() > kMacroTitleMaxLength) {
         GSMTipsCtl::instance()->showTips(tr("限制最大名称8个字符"), GSMDialogTipsFail, kTipMilliseconds);
         return;

@@ -5,6 +5,8 @@
 #include "shell/texthelpers.h"
 
 #include <QCheckBox>
+#include "vocabulary/logging.h"
+
 #include <QDebug>
 #include <QLabel>
 #include <QLineEdit>
@@ -49,7 +51,7 @@ KMacroTreeWidgetItem::KMacroTreeWidgetItem(const KMacroTreeWidgetItemData &data,
 
 KMacroTreeWidgetItem::~KMacroTreeWidgetItem()
 {
-    qDebug() << " - KMacroTreeWidgetItem";
+    qCDebug(lcUi) << " - KMacroTreeWidgetItem";
 }
 
 void KMacroTreeWidgetItem::setData(const KMacroTreeWidgetItemData &data)
@@ -241,7 +243,7 @@ bool KMacroTreeWidgetItemFileWithoutShare::isChecked() const
 void KMacroTreeWidgetItemFileWithoutShare::setChecked()
 {
     mCheckBox->setChecked(!isChecked());
-    qDebug() << "KMacroTreeWidgetItemFileWithoutShare::setChecked" << m_data.fullPath;
+    qCDebug(lcUi) << "KMacroTreeWidgetItemFileWithoutShare::setChecked" << m_data.fullPath;
 }
 
 void KMacroTreeWidgetItemFileWithoutShare::updateTitle()

@@ -3,6 +3,8 @@
 #include "pages/macrotree/kmacrotreewidget.h"
 #include "pages/macrotree/kmacrotreewidgetitem.h"
 
+#include "vocabulary/logging.h"
+
 #include <QDebug>
 #include <QTreeWidgetItemIterator>
 
@@ -48,7 +50,7 @@ void KMacroTreeWidgetWithoutShareControl::setItemBeChecked(KMacroTreeWidget *tre
     clicked->setChecked();
     if (clicked->isChecked())
         ++count;
-    qDebug() << "setItemBeChecked" << m_tickLimit << count;
+    qCDebug(lcUi) << "setItemBeChecked" << m_tickLimit << count;
     if (count > m_tickLimit && firstTicked)
         firstTicked->setChecked();
 }
