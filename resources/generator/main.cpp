@@ -25,6 +25,7 @@ int main(int argc, char *argv[])
     ok = generateFramePictures(output, entries) && ok;
     ok = generateWindowPictures(output, entries) && ok;
     ok = generateMacroTreePictures(output, entries) && ok;
+    ok = generateMacroEditorPictures(output, entries) && ok;
     ok = generateRestarterTexts(output, entries) && ok;
     ok = generateLightingPictures(output, entries) && ok;
     ok = generatePairingPictures(output, entries) && ok;

@@ -57,6 +57,11 @@ bool generateWindowPictures(const QDir &output, QList<ResourceEntry> &entries);
 // branch arrows (pictures_macrotree.cpp).
 bool generateMacroTreePictures(const QDir &output, QList<ResourceEntry> &entries);
 
+// The pictures of the macro page and its editor: frames, the empty-macro
+// picture, row backgrounds, arrows, mouse pictures, the clear button and the
+// pop-up's buttons (pictures_macroeditor.cpp).
+bool generateMacroEditorPictures(const QDir &output, QList<ResourceEntry> &entries);
+
 // The restarter's texts, language/translate.json, listed as
 // ":/language/translate.json" (restartertexts.cpp). False when the file could
 // not be written.
