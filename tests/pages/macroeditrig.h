@@ -13,6 +13,7 @@
 #include "pages/macroedit/kmacroeditwidgetitem.h"
 
 #include "filetestutils.h"
+#include "macrotreerig.h"
 
 #include <QApplication>
 #include <QEnterEvent>
@@ -87,20 +88,10 @@ inline void tapKey(QWidget *window, int qtKey, quint32 xkb, Qt::KeyboardModifier
     sendKey(window, QEvent::KeyRelease, qtKey, xkb, modifiers);
 }
 
-// The deepest widget at a point of top.
-inline QWidget *widgetAt(QWidget *top, QPoint &pos)
-{
-    QWidget *target = top->childAt(pos);
-    if (!target)
-        return top;
-    pos = target->mapFrom(top, pos);
-    return target;
-}
-
 // A press or release at a point of top, on the widget under the pointer.
 inline void mouseAt(QWidget *top, QEvent::Type type, QPoint pos, Qt::MouseButton button)
 {
-    QWidget *target = widgetAt(top, pos);
+    QWidget *target = MacroTreeTest::targetAt(top, pos);
     if (type == QEvent::MouseButtonPress)
         QTest::mousePress(target, button, {}, pos);
     else

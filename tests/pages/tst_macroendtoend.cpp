@@ -3,7 +3,6 @@
 // macro memory of a K516-line double, decoded there by the test-side codec.
 
 #include "macroeditrig.h"
-#include "macrotreerig.h"
 #include "testmain.h"
 
 #include "../device/facaderig.h"

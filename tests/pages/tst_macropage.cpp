@@ -4,7 +4,6 @@
 // the open macro, and a macro file changed elsewhere.
 
 #include "macroeditrig.h"
-#include "macrotreerig.h"
 #include "testmain.h"
 
 #include "config/mousemacrocontrol.h"
