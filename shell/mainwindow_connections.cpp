@@ -10,8 +10,10 @@
 #include "shell/mainwindow.h"
 
 #include "config/mouseconfigcontrol.h"
+#include "config/mousemacrocontrol.h"
 #include "device/checkdevice.h"
 #include "device/dcdatahandle.h"
+#include "pages/macroedit/kmacroview.h"
 #include "shell/bottomwidget.h"
 #include "shell/loadmessagedialog.h"
 #include "shell/navigationbar.h"
@@ -46,6 +48,10 @@ void MainWindow::connectLightPage()
 
 void MainWindow::connectMacroPage()
 {
+    // A macro file added, restored or removed elsewhere (a download, a
+    // restore) rebuilds the tree and empties the editor.
+    connect(MouseMacroControl::instance(), &MouseMacroControl::sig_macroFileChange, m_ui.mMacroView,
+            &KMacroView::slotReloadView);
 }
 
 void MainWindow::connectSharePage()

@@ -1,6 +1,7 @@
 #include "shell/formchild.h"
 #include "shell/ui_mainwindow.h"
 
+#include "pages/macroedit/kmacroview.h"
 #include "shell/bottomwidget.h"
 #include "shell/busyspinner.h"
 #include "shell/gsmwidgettips.h"
@@ -45,7 +46,7 @@ void Ui_MainWindow::setupPages()
     // In stack order; one line per page.
     MainSettingPage = addPage(PageMainSetting, new QWidget);
     LightPage = addPage(PageLight, new QWidget);
-    mMacroView = addPage(PageMacro, new QWidget);
+    mMacroView = addPage(PageMacro, new KMacroView);
     mSharePage = addPage(PageShare, new QWidget);
     SupportPage = addPage(PageSupport, new QWidget);
     CloudSyncPage = addPage(PageCloudSync, new QWidget);

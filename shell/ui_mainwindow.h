@@ -13,6 +13,7 @@
 class BottomWidget;
 class BusySpinner;
 class GSMWidgetTips;
+class KMacroView;
 class NavigationBar;
 class QLabel;
 class QMainWindow;
@@ -42,7 +43,7 @@ public:
     QWidget *pages[kMainWindowPageCount] = {};
     QWidget *MainSettingPage = nullptr;
     QWidget *LightPage = nullptr;
-    QWidget *mMacroView = nullptr;
+    KMacroView *mMacroView = nullptr;
     QWidget *mSharePage = nullptr;
     QWidget *SupportPage = nullptr;
     QWidget *CloudSyncPage = nullptr;

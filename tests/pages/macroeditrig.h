@@ -132,6 +132,20 @@ T *child(QWidget *parent, const char *name)
     return parent->findChild<T *>(QLatin1String(name));
 }
 
+// A left click on the tree row of a path below the macro root, on the widget
+// under the pointer.
+inline void clickTreeRow(KMacroTreeWidgetControl *control, const QString &relative)
+{
+    QTreeWidgetItem *item = control->itemOf(MacroTreeTest::path(relative));
+    QVERIFY2(item, qPrintable(relative));
+    KMacroTreeWidget *tree = control->treeWidget();
+    tree->scrollToItem(item);
+    const QRect rect = tree->visualItemRect(item);
+    QPoint pos = tree->viewport()->mapTo(tree, QPoint(rect.left() + 100, rect.center().y()));
+    QWidget *target = MacroTreeTest::targetAt(tree, pos);
+    QTest::mouseClick(target, Qt::LeftButton, {}, pos);
+}
+
 // A command of the editor's pop-up on the row at index: the right click
 // that opens it, the pointer on "添加" for the second level, the click.
 inline void popupCommand(KMacroEditWidget *editor, int row, const char *button)

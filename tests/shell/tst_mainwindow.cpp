@@ -13,6 +13,7 @@
 #include "config/systemini.h"
 #include "device/checkdevice.h"
 #include "device/dcdatahandle.h"
+#include "pages/macroedit/kmacroview.h"
 #include "shell/bottomwidget.h"
 #include "shell/busyspinner.h"
 #include "shell/deviceinexistencewidget.h"
