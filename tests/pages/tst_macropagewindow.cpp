@@ -142,7 +142,9 @@ private slots:
         QCOMPARE(page()->treeWidget()->currentItem(), after);
         QCOMPARE(page()->treeControl()->expandedFolders(), expanded);
         QVERIFY(page()->treeControl()->itemOf(MacroTreeTest::path("其他"))->isExpanded());
-        QVERIFY(saveScreenshot(page(), "macro-page"));
+        // The page as it lies on the window's ground.
+        const QRect onWindow(page()->mapTo(&window, QPoint(0, 0)), page()->size());
+        QVERIFY(window.grab(onWindow).save(screenshotFolder() + "/macro-page.png", "PNG"));
 
         DCDataHandle *facade = window.dataHandle();
         QMetaObject::invokeMethod(facade, [facade, path] { facade->slot_WriteSingleMacro(5, path); },
