@@ -26,6 +26,7 @@ int main(int argc, char *argv[])
     ok = generateWindowPictures(output, entries) && ok;
     ok = generateMacroTreePictures(output, entries) && ok;
     ok = generateMacroEditorPictures(output, entries) && ok;
+    ok = generateMainSettingsPictures(output, entries) && ok;
     ok = generateRestarterTexts(output, entries) && ok;
     ok = generateLightingPictures(output, entries) && ok;
     ok = generatePairingPictures(output, entries) && ok;

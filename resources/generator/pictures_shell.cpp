@@ -193,18 +193,6 @@ QImage pageFrame(qreal notchCentre)
 }
 
 // A tool button of the picture editor, 42 x 42.
-QImage toolButton(bool pressed, const Draw &glyph)
-{
-    return renderPicture(42, 42, [&](QPainter &p) {
-        p.setPen(line(pressed ? kCyan : kLine, 1));
-        p.setBrush(pressed ? QColor(0x0e, 0x55, 0x61) : QColor(0x0d, 0x2f, 0x35));
-        p.drawRoundedRect(QRectF(0.5, 0.5, 41, 41), 4, 4);
-        p.setPen(line(pressed ? kBright : kSoft, 2));
-        p.setBrush(Qt::NoBrush);
-        glyph(p);
-    });
-}
-
 void penGlyph(QPainter &p)
 {
     p.drawPolygon(QPolygonF({{13, 29}, {26, 16}, {29, 19}, {16, 32}, {12, 33}}));
@@ -315,16 +303,28 @@ QList<Picture> shellPictures()
         {"peizhi_c.png", pageFrame(308)},
         {"peizhi_a.png", pageFrame(93)},
         {"peizhi_b.png", pageFrame(214)},
-        {"zhu_oled_bi_normal.png", toolButton(false, penGlyph)},
-        {"zhu_oled_bi_press.png", toolButton(true, penGlyph)},
-        {"zhu_oled_bianji_normal.png", toolButton(false, textGlyph)},
-        {"zhu_oled_bianji_press.png", toolButton(true, textGlyph)},
+        {"zhu_oled_bi_normal.png", editorToolButton(false, penGlyph)},
+        {"zhu_oled_bi_press.png", editorToolButton(true, penGlyph)},
+        {"zhu_oled_bianji_normal.png", editorToolButton(false, textGlyph)},
+        {"zhu_oled_bianji_press.png", editorToolButton(true, textGlyph)},
         {"logotop.png", topLogo()},
         {"deng_yansewaiquan.png", colourWheelRing()},
     };
 }
 
 } // namespace
+
+QImage editorToolButton(bool pressed, const std::function<void(QPainter &)> &glyph)
+{
+    return renderPicture(42, 42, [&](QPainter &p) {
+        p.setPen(line(pressed ? kCyan : kLine, 1));
+        p.setBrush(pressed ? QColor(0x0e, 0x55, 0x61) : QColor(0x0d, 0x2f, 0x35));
+        p.drawRoundedRect(QRectF(0.5, 0.5, 41, 41), 4, 4);
+        p.setPen(line(pressed ? kBright : kSoft, 2));
+        p.setBrush(Qt::NoBrush);
+        glyph(p);
+    });
+}
 
 bool generateShellPictures(const QDir &output, QList<ResourceEntry> &entries)
 {

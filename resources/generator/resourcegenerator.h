@@ -45,6 +45,16 @@ bool writeImageFile(const QImage &image, const QString &path, const char *format
 // not be written.
 bool generateShellPictures(const QDir &output, QList<ResourceEntry> &entries);
 
+// A 42 x 42 tool button of the screen picture editor, normal or pressed,
+// with its glyph drawn by glyph in a 42 x 42 box (pictures_shell.cpp).
+QImage editorToolButton(bool pressed, const std::function<void(QPainter &)> &glyph);
+
+// The pictures of the main settings page: the two panel frames, the screen
+// switch, the picture editor's remaining tools and brightness marks, and
+// every model's mouse picture with one highlighted picture per button
+// (pictures_mainsettings.cpp).
+bool generateMainSettingsPictures(const QDir &output, QList<ResourceEntry> &entries);
+
 // The pictures of the window frame: background, the four frame bands, the
 // minimise and close buttons and the program icon (pictures_frame.cpp).
 bool generateFramePictures(const QDir &output, QList<ResourceEntry> &entries);
