@@ -2,6 +2,7 @@
 
 #include "common/dataroot.h"
 #include "config/inifile.h"
+#include "common/desktoppointersettings.h"
 
 namespace {
 
@@ -26,6 +27,19 @@ const char kOLEDStateFile[] = "OLEDStateRecord.ini";
 const char kOLEDStateKey[] = "OLEDState";
 const char kRemindFile[] = "NoLongerRemind.ini";
 const char kRemindKey[] = "NotRemind";
+const char kPointerFile[] = "PointerSettings.ini";
+
+const char *pointerKey(int kind)
+{
+    switch (kind) {
+    case PointerSpeedSetting:
+        return "PointerSpeed";
+    case WheelLinesSetting:
+        return "WheelScrollLines";
+    default:
+        return nullptr;
+    }
+}
 
 } // namespace
 
@@ -48,4 +62,28 @@ bool isNoLongerRemind()
 bool setNoLongerRemind()
 {
     return writeStateValue(kRemindFile, kRemindKey, 1);
+}
+
+std::optional<int> getKeptPointerSetting(int kind)
+{
+    const char *key = pointerKey(kind);
+    if (!key)
+        return std::nullopt;
+    bool ok = false;
+    const int value = IniFile::value(stateFilePath(kPointerFile), QLatin1String(key)).toInt(&ok);
+    return ok ? std::optional<int>(value) : std::nullopt;
+}
+
+bool setKeptPointerSetting(int kind, int value)
+{
+    const char *key = pointerKey(kind);
+    return key && writeStateValue(kPointerFile, key, value);
+}
+
+bool clearKeptPointerSetting(int kind)
+{
+    const char *key = pointerKey(kind);
+    return key && IniFile::update(stateFilePath(kPointerFile), [key](IniFile::Values &values) {
+        values.remove(QLatin1String(key));
+    });
 }
