@@ -19,6 +19,13 @@ enum ShareType : int {
     ShareTypeOled = 3,
 };
 
+// A tab of the shared-configuration centre, by the kind of item it lists.
+enum ItemType : int {
+    ItemTypeConfig = 2,
+    ItemTypeMacro = 3,
+    ItemTypeOled = 4, // screen pictures
+};
+
 struct TransferModel
 {
     int id = 0;                 // the server's id of the item
@@ -44,6 +51,7 @@ struct TransferModel
 };
 
 Q_DECLARE_METATYPE(TransferModel)
+Q_DECLARE_METATYPE(ItemType)
 
 // The word of a kind in the server's JSON ("config", "macro", "oled"); empty
 // for any other value.
