@@ -136,6 +136,13 @@ KeyRecord codeRecord(quint8 code)
     return KeyRecord{code, 0, 0, 0, 0};
 }
 
+QByteArray zeroReport()
+{
+    return QByteArray(kReportSize, '\0');
+}
+
+} // namespace
+
 // The manager's stage value of a CPI value: type 2 on its own scale, the
 // others in hundreds; 0 when the value has none.
 int stageValueOfCpi(int mouseType, int cpi)
@@ -154,13 +161,6 @@ int stageValueOfCpi(int mouseType, int cpi)
     }
     return 0;
 }
-
-QByteArray zeroReport()
-{
-    return QByteArray(kReportSize, '\0');
-}
-
-} // namespace
 
 int cpiCode(int cpi)
 {

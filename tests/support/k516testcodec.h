@@ -93,6 +93,11 @@ struct MatrixEntry
 int cpiCode(int cpi);
 // CPI value of a code (the lowest value with that code); -1 when none.
 int cpiOfCode(int code);
+// The stage value the mouse keeps for a CPI value: on the K516C (type 2)
+// the place 1 to 10 on its scale 250, 500, 750, 1000, 1250, 1500, 1750,
+// 2000, 3000, 4000; on the others the CPI in hundreds minus one (1 to 61).
+// 0 when the value has none. Its code byte is cpiCode((value + 1) * 100).
+int stageValueOfCpi(int mouseType, int cpi);
 // Report rate in Hz (125, 250, 500, 1000) to its code 0 to 3 and back; -1
 // when there is none.
 int rateCode(int hz);

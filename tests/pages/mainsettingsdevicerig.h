@@ -1,0 +1,51 @@
+#pragma once
+
+// The main settings page wired to the real device worker on a thread of
+// its own, as the main window wires it (connectMainSettingPageToDevice),
+// with a mouse double on the in-memory HID bus. An opened device brings the
+// page to its model, as the main window's open result does.
+
+#include "fakedeviceclock.h"
+#include "fakehidbus.h"
+#include "k516double.h"
+
+#include <QThread>
+
+#include <functional>
+#include <memory>
+
+class DCDataHandle;
+class MainSettingWidget;
+
+class MainSettingsDeviceRig
+{
+public:
+    static constexpr quint16 kVendor = 0x1A2B;
+
+    // Sets the maker's vendor id, starts the worker's thread and wires the
+    // page.
+    explicit MainSettingsDeviceRig(MainSettingWidget &page);
+    ~MainSettingsDeviceRig();
+
+    K516Double &plugK516(int mouseType);
+    // Opens the plugged mouse and answers "keep the mouse's settings": they
+    // become the selected default configuration, which fills the page.
+    void openKeepingMouseSettings();
+    // Runs the request on the worker's thread and delivers what it sent.
+    void run(const std::function<void(DCDataHandle &)> &request);
+    // Waits until the worker handled every request queued so far, then
+    // delivers its answers to the page.
+    void sync();
+
+    int mouseType() const;
+    int defaultConfigId() const;
+
+    FakeHidBus bus;
+    FakeDeviceClock clock;
+    QThread thread;
+    DCDataHandle *facade = nullptr;
+    std::unique_ptr<K516Double> mouse;
+
+private:
+    MainSettingWidget &m_page;
+};
