@@ -1,6 +1,6 @@
 #include "common/mousebuttonlayout.h"
 
-#include "config/mousetype.h"
+#include "vocabulary/mousetype.h"
 
 namespace {
 

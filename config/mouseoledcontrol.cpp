@@ -102,8 +102,8 @@ MouseOLEDControl::~MouseOLEDControl()
 
 QString MouseOLEDControl::pictureFolder(int configNumber)
 {
-    return getConfigMouseLocalFilePath(currentMouseType()) + QStringLiteral("/PictureFile/")
-           + QString::number(configNumber);
+    return appendSubFolder(appendSubFolder(modelFolderPath(currentMouseType()), pictureSubFolder()),
+                           QString::number(configNumber));
 }
 
 QString MouseOLEDControl::getOLEDPictureFile(int configNumber) const
@@ -143,6 +143,8 @@ bool MouseOLEDControl::storePictureInSelectedConfig(const QString &pictureFile)
         return refuse("(no configuration selected)");
     if (!isPictureFile(pictureFile))
         return refuse("(not a picture)");
+    // copyFile writes a temporary file and renames it over the target, so
+    // a failed copy leaves the old picture in place.
     if (!copyFile(QFileInfo(pictureFile), QFileInfo(target), true))
         return refuse("(copy failed)");
 

@@ -1,13 +1,13 @@
 #include "pages/computerparameterpage.h"
 
-#include "cloud/analyticseventnames.h"
-#include "cloud/analyticssink.h"
+#include "common/analyticseventnames.h"
+#include "common/analyticssink.h"
 #include "common/desktoppointersettings.h"
 #include "config/sysparametercontroll.h"
 #include "shell/myslider.h"
 #include "shell/stylesheets.h"
 #include "shell/texthelpers.h"
-#include "shell/uilog.h"
+#include "vocabulary/logging.h"
 #include "shell/uspinbox.h"
 
 #include <QButtonGroup>

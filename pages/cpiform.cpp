@@ -1,13 +1,14 @@
 #include "pages/cpiform.h"
 
-#include "cloud/analyticseventnames.h"
-#include "cloud/analyticssink.h"
-#include "common/cpilevels.h"
-#include "device/modelpredicates.h"
+#include "common/analyticseventnames.h"
+#include "common/analyticssink.h"
+#include "config/factorydefaults.h"
+#include "vocabulary/cpilevels.h"
+#include "vocabulary/modelpredicates.h"
 #include "pages/cpilevelrules.h"
 #include "shell/myslider.h"
 #include "shell/stylesheets.h"
-#include "shell/uilog.h"
+#include "vocabulary/logging.h"
 #include "shell/uspinbox.h"
 
 #include <QCheckBox>

@@ -1,10 +1,10 @@
 #include "pages/cpipage.h"
 
-#include "common/cpilevels.h"
+#include "vocabulary/cpilevels.h"
 #include "common/trace.h"
 #include "pages/cpiform.h"
 #include "pages/cpilevelrules.h"
-#include "shell/uilog.h"
+#include "vocabulary/logging.h"
 
 #include <QCheckBox>
 #include <QCoreApplication>

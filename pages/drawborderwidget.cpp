@@ -2,7 +2,7 @@
 
 #include "common/appfonts.h"
 #include "config/paths.h"
-#include "shell/uilog.h"
+#include "vocabulary/logging.h"
 
 #include <QFileInfo>
 #include <QImageReader>

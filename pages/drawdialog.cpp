@@ -4,11 +4,11 @@
 #include "common/trace.h"
 #include "config/mouseconfigcontrol.h"
 #include "config/paths.h"
-#include "device/modelpredicates.h"
+#include "vocabulary/modelpredicates.h"
 #include "pages/drawborderwidget.h"
 #include "shell/myslider.h"
 #include "shell/stylesheets.h"
-#include "shell/uilog.h"
+#include "vocabulary/logging.h"
 
 #include <QFileDialog>
 #include <QLabel>

@@ -8,7 +8,7 @@
 // picture tab. The configuration comes only through setConfigNumber(),
 // which reloads the canvas. Main thread only.
 
-#include "cloud/transfermodel.h"
+#include "vocabulary/transfermodel.h"
 
 #include <QDialog>
 #include <QString>

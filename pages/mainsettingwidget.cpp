@@ -6,7 +6,7 @@
 #include "pages/oledchoosewidget.h"
 #include "pages/settingbuttonwidget.h"
 #include "pages/showmousewidget.h"
-#include "shell/uilog.h"
+#include "vocabulary/logging.h"
 
 #include <QStackedWidget>
 

@@ -26,10 +26,10 @@
 // whenever the configuration in use or the screen pictures change, and
 // passMouseReleaseToCPIPage() for every mouse release while the page shows.
 
-#include "cloud/transfermodel.h"
+#include "vocabulary/transfermodel.h"
 #include "common/windowstypes.h"
 #include "config/mousekeystate.h"
-#include "device/enumtexts.h"
+#include "vocabulary/enumtexts.h"
 #include "pages/mousekeybutton.h"
 
 #include <QList>

@@ -3,7 +3,7 @@
 #include "common/appfonts.h"
 #include "shell/stylesheets.h"
 #include "shell/texthelpers.h"
-#include "shell/uilog.h"
+#include "vocabulary/logging.h"
 
 #include <QEvent>
 #include <QIcon>

@@ -7,7 +7,7 @@
 // thread only.
 
 #include "config/mousekeystate.h"
-#include "device/enumtexts.h"
+#include "vocabulary/enumtexts.h"
 
 #include <QMetaType>
 #include <QPushButton>

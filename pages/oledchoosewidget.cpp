@@ -4,7 +4,7 @@
 #include "pages/fontsizecombobox.h"
 #include "shell/stylesheets.h"
 #include "shell/texthelpers.h"
-#include "shell/uilog.h"
+#include "vocabulary/logging.h"
 
 #include <QButtonGroup>
 #include <QCheckBox>

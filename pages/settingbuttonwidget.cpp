@@ -1,8 +1,8 @@
 #include "pages/settingbuttonwidget.h"
 
-#include "cloud/analyticseventnames.h"
-#include "cloud/analyticssink.h"
-#include "device/modelpredicates.h"
+#include "common/analyticseventnames.h"
+#include "common/analyticssink.h"
+#include "vocabulary/modelpredicates.h"
 #include "shell/stylesheets.h"
 
 #include <QPushButton>

@@ -4,7 +4,7 @@
 #include "common/trace.h"
 #include "pages/mousekeybutton.h"
 #include "shell/stylesheets.h"
-#include "shell/uilog.h"
+#include "vocabulary/logging.h"
 
 #include <algorithm>
 

@@ -8,7 +8,7 @@
 // dialog of that mouse button. Main thread only.
 
 #include "config/mousekeystate.h"
-#include "device/enumtexts.h"
+#include "vocabulary/enumtexts.h"
 #include "pages/mousekeybutton.h"
 
 #include <QList>

@@ -7,7 +7,7 @@
 #include "resourcegenerator.h"
 
 #include "common/mousebuttonlayout.h"
-#include "config/mousetype.h"
+#include "vocabulary/mousetype.h"
 
 #include <QColor>
 #include <QLinearGradient>

@@ -6,7 +6,9 @@
 #include "mainsettingstestworld.h"
 #include "testmain.h"
 
-#include "config/mousetype.h"
+#include "config/coremetatypes.h"
+
+#include "vocabulary/mousetype.h"
 #include "pages/cpiform.h"
 #include "pages/cpipage.h"
 
@@ -49,7 +51,7 @@ private:
 private slots:
     void initTestCase()
     {
-        registerWindowsMetaTypes();
+        registerCoreMetaTypes();
     }
 
     void init()

@@ -9,8 +9,10 @@
 #include "mainsettingstestworld.h"
 #include "testmain.h"
 
+#include "config/coremetatypes.h"
+
 #include "config/jsonhandle.h"
-#include "config/mousetype.h"
+#include "vocabulary/mousetype.h"
 #include "device/dcdatahandle.h"
 #include "device/k516/usbdriver_516.h"
 #include "pages/computerparameterpage.h"
@@ -92,8 +94,7 @@ private:
 private slots:
     void initTestCase()
     {
-        registerWindowsMetaTypes();
-        registerMouseKeyStateMetaTypes();
+        registerCoreMetaTypes();
     }
 
     void init()

@@ -6,7 +6,9 @@
 #include "screenshots.h"
 #include "testmain.h"
 
-#include "config/mousetype.h"
+#include "config/coremetatypes.h"
+
+#include "vocabulary/mousetype.h"
 #include "pages/computerparameterpage.h"
 #include "pages/cpiform.h"
 #include "pages/cpipage.h"
@@ -71,8 +73,7 @@ private slots:
     void initTestCase()
     {
         useProgramLook();
-        registerWindowsMetaTypes();
-        registerMouseKeyStateMetaTypes();
+        registerCoreMetaTypes();
         qRegisterMetaType<ItemType>("ItemType");
         qRegisterMetaType<KeyEnumList>("KeyEnumList");
     }
