@@ -1,5 +1,9 @@
 #include "shell/mainwindow.h"
 
+#include "pages/mainsettingwidget.h"
+
+#include <QMouseEvent>
+
 #include "common/analyticseventnames.h"
 #include "common/gsmtipsctl.h"
 #include "common/programstarter.h"
@@ -262,9 +266,8 @@ bool MainWindow::eventFilter(QObject *watched, QEvent *event)
 {
     if (event->type() == QEvent::MouseButtonRelease
         && m_ui.stackedWidget->currentIndex() == PageMainSetting) {
-        // The main settings page takes the release for its CPI page once it
-        // lands (passMouseReleaseToCPIPage).
         qCDebug(lcUi) << "123456789";
+        m_ui.MainSettingPage->passMouseReleaseToCPIPage(static_cast<QMouseEvent *>(event));
     }
     return QMainWindow::eventFilter(watched, event);
 }

@@ -5,6 +5,8 @@
 
 #include "shell/mainwindow.h"
 
+#include "pages/mainsettingwidget.h"
+
 #include "config/mouseconfigcontrol.h"
 #include "shell/bottomwidget.h"
 #include "shell/loadmessagedialog.h"
@@ -31,9 +33,9 @@ void MainWindow::slot_changeConfigById(TransferModel model, bool writeToMouse)
         emit sig_LoadFileAndeWriteIntoMouse(id);
     control->setSelectConfigId(id);
     m_ui.mBottomWidget->on_setConfigName(model.configName);
-    // The local configuration list selects the row of that name, and the
-    // main settings page shows the id, here once they land
-    // (selectItemByTitle, setMainSettingConfigNumber).
+    // The local configuration list selects the row of that name here once
+    // it lands (selectItemByTitle).
+    m_ui.MainSettingPage->setMainSettingConfigNumber(QString::number(id));
 }
 
 void MainWindow::slot_itemClicked(TransferModel model)
@@ -43,8 +45,7 @@ void MainWindow::slot_itemClicked(TransferModel model)
 
 void MainWindow::applyCurrentConfigure(int configNumber)
 {
-    // The main settings page shows the number here once it lands
-    // (setMainSettingConfigNumber).
+    m_ui.MainSettingPage->setMainSettingConfigNumber(QString::number(configNumber));
     MouseConfigControl *control = controller();
     if (configNumber != control->getSelectConfigId())
         control->selectConfigById(configNumber, false);
@@ -70,8 +71,9 @@ void MainWindow::slot_macroFileChange()
 void MainWindow::slot_oledFileChange()
 {
     qCDebug(lcUi) << "OLED文件变动，刷新列表";
-    // The main settings page shows the id here once it lands.
-    emit sig_LoadCurrentConfigImage(QString::number(controller()->getSelectConfigId()));
+    const QString selected = QString::number(controller()->getSelectConfigId());
+    m_ui.MainSettingPage->setMainSettingConfigNumber(selected);
+    emit sig_LoadCurrentConfigImage(selected);
 }
 
 void MainWindow::slot_shareWidgetStatusChange(bool status)

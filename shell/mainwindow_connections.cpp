@@ -11,9 +11,13 @@
 
 #include "config/mouseconfigcontrol.h"
 #include "config/mousemacrocontrol.h"
+#include "config/mouseoledcontrol.h"
+#include "config/sysparametercontroll.h"
 #include "device/checkdevice.h"
 #include "device/dcdatahandle.h"
 #include "pages/macroedit/kmacroview.h"
+#include "pages/mainsettingwidget.h"
+#include "pages/mainsettingwiring.h"
 #include "shell/bottomwidget.h"
 #include "shell/loadmessagedialog.h"
 #include "shell/navigationbar.h"
@@ -40,6 +44,16 @@ void MainWindow::connectPageSignals()
 
 void MainWindow::connectMainSettingPage()
 {
+    MainSettingWidget *page = m_ui.MainSettingPage;
+    connectMainSettingPageToDevice(page, m_dataHandle);
+    connect(MouseOLEDControl::instance(), &MouseOLEDControl::sig_oledFileChange, this,
+            &MainWindow::slot_oledFileChange);
+    connect(page, &MainSettingWidget::sig_ToSeePopularRecommendation, this, &MainWindow::slot_showShareCenter);
+    connect(page, &MainSettingWidget::sig_ShareOLEDScreen, this, &MainWindow::slot_shareOled);
+    connect(page, &MainSettingWidget::sig_showKeySettingDialog, this, &MainWindow::slot_showKeySettingDialog);
+    connect(page, &MainSettingWidget::sig_AutoLoadingForAWhile, this, &MainWindow::slot_AutoLoadingForAWhile);
+    connect(SysParameterControll::instance(), &SysParameterControll::sig_StartLoading, m_loadingOverlay,
+            &LoadMessageDialog::startLoadingForAWhile);
 }
 
 void MainWindow::connectLightPage()

@@ -4,6 +4,8 @@
 
 #include "shell/mainwindow.h"
 
+#include "pages/mainsettingwidget.h"
+
 #include "common/analyticseventnames.h"
 #include "common/programnames.h"
 #include "common/trace.h"
@@ -114,8 +116,8 @@ void MainWindow::slot_OpenDeviceResult(bool result, int mouseType, bool isWirele
     sendNavigationEventToGA(pageNameOf(NavigationMainSettings) + AnalyticsEventNames::ButtonSuffix,
                             AnalyticsEventNames::Normal);
     switchToNavigationPage(NavigationMainSettings);
-    // The lighting and main settings pages take the type here once they land
-    // (setMouseType).
+    // The lighting page takes the type here once it lands (setMouseType).
+    m_ui.MainSettingPage->setMouseType(mouseType);
     m_ui.mBottomWidget->setModelName(mouseType);
     QMetaObject::invokeMethod(m_dataHandle, &DCDataHandle::setPageData, Qt::QueuedConnection);
     if (isWireless)

@@ -10,6 +10,8 @@
 #include "config/coremetatypes.h"
 #include "config/factorypictures.h"
 #include "config/mouseconfigcontrol.h"
+#include "config/mouseoledcontrol.h"
+#include "config/sysparametercontroll.h"
 #include "config/mousekeystate.h"
 #include "config/paths.h"
 #include "config/records.h"
@@ -51,6 +53,8 @@ void ensureFiles()
     if (!installTranslateFile())
         qCWarning(lcUi) << "The restarter's texts could not be installed";
     MouseConfigControl::init();
+    MouseOLEDControl::init();
+    SysParameterControll::init();
     MouseConfigControl::checkLocalFiles();
 }
 

@@ -2,6 +2,8 @@
 #include "shell/ui_mainwindow.h"
 
 #include "pages/macroedit/kmacroview.h"
+#include "pages/mainsettingwidget.h"
+
 #include "shell/bottomwidget.h"
 #include "shell/busyspinner.h"
 #include "shell/gsmwidgettips.h"
@@ -44,7 +46,7 @@ void Ui_MainWindow::setupPages()
                                               QRect(26, 113, 1150, 552));
     stackedWidget->setEnabled(true);
     // In stack order; one line per page.
-    MainSettingPage = addPage(PageMainSetting, new QWidget);
+    MainSettingPage = addPage(PageMainSetting, new MainSettingWidget);
     LightPage = addPage(PageLight, new QWidget);
     mMacroView = addPage(PageMacro, new KMacroView);
     mSharePage = addPage(PageShare, new QWidget);

@@ -14,6 +14,7 @@ class BottomWidget;
 class BusySpinner;
 class GSMWidgetTips;
 class KMacroView;
+class MainSettingWidget;
 class NavigationBar;
 class QLabel;
 class QMainWindow;
@@ -41,7 +42,7 @@ public:
     QStackedWidget *stackedWidget = nullptr;
     // The pages by stack index, and each under its object name.
     QWidget *pages[kMainWindowPageCount] = {};
-    QWidget *MainSettingPage = nullptr;
+    MainSettingWidget *MainSettingPage = nullptr;
     QWidget *LightPage = nullptr;
     KMacroView *mMacroView = nullptr;
     QWidget *mSharePage = nullptr;

@@ -14,6 +14,7 @@
 #include "device/checkdevice.h"
 #include "device/dcdatahandle.h"
 #include "pages/macroedit/kmacroview.h"
+#include "pages/mainsettingwidget.h"
 #include "shell/bottomwidget.h"
 #include "shell/busyspinner.h"
 #include "shell/deviceinexistencewidget.h"

@@ -9,6 +9,10 @@
 #include "config/mouseconfigcontrol.h"
 #include "vocabulary/mousetype.h"
 #include "device/dcdatahandle.h"
+#include "pages/computerparameterpage.h"
+#include "pages/mainsettingwidget.h"
+#include "pages/settingbuttonwidget.h"
+#include "pages/showmousewidget.h"
 #include "shell/bottomwidget.h"
 #include "shell/deviceinexistencewidget.h"
 #include "shell/loadmessagedialog.h"
@@ -16,6 +20,7 @@
 #include "shell/topwidget.h"
 #include "shell/warningdialog.h"
 
+#include "k516testcodec.h"
 #include "mainwindowrig.h"
 #include "screenshots.h"
 #include "testmain.h"
@@ -23,6 +28,8 @@
 #include <QElapsedTimer>
 #include <QEventLoop>
 #include <QLabel>
+#include <QPushButton>
+#include <QRadioButton>
 #include <QStackedWidget>
 #include <QThread>
 #include <QTimer>
@@ -217,6 +224,32 @@ private slots:
         window.slot_showWarningDialog(WarningUpdateSucceeded);
         m_rig->settle();
         QVERIFY(m_rig->bus.openCount(mouse.path()) > opens);
+    }
+
+    // The main settings page is page 0, wired to the device worker: an
+    // opened mouse brings it to the model, and a report rate chosen on it
+    // reaches the mouse.
+    void mainSettingsPageReachesTheMouse()
+    {
+        m_rig = std::make_unique<MainWindowRig>();
+        MainWindow &window = m_rig->openWindow();
+        window.show();
+        K516Double &mouse = m_rig->plug(KR64);
+        mouse.setBlockByte(K516Test::BlockByte::ReportRate, quint8(K516Test::rateCode(125)));
+        m_rig->pollNow();
+        m_rig->settle();
+        waitForOverlay();
+        MainSettingWidget *page = window.form().MainSettingPage;
+        QCOMPARE(window.form().stackedWidget->currentWidget(), page);
+        QCOMPARE(page->mousePicture()->mouseType(), int(KR64));
+
+        QTest::mouseClick(page->settingButtons()->button(1), Qt::LeftButton);
+        auto *hz500 = page->parameterPage()->findChild<QRadioButton *>("Hz500RadioButton");
+        QTest::mouseClick(hz500, Qt::LeftButton, {}, QPoint(4, hz500->height() / 2));
+        m_rig->settle();
+
+        QCOMPARE(mouse.settings().reportRateHz, 500);
+        QVERIFY(hz500->isChecked());
     }
 
     // A slow mouse keeps the device thread busy; the UI thread goes on
