@@ -67,33 +67,6 @@ QImage presetButton(const QColor &colour)
     });
 }
 
-// The frame of a settings panel, 406 x 515: a dim panel with a cyan line
-// along its cut top-left corner and lit corner marks.
-QImage panelFrame()
-{
-    return renderPicture(406, 515, [](QPainter &p) {
-        QPainterPath shape;
-        shape.moveTo(18, 0.5);
-        shape.lineTo(405.5, 0.5);
-        shape.lineTo(405.5, 514.5);
-        shape.lineTo(0.5, 514.5);
-        shape.lineTo(0.5, 18);
-        shape.closeSubpath();
-        QLinearGradient fill(0, 0, 0, 515);
-        fill.setColorAt(0, QColor(0x0c, 0x29, 0x2f, 235));
-        fill.setColorAt(1, QColor(0x07, 0x19, 0x1d, 235));
-        p.setPen(QPen(kLine, 1));
-        p.setBrush(fill);
-        p.drawPath(shape);
-        p.setPen(QPen(kCyan, 2));
-        p.drawLine(QPointF(1, 18), QPointF(18, 1));
-        p.drawLine(QPointF(18, 1), QPointF(80, 1));
-        p.drawLine(QPointF(326, 514), QPointF(405, 514));
-        p.drawLine(QPointF(405, 460), QPointF(405, 514));
-        p.fillRect(QRectF(20, 86, 366, 1), QColor(0x14, 0x4e, 0x5b, 160));
-    });
-}
-
 } // namespace
 
 bool generateLightingPictures(const QDir &output, QList<ResourceEntry> &entries)
@@ -114,8 +87,5 @@ bool generateLightingPictures(const QDir &output, QList<ResourceEntry> &entries)
                               presetButton(QColor(QLatin1String(kPresetColors[i]))), entries)
              && ok;
     }
-    ok = addBundlePicture(output, folder, QStringLiteral("zhu_shezhikuang.png"), panelFrame(),
-                          entries)
-         && ok;
     return ok;
 }

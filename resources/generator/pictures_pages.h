@@ -8,8 +8,9 @@
 #include "resourcegenerator.h"
 
 // Per model "<model>_wheel.png" and "<model>_logo.png" (the mouse with that
-// zone lit, 600 x 525), the ten presets "deng_0" to "deng_9" and the panel
-// frame "zhu_shezhikuang.png".
+// zone lit, 600 x 525) and the ten presets "deng_0" to "deng_9". The panel
+// frame "zhu_shezhikuang.png" is shared with the main settings page, which
+// draws it.
 bool generateLightingPictures(const QDir &output, QList<ResourceEntry> &entries);
 
 // The pairing frame "peiduibeijingkuang.png" and its five step pictures
