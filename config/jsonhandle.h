@@ -230,6 +230,8 @@ public:
     // the members of the stored macro not written here stay.
     static bool saveMacroToConfigFile(int configId, int button, const MacroCommonStruct &macro,
                                       int mouseType);
+    // The same on a configuration file's top-level object.
+    static void putMacroIntoConfig(QJsonObject &file, int button, const MacroCommonStruct &macro);
 
     // Record conversions.
     static MacroItem getMacroEvent(const QJsonObject &event);
@@ -291,6 +293,12 @@ public:
     // when absent); events beyond the block's end are dropped.
     static void getGamingModeMacroBuffer(OldMacroBuffer &buffer, int mouseType, int configId,
                                          int macroNumber);
+    // The same readers on a configuration file's top-level object (nothing
+    // is written).
+    static OldProfile234 gamingModeData234Of(const QJsonObject &file, int mouseType);
+    static OldProfile128 gamingModeData128Of(const QJsonObject &file, int mouseType);
+    static GunShootMacro gamingModeMacroListOf(const QJsonObject &file, int macroNumber);
+    static OldMacroBuffer gamingModeMacroBufferOf(const QJsonObject &file, int macroNumber);
 
     // ---------------------------------------------------------------------
     // Further stored texts

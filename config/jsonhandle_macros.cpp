@@ -125,18 +125,24 @@ bool JsonHandle::saveMacroToConfigFile(int configId, int button, const MacroComm
     const QString word = mouseKeyToString(button);
     printNothing(word);
     return update(getConfigJsonFilePath(mouseType, configId), [&](QJsonObject &file) {
-        QJsonObject macros = getSubObject(file, kMacroData);
-        QJsonObject stored = getSubObject(macros, word);
-        stored.insert(kIgnoreDelayTime, macro.ignoreDelayTime);
-        stored.insert(kMacroType, macro.macroType);
-        stored.insert(kRepeatTimes, macro.repeatTimes);
-        stored.insert(kPath, macro.path);
-        stored.insert(kName, macro.name);
-        stored.insert(kMacro, macroEventsToJsonArray(macro.events));
-        macros.insert(word, stored);
-        file.insert(kMacroData, macros);
+        putMacroIntoConfig(file, button, macro);
         return true;
     });
+}
+
+void JsonHandle::putMacroIntoConfig(QJsonObject &file, int button, const MacroCommonStruct &macro)
+{
+    const QString word = mouseKeyToString(button);
+    QJsonObject macros = getSubObject(file, kMacroData);
+    QJsonObject stored = getSubObject(macros, word);
+    stored.insert(kIgnoreDelayTime, macro.ignoreDelayTime);
+    stored.insert(kMacroType, macro.macroType);
+    stored.insert(kRepeatTimes, macro.repeatTimes);
+    stored.insert(kPath, macro.path);
+    stored.insert(kName, macro.name);
+    stored.insert(kMacro, macroEventsToJsonArray(macro.events));
+    macros.insert(word, stored);
+    file.insert(kMacroData, macros);
 }
 
 // --- Record conversions ---------------------------------------------------

@@ -64,17 +64,33 @@ void JsonHandle::getGamingModeData234(OldProfile234 &profile, int mouseType, int
         }
         return;
     }
-    if (file.contains(kGamingMode))
-        readNumberedBytes(getSubObject(file, kGamingMode), profile);
+    profile = gamingModeData234Of(file, mouseType);
 }
 
 void JsonHandle::getGamingModeData128(OldProfile128 &profile, int mouseType, int configId)
 {
+    profile = gamingModeData128Of(getJsonObject(getConfigJsonFilePath(mouseType, configId)),
+                                  mouseType);
+}
+
+OldProfile128 JsonHandle::gamingModeData128Of(const QJsonObject &file, int mouseType)
+{
+    OldProfile128 profile;
     if (!oldDefaultProfile128(mouseType, profile))
         profile = initialOldProfile128();
-    const QJsonObject file = getJsonObject(getConfigJsonFilePath(mouseType, configId));
     if (file.contains(kGamingMode))
         readNumberedBytes(getSubObject(file, kGamingMode), profile);
+    return profile;
+}
+
+OldProfile234 JsonHandle::gamingModeData234Of(const QJsonObject &file, int mouseType)
+{
+    OldProfile234 profile;
+    if (!oldDefaultProfile234(mouseType, profile))
+        profile = initialOldProfile234();
+    if (file.contains(kGamingMode))
+        readNumberedBytes(getSubObject(file, kGamingMode), profile);
+    return profile;
 }
 
 QJsonObject JsonHandle::getGamingModeDataJsonObject(const OldProfile234 &profile)
@@ -95,9 +111,14 @@ bool JsonHandle::saveGamingModeData(const OldProfile234 &profile, int mouseType,
 
 GunShootMacro JsonHandle::getGamingModeMacroList(int mouseType, int configId, int macroNumber)
 {
+    return gamingModeMacroListOf(getJsonObject(getConfigJsonFilePath(mouseType, configId)),
+                                 macroNumber);
+}
+
+GunShootMacro JsonHandle::gamingModeMacroListOf(const QJsonObject &file, int macroNumber)
+{
     GunShootMacro macro;
     macro.repeatTimes = 1;
-    const QJsonObject file = getJsonObject(getConfigJsonFilePath(mouseType, configId));
     if (!file.contains(kMacroDataOfGamingMode))
         return macro;
     const QJsonObject stored =
@@ -135,10 +156,16 @@ bool JsonHandle::saveGamingModeMacro(const GunShootMacro &macro, int macroNumber
 void JsonHandle::getGamingModeMacroBuffer(OldMacroBuffer &buffer, int mouseType, int configId,
                                           int macroNumber)
 {
+    buffer = gamingModeMacroBufferOf(getJsonObject(getConfigJsonFilePath(mouseType, configId)),
+                                     macroNumber);
+}
+
+OldMacroBuffer JsonHandle::gamingModeMacroBufferOf(const QJsonObject &file, int macroNumber)
+{
+    OldMacroBuffer buffer;
     buffer.fill(0);
-    const QJsonObject file = getJsonObject(getConfigJsonFilePath(mouseType, configId));
     if (!file.contains(kMacroDataOfGamingMode))
-        return;
+        return buffer;
     const QJsonObject stored =
         getSubObject(getSubObject(file, kMacroDataOfGamingMode), QString::number(macroNumber));
     const int size = oldNumber(stored.value(kMacroSize));
@@ -151,4 +178,5 @@ void JsonHandle::getGamingModeMacroBuffer(OldMacroBuffer &buffer, int mouseType,
     const int events = qMin(values.size() / 3, int(kOldMacroMaxEvents));
     for (int i = 0; i < events * 3; ++i)
         buffer[kOldMacroEventOffset + size_t(i)] = quint8(oldNumber(values.at(i)));
+    return buffer;
 }

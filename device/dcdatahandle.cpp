@@ -143,8 +143,8 @@ bool DCDataHandle::createLineObjects(const ProductIdMatch &match, USHORT vendorI
                                       receiverDeviceText(*match.model, vendorId),
                                       match.throughReceiver);
     case ModelLine::KR610:
+        return createAMordaiInitObject(nullptr, match.mouseType());
     case ModelLine::None:
-        // Their creation slots come with their managers.
         break;
     }
     return false;
@@ -153,16 +153,22 @@ bool DCDataHandle::createLineObjects(const ProductIdMatch &match, USHORT vendorI
 bool DCDataHandle::createATesselInitObject(ZemkoUSBDriver *driver, int mouseType,
                                            const QString &deviceText)
 {
+    return installLineObjects(driver, mouseType, &deviceText);
+}
+
+bool DCDataHandle::installLineObjects(ZemkoUSBDriver *driver, int mouseType,
+                                      const QString *deviceText)
+{
     std::unique_ptr<ZemkoUSBDriver> ownDriver(
         driver ? driver : createDriverForModel(modelOrNone(mouseType), m_clock));
     std::unique_ptr<USBDriverManger> manager(m_managerFactory ? m_managerFactory(mouseType)
                                                               : createManagerByMouseType(mouseType));
     if (!manager || !ownDriver) {
-        qCWarning(lcDevice) << "createATesselInitObject: no manager or driver for mouse type"
-                            << mouseType;
+        qCWarning(lcDevice) << "no manager or driver for mouse type" << mouseType;
         return false;
     }
-    ownDriver->SetWiredWirelessString(deviceText, deviceText);
+    if (deviceText)
+        ownDriver->SetWiredWirelessString(*deviceText, *deviceText);
     manager->SetUSBDriver(ownDriver.release());
     m_pUSBDriverManger = std::move(manager);
     setCurrentMouseType(mouseType);

@@ -184,6 +184,9 @@ public slots:
     // made.
     bool createAZemkoInitObject(ZemkoUSBDriver *driver, int mouseType, const QString &cableText,
                                 const QString &receiverText, bool throughReceiver);
+    // Creation of a KR610-line manager and driver: as above, without device
+    // texts (the line finds its mouse by its ids alone).
+    bool createAMordaiInitObject(ZemkoUSBDriver *driver, int mouseType);
     void releaseObject();
     // The device went away.
     void destroyUselessThings();
@@ -272,6 +275,10 @@ private:
     // The manager and driver of the found model through its line's
     // creation slot.
     bool createLineObjects(const ProductIdMatch &match, USHORT vendorId);
+    // The manager of the mouse type with the driver (made from the model
+    // table when null), handed the device texts when there are any; then the
+    // session's mouse type. False when either cannot be made.
+    bool installLineObjects(ZemkoUSBDriver *driver, int mouseType, const QString *deviceText);
     QString modelFolderName() const;
     // Connection text and model folder name: the label of device events.
     QString deviceEventLabel() const;

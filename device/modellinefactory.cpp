@@ -3,6 +3,7 @@
 #include "device/k516/usbdriver_516.h"
 #include "device/k516/usbdrivermanger_516.h"
 #include "device/kr610/usbdriver_610.h"
+#include "device/kr610/usbdrivermanger_610.h"
 #include "device/kr740/usbdriver740.h"
 #include "device/kr740/usbdrivermanger740.h"
 #include "device/kr740/usbdrivermanger740variants.h"
@@ -15,6 +16,8 @@ USBDriverManger *createManagerForModel(const ModelInfo &model, DeviceClock &cloc
     switch (model.manager) {
     case ManagerClass::Manager516:
         return new UsbDriverManger_516(model.mouseType, clock);
+    case ManagerClass::Manager610:
+        return new UsbDriverManger_610(model.mouseType, clock);
     case ManagerClass::Manager740:
         return new UsbDriverManger740(model.mouseType, clock);
     case ManagerClass::Manager160:

@@ -45,6 +45,16 @@ public:
     // four-byte device key records.
     static void fillDefaultButtonTable(KeyTable16 &table);
 
+    // Rewrite configuration configNumber of the mouse type, stored in the old
+    // format of the receiver-and-cable line (a 128-byte profile and fourteen
+    // raw macros) or of the KR610 line (the 234-byte settings region and
+    // sixteen device macros), in the current form: settings and macros under
+    // their keys; the two old members go, every other member stays. One
+    // locked update of the file; false when nothing was written
+    // (device/oldfileconversion.cpp).
+    static bool executeOldVerisionFileOfZemko(int mouseType, int configNumber);
+    static bool executeOldVerisionFileOfMordai(int mouseType, int configNumber);
+
 signals:
     // A button holds (or no longer holds) its factory function.
     void sig_CurrentButtonIsOriginalButton(bool state, int button);

@@ -6,6 +6,7 @@
 
 #include "device/k516/usbdriver_516.h"
 #include "device/k516/usbdrivermanger_516.h"
+#include "device/kr610/usbdrivermanger_610.h"
 #include "device/kr740/usbdriver740.h"
 #include "device/kr740/usbdrivermanger740.h"
 #include "device/modellinefactory.h"
@@ -14,6 +15,7 @@
 #include "fakehidbus.h"
 #include "k516double.h"
 #include "vocabulary/modelpredicates.h"
+#include "kr610double.h"
 #include "vocabulary/modeltable.h"
 #include "vocabulary/mousetype.h"
 
@@ -25,7 +27,7 @@ class TestModelLineFactory : public QObject
 
 private slots:
     // Every model of the table: which manager and driver it gets. The
-    // manager of the KR610 line is still to come.
+    // lines are made by the factory.
     void objectsOfEveryModel_data()
     {
         QTest::addColumn<int>("mouseType");
@@ -43,6 +45,7 @@ private slots:
                                                            : "UsbDriverManger740";
                 driver = "USBDriver740";
             } else if (model.line == ModelLine::KR610) {
+                manager = "UsbDriverManger_610";
                 driver = "USBDriver_610";
             }
             QTest::newRow(model.modelName) << model.mouseType << manager << driver;
@@ -67,6 +70,8 @@ private slots:
             QCOMPARE(k516->mouseType(), mouseType);
         if (auto *kr740 = qobject_cast<UsbDriverManger740 *>(madeManager.get()))
             QCOMPARE(kr740->mouseType(), mouseType);
+        if (auto *kr610 = qobject_cast<UsbDriverManger_610 *>(madeManager.get()))
+            QCOMPARE(kr610->mouseType(), mouseType);
     }
 
     // The manager comes with its driver: it opens the mouse through it.
@@ -87,7 +92,12 @@ private slots:
         std::unique_ptr<USBDriverManger> kr740(
             createManagerWithDriver(*findModelByType(KR740), clock));
         QVERIFY(qobject_cast<UsbDriverManger740 *>(kr740.get())->driver());
-        QVERIFY(!createManagerWithDriver(*findModelByType(KR610), clock));
+        Kr610Double kr610(bus, Kr610Double::Identity(kVendor, KR830));
+        std::unique_ptr<USBDriverManger> secondBrand(
+            createManagerWithDriver(*findModelByType(KR830), clock));
+        QVERIFY(secondBrand);
+        secondBrand->SetVidPid(kr610.productId(), kVendor);
+        QVERIFY(secondBrand->OpenDevice());
     }
 };
 

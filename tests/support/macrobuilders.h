@@ -5,6 +5,7 @@
 #include "config/records.h"
 #include "vocabulary/settingmodes.h"
 
+#include <QList>
 #include <QString>
 
 // A key (or mouse button) pressed (state 1) or released (state 0), followed
@@ -65,3 +66,8 @@ inline QString writeMacroFile(const QString &path, const QList<MacroItem> &event
     };
     return JsonHandle::writeJsonFile(macro, path) ? path : QString();
 }
+
+// Writes a macro file with the events and playback settings; the path, or
+// an empty text when the file could not be written.
+QString writeMacroFile(const QString &path, const QString &name, int macroType, int repeatTimes,
+                       int ignoreDelayTime, const QList<MacroItem> &events);

@@ -1,0 +1,94 @@
+// Button assignments of the KR610 line and the guard that keeps one button
+// with the left-button function.
+
+#include "device/kr610/usbdrivermanger_610.h"
+
+#include "vocabulary/logging.h"
+
+#include "device/kr610/kr610buttons.h"
+#include "vocabulary/keyfunctions.h"
+#include "vocabulary/warnings.h"
+
+#include <QDebug>
+
+#include <optional>
+
+namespace {
+
+bool isLeftButtonEntry(const MouseKeyRecord &entry)
+{
+    return entry.kind == KeyKindMouse && entry.code == LeftKey;
+}
+
+bool isOneOf(int value, std::initializer_list<int> values)
+{
+    return std::find(values.begin(), values.end(), value) != values.end();
+}
+
+// The entry a change type asks for; nothing when the type leaves the entry
+// as it is.
+std::optional<MouseKeyRecord> entryOfChange(int button, int keyCode, int modifiers, int changeType)
+{
+    if (changeType == ChangeTypeDisable)
+        return MouseKeyRecord{KeyKindForbidden, 0, 0, 0, 0};
+    if (changeType == ChangeTypeFactoryFunction)
+        return MouseKeyRecord{KeyKindMouse, quint8(button), 0, 0, 0};
+    if (isOneOf(changeType, {LeftKey, MidKey, RightKey, ForwardKeyL, BackKeyL, DPIAdd, DPIReduce,
+                             DpiInstant, Custom3, FireKey, SwitchMacroKey}))
+        return MouseKeyRecord{KeyKindMouse, quint8(changeType), 0, 0, 0};
+    if (changeType == ChangeTypeKeyCombination || changeType == ChangeTypeShortcut)
+        return MouseKeyRecord{KeyKindButton, quint8(keyCode), quint8(modifiers), 0, 0};
+    // Every media key the line's translator carries, stop, previous and next
+    // track included.
+    if (isOneOf(changeType, {ChangeTypeMediaKey, MediaKeyPlayPause, MediaKeyStop,
+                             MediaKeyPrevious, MediaKeyNext, MediaKeyVolumeDown, MediaKeyVolumeUp,
+                             MediaKeyMute}))
+        return MouseKeyRecord{KeyKindMedia, quint8(changeType), 0, 0, 0};
+    return std::nullopt;
+}
+
+} // namespace
+
+bool UsbDriverManger_610::isOnlyLeftButton(const MouseButtonParameterStruct &buttons,
+                                           int button) const
+{
+    if (!Kr610::isKeyTableButton(button) || !isLeftButtonEntry(buttons.keys[size_t(button - 1)]))
+        return false;
+    int count = 0;
+    for (int listed : Kr610::keyTableButtonsInSlotOrder()) {
+        if (isLeftButtonEntry(buttons.keys[size_t(listed - 1)]))
+            ++count;
+    }
+    return count == 1;
+}
+
+bool UsbDriverManger_610::refuseOnlyLeftButton()
+{
+    emit sig_WarningOnlyLeftButton(WarningOnlyLeftButton);
+    // The mouse is written and the configuration saved as they are.
+    return change([](MouseConfigRecord &) {});
+}
+
+bool UsbDriverManger_610::ChangeButtonToKey(int button, int keyCode, int modifiers, int changeType,
+                                            int)
+{
+    if (!Kr610::isKeyTableButton(button)) {
+        qCWarning(lcDevice) << "ChangeButtonToKey: button" << button
+                            << "has no key record on this mouse";
+        return false;
+    }
+    if (isOnlyLeftButton(m_record.buttons, button))
+        return refuseOnlyLeftButton();
+    const std::optional<MouseKeyRecord> entry =
+        entryOfChange(button, keyCode, modifiers, changeType);
+    if (!entry)
+        qCDebug(lcDevice) << "ChangeButtonToKey: change type" << changeType
+                          << "leaves button" << button << "as it is";
+    MouseConfigRecord changed = m_record;
+    if (entry) {
+        changed.buttons.keys[size_t(button - 1)] = *entry;
+        // The button's macro goes with its old assignment.
+        changed.macroMap.insert(button, emptyMacroSlot());
+    }
+    return commit(changed);
+}
