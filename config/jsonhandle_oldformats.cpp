@@ -25,6 +25,21 @@ void readNumberedBytes(const QJsonObject &numbered, std::array<quint8, Size> &by
         bytes[i] = quint8(oldNumber(numbered.value(QString::number(i))));
 }
 
+// The stored profile bytes over the type's factory profile (or the line's
+// initial content for a type without one).
+template <std::size_t Size>
+std::array<quint8, Size> storedOrDefault(const QJsonObject &numbered, bool stored,
+                                         bool (*factory)(int, std::array<quint8, Size> &),
+                                         std::array<quint8, Size> (*initial)(), int mouseType)
+{
+    std::array<quint8, Size> profile;
+    if (!factory(mouseType, profile))
+        profile = initial();
+    if (stored)
+        readNumberedBytes(numbered, profile);
+    return profile;
+}
+
 } // namespace
 
 bool JsonHandle::hasGamingModeData(int mouseType, int configId)
@@ -75,22 +90,14 @@ void JsonHandle::getGamingModeData128(OldProfile128 &profile, int mouseType, int
 
 OldProfile128 JsonHandle::gamingModeData128Of(const QJsonObject &file, int mouseType)
 {
-    OldProfile128 profile;
-    if (!oldDefaultProfile128(mouseType, profile))
-        profile = initialOldProfile128();
-    if (file.contains(kGamingMode))
-        readNumberedBytes(getSubObject(file, kGamingMode), profile);
-    return profile;
+    return storedOrDefault(getSubObject(file, kGamingMode), file.contains(kGamingMode),
+                           oldDefaultProfile128, initialOldProfile128, mouseType);
 }
 
 OldProfile234 JsonHandle::gamingModeData234Of(const QJsonObject &file, int mouseType)
 {
-    OldProfile234 profile;
-    if (!oldDefaultProfile234(mouseType, profile))
-        profile = initialOldProfile234();
-    if (file.contains(kGamingMode))
-        readNumberedBytes(getSubObject(file, kGamingMode), profile);
-    return profile;
+    return storedOrDefault(getSubObject(file, kGamingMode), file.contains(kGamingMode),
+                           oldDefaultProfile234, initialOldProfile234, mouseType);
 }
 
 QJsonObject JsonHandle::getGamingModeDataJsonObject(const OldProfile234 &profile)

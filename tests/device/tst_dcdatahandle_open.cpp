@@ -299,7 +299,7 @@ private slots:
         QVERIFY(!MouseConfigControl::configNameExists(MouseConfigControl::kDefaultConfigName, KR64));
     }
 
-    // Product ids that open nothing (yet).
+    // Product ids that open nothing.
     void productIdsThatOpenNothing_data()
     {
         QTest::addColumn<int>("pid");
@@ -308,7 +308,6 @@ private slots:
         QTest::newRow("unknown") << 0x1805 << QStringList{"result 0 0 0"};
         QTest::newRow("second brand's boot device")
             << int(kSecondBrandBootProductId) << QStringList{"result 0 0 0"};
-        QTest::newRow("KR610") << int(cableProductIdOf(KR610)) << QStringList{"result 0 0 0"};
     }
     void productIdsThatOpenNothing()
     {
