@@ -24,7 +24,6 @@ USBDriverManger *createManagerForModel(const ModelInfo &model, DeviceClock &cloc
         return new UsbDriverManger160(model.mouseType, clock);
     case ManagerClass::Manager740C:
         return new UsbDriverManger740C(model.mouseType, clock);
-    case ManagerClass::Manager610:
     case ManagerClass::None:
         break;
     }
