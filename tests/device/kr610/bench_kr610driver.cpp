@@ -7,6 +7,7 @@
 // non-zero when the waits differ or a step fails.
 
 #include "benchmain.h"
+#include "benchwaits.h"
 
 #include "common/deviceclock.h"
 #include "config/mouseconfigcontrol.h"
@@ -76,28 +77,8 @@ int run()
     }
     MouseConfigControl::instance()->setMouseType(kType);
 
-    FakeDeviceClock fake;
-    double ignored = 0;
-    bool ok = runPath(fake, ignored);
-    const bool sameWaits = fake.totalSleptMs() == kPrescribedMs;
-    ok = ok && sameWaits;
-    std::printf("fake clock: waits %lld ms, prescribed %d ms%s\n",
-                static_cast<long long>(fake.totalSleptMs()), kPrescribedMs,
-                sameWaits ? "" : "   WAITS DIFFER");
-
-    double worst = 0;
-    for (int attempt = 0; attempt < kRealRuns; ++attempt) {
-        double milliseconds = 0;
-        ok = runPath(DeviceClock::system(), milliseconds) && ok;
-        const double above = (milliseconds / double(kPrescribedMs) - 1.0) * 100.0;
-        worst = std::max(worst, above);
-        std::printf("real clock: open, profile, 16 macros, profile write, picture write and read"
-                    " back: %.1f ms, prescribed %d ms, %.2f %% above\n",
-                    milliseconds, kPrescribedMs, above);
-    }
-    std::printf("worst %.2f %% above the prescribed waits (aim < %g %%)%s\n", worst, kAimPercent,
-                worst < kAimPercent ? "" : "   ABOVE AIM");
-    return ok ? 0 : 1;
+    return measureAgainstPrescribedWaits("open, profile, 16 macros, profile write, picture write and read back", kPrescribedMs, kRealRuns,
+                                         kAimPercent, runPath);
 }
 
 } // namespace

@@ -7,6 +7,7 @@
 // exactly those waits. Exits non-zero when the waits differ or a step fails.
 
 #include "benchmain.h"
+#include "benchwaits.h"
 
 #include "common/deviceclock.h"
 #include "config/factorydefaults.h"
@@ -81,28 +82,8 @@ int run()
         return 1;
     }
 
-    FakeDeviceClock fake;
-    double ignored = 0;
-    bool ok = runPath(fake, ignored);
-    const bool sameWaits = fake.totalSleptMs() == kPrescribedMs;
-    ok = ok && sameWaits;
-    std::printf("fake clock: waits %lld ms, prescribed %d ms%s\n",
-                static_cast<long long>(fake.totalSleptMs()), kPrescribedMs,
-                sameWaits ? "" : "   WAITS DIFFER");
-
-    double worst = 0;
-    for (int attempt = 0; attempt < kRealRuns; ++attempt) {
-        double milliseconds = 0;
-        ok = runPath(DeviceClock::system(), milliseconds) && ok;
-        const double above = (milliseconds / double(kPrescribedMs) - 1.0) * 100.0;
-        worst = std::max(worst, above);
-        std::printf("real clock: open and read with 16 macros, report rate, picture with read"
-                    " back: %.1f ms, prescribed %d ms, %.2f %% above\n",
-                    milliseconds, kPrescribedMs, above);
-    }
-    std::printf("worst %.2f %% above the prescribed waits (aim < %g %%)%s\n", worst, kAimPercent,
-                worst < kAimPercent ? "" : "   ABOVE AIM");
-    return ok ? 0 : 1;
+    return measureAgainstPrescribedWaits("open and read with 16 macros, report rate, picture with read back", kPrescribedMs, kRealRuns,
+                                         kAimPercent, runPath);
 }
 
 } // namespace
