@@ -1,6 +1,9 @@
 #include "shell/gsmdialogwarning.h"
 
+#include "shell/centredialoglook.h"
 #include "shell/mainwindowlookup.h"
+
+#include "common/mainthreadinstance.h"
 
 #include <QLabel>
 #include <QMainWindow>
@@ -9,17 +12,6 @@
 namespace {
 
 const QString kPanelStyle = QStringLiteral("background-color: #092025;");
-const QString kOutlinedStyle = QStringLiteral(
-    "QPushButton{background:transparent;border:1px solid #68aeb4;color:#68aeb4;"
-    "font-family:\"Source Han Sans CN\";font-size:13px;}"
-    "QPushButton:hover{border-color:#068da1;color:#068da1;}"
-    "QPushButton:pressed{border-color:#02c3e0;color:#02c3e0;}");
-const QString kFilledStyle = QStringLiteral(
-    "QPushButton{background-color:#00a2ba;border:none;color:#ffffff;"
-    "font-family:\"Source Han Sans CN\";font-size:13px;}"
-    "QPushButton:hover{background-color:#068da1;}"
-    "QPushButton:pressed{background-color:#02c3e0;}");
-
 QWidget *panel(QWidget *dialog, const QRect &geometry)
 {
     auto *widget = new QWidget(dialog);
@@ -27,17 +19,6 @@ QWidget *panel(QWidget *dialog, const QRect &geometry)
     widget->setGeometry(geometry);
     widget->setStyleSheet(kPanelStyle);
     return widget;
-}
-
-QPushButton *button(QWidget *dialog, const char *objectName, const QRect &geometry,
-                    const QString &style, const QString &text)
-{
-    auto *result = new QPushButton(dialog);
-    result->setObjectName(QLatin1String(objectName));
-    result->setGeometry(geometry);
-    result->setStyleSheet(style);
-    result->setText(text);
-    return result;
 }
 
 } // namespace
@@ -78,36 +59,39 @@ GSMDialogWarning::GSMDialogWarning(QWidget *parent)
     centre();
 }
 
+GSMDialogWarning *GSMDialogWarning::instance()
+{
+    return MainThreadInstance<GSMDialogWarning>::instance("GSMDialogWarning",
+                                                          [] { return new GSMDialogWarning(); });
+}
+
+void GSMDialogWarning::resetInstance()
+{
+    MainThreadInstance<GSMDialogWarning>::reset();
+}
+
 void GSMDialogWarning::buildForm()
 {
     setObjectName(QStringLiteral("GSMDialogWarning"));
     resize(370, 240);
     setWindowTitle(tr("提示"));
     panel(this, QRect(0, 0, 370, 240));
-    auto *divider = new QWidget(this);
-    divider->setObjectName(QStringLiteral("widget_2"));
-    divider->setGeometry(0, 53, 370, 1);
-    divider->setStyleSheet(QStringLiteral("background-color: rgba(104, 174, 180, 0.07);"));
-
-    m_title = new QLabel(this);
-    m_title->setObjectName(QStringLiteral("mTitle"));
-    m_title->setGeometry(110, 17, 150, 23);
-    m_title->setAlignment(Qt::AlignCenter);
-    m_title->setStyleSheet(QStringLiteral(
-        "QLabel{font-family:\"Source Han Sans CN\";font-size:20px;font-weight:normal;"
-        "color:#68aeb4;background:transparent;}"));
-    m_title->setText(tr("提示"));
+    CentreDialogLook::divider(this, "widget_2", 53, 370);
+    m_title = CentreDialogLook::title(this, "mTitle", QRect(110, 17, 150, 23), tr("提示"));
+    // The question may name a configuration: shown as typed, never as rich text.
+    m_title->setTextFormat(Qt::PlainText);
 
     m_content = new QLabel(this);
     m_content->setObjectName(QStringLiteral("mContent"));
     m_content->setGeometry(66, 84, 238, 60);
     m_content->setAlignment(Qt::AlignCenter);
+    m_content->setTextFormat(Qt::PlainText);
     m_content->setStyleSheet(QStringLiteral(
         "QLabel{font-family:\"PingFang SC Light\";font-size:14px;color:#68aeb4;"
         "background:transparent;}"));
 
-    button(this, "mCancelBtn", QRect(62, 163, 120, 32), kOutlinedStyle, tr("取消"));
-    button(this, "mOkBtn", QRect(189, 163, 120, 32), kFilledStyle, tr("确定"));
+    CentreDialogLook::outlinedButton(this, "mCancelBtn", QRect(62, 163, 120, 32), tr("取消"));
+    CentreDialogLook::filledButton(this, "mOkBtn", QRect(189, 163, 120, 32), tr("确定"));
     QMetaObject::connectSlotsByName(this);
 }
 
@@ -185,8 +169,8 @@ void GSMDialogWarningDriverType::buildForm()
         "QLabel{font-family:\"Source Han Sans CN\";font-size:13px;color:#68aeb4;"
         "background:transparent;}"));
     label->setText(tr("当前配置与设备不匹配，可能会丢失部分数据，是否继续?"));
-    button(this, "mCancelBtn", QRect(62, 86, 120, 32), kOutlinedStyle, tr("取消"));
-    button(this, "mOkBtn", QRect(189, 86, 120, 32), kFilledStyle, tr("确定"));
+    CentreDialogLook::outlinedButton(this, "mCancelBtn", QRect(62, 86, 120, 32), tr("取消"));
+    CentreDialogLook::filledButton(this, "mOkBtn", QRect(189, 86, 120, 32), tr("确定"));
     QMetaObject::connectSlotsByName(this);
 }
 

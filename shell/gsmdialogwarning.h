@@ -48,6 +48,15 @@ class GSMDialogWarning : public QDialog
 public:
     explicit GSMDialogWarning(QWidget *parent = nullptr);
 
+    // The process-wide question dialog that the local configuration list
+    // reuses for every question: made without a parent on first use on the
+    // main thread (never on another thread: there it answers nullptr), and
+    // destroyed while the application object is still whole, as that object
+    // goes.
+    static GSMDialogWarning *instance();
+    // Destroys it. For tests, between cases.
+    static void resetInstance();
+
     // Asks the question and returns when it has been answered.
     void showWarning(const QString &title, const QString &content, std::function<void()> onOk,
                      std::function<void()> onCancel);

@@ -3,6 +3,7 @@
 
 #include "pictures_kr610.h"
 #include "pictures_pages.h"
+#include "pictures_sharecentre.h"
 #include "resourcegenerator.h"
 
 #include <QCoreApplication>
@@ -31,6 +32,7 @@ int main(int argc, char *argv[])
     ok = generateLightingPictures(output, entries) && ok;
     ok = generatePairingPictures(output, entries) && ok;
     ok = generateFirmwarePictures(output, entries) && ok;
+    ok = generateShareCentrePictures(output, entries) && ok;
     ok = writeResourceList(arguments.at(2), entries) && ok;
     if (!ok) {
         qCritical() << "tessel_resourcegen: could not write every output below" << output.path();

@@ -6,6 +6,7 @@
 #include <QLabel>
 #include <QMainWindow>
 #include <QPushButton>
+#include <QThread>
 #include <QTimer>
 
 namespace {
@@ -173,6 +174,35 @@ private slots:
         pressWhenShown(dialog, "mOkBtn");
         dialog->exec();
         QTRY_VERIFY(dialog.isNull());
+    }
+
+    // One question dialog for the whole process, without a parent, reused
+    // from question to question; a worker thread never makes it.
+    void processWideInstance()
+    {
+        GSMDialogWarning::resetInstance();
+        GSMDialogWarning *fromWorker = reinterpret_cast<GSMDialogWarning *>(1);
+        QThread *worker = QThread::create([&fromWorker] { fromWorker = GSMDialogWarning::instance(); });
+        worker->start();
+        QVERIFY(worker->wait(5000));
+        delete worker;
+        QCOMPARE(fromWorker, nullptr);
+
+        QPointer<GSMDialogWarning> first = GSMDialogWarning::instance();
+        QVERIFY(first);
+        QCOMPARE(first->parent(), nullptr);
+        QCOMPARE(GSMDialogWarning::instance(), first.data());
+        QStringList calls;
+        pressWhenShown(first, "mOkBtn");
+        first->showWarning("删除配置", "确定要删除吗？", [&] { calls.append("first"); }, nullptr);
+        pressWhenShown(first, "mCancelBtn");
+        GSMDialogWarning::instance()->showWarning("删除配置", "再问一次", nullptr, [&] { calls.append("second"); });
+        QCOMPARE(calls, (QStringList{"first", "second"}));
+        QCOMPARE(GSMDialogWarning::instance(), first.data());
+
+        GSMDialogWarning::resetInstance();
+        QVERIFY(first.isNull());
+        QVERIFY(GSMDialogWarning::instance());
     }
 
     void screenshots()
