@@ -2,7 +2,8 @@
 
 // Driving a CPI level row the way a user does: a tick, a drag on the
 // slider that ends at a pointer position, a number typed into the spin box
-// and committed by leaving the field.
+// and committed by leaving the field. The slider drags serve every slider
+// of the kit.
 
 #include "pages/cpiform.h"
 #include "shell/myslider.h"
@@ -21,9 +22,8 @@ inline void clickTick(CPIForm *row)
 }
 
 // Presses the slider at fromX, moves to toX and releases there.
-inline void dragSlider(CPIForm *row, int fromX, int toX)
+inline void dragSlider(MySlider *slider, int fromX, int toX)
 {
-    MySlider *slider = row->slider();
     const int y = slider->height() / 2;
     QTest::mousePress(slider, Qt::LeftButton, {}, QPoint(fromX, y));
     // Sent as an event: a moved cursor makes no move events offscreen.
@@ -31,6 +31,11 @@ inline void dragSlider(CPIForm *row, int fromX, int toX)
                      Qt::NoButton, Qt::LeftButton, Qt::NoModifier);
     QCoreApplication::sendEvent(slider, &move);
     QTest::mouseRelease(slider, Qt::LeftButton, {}, QPoint(toX, y));
+}
+
+inline void dragSlider(CPIForm *row, int fromX, int toX)
+{
+    dragSlider(row->slider(), fromX, toX);
 }
 
 // Types the number over the spin box's text and leaves the field.
@@ -46,13 +51,17 @@ inline void typeValue(CPIForm *row, int value)
 // The slider's x at which a press lands on the value (the kit maps x
 // linearly over the width, cutting fractions): the first x whose value is
 // at least the value.
-inline int sliderXFor(CPIForm *row, int value)
+inline int sliderXFor(MySlider *slider, int value)
 {
-    MySlider *slider = row->slider();
     const double span = slider->maximum() - slider->minimum();
     for (int x = 0; x <= slider->width(); ++x) {
         if (slider->minimum() + x * span / slider->width() >= value)
             return x;
     }
     return slider->width();
+}
+
+inline int sliderXFor(CPIForm *row, int value)
+{
+    return sliderXFor(row->slider(), value);
 }

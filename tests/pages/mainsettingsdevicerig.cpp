@@ -37,13 +37,33 @@ MainSettingsDeviceRig::~MainSettingsDeviceRig()
     thread.quit();
     thread.wait();
     mouse.reset();
+    kr610.reset();
+    kr740.reset();
 }
 
 K516Double &MainSettingsDeviceRig::plugK516(int mouseType)
 {
     mouse = std::make_unique<K516Double>(bus, K516Double::Identity{kVendor, mouseType, 0x0210, {}, {}});
     mouse->setInstantTimeouts(true);
+    m_mouseType = mouseType;
+    m_productId = mouse->productId();
     return *mouse;
+}
+
+Kr610Double &MainSettingsDeviceRig::plugKr610(int mouseType)
+{
+    kr610 = std::make_unique<Kr610Double>(bus, Kr610Double::Identity(kVendor, mouseType));
+    m_mouseType = mouseType;
+    m_productId = kr610->productId();
+    return *kr610;
+}
+
+Kr740MouseDouble &MainSettingsDeviceRig::plugKr740(int mouseType)
+{
+    kr740 = std::make_unique<Kr740MouseDouble>(bus, Kr740MouseDouble::Identity{kVendor, mouseType});
+    m_mouseType = mouseType;
+    m_productId = kr740->cableProductId();
+    return *kr740;
 }
 
 void MainSettingsDeviceRig::run(const std::function<void(DCDataHandle &)> &request)
@@ -61,16 +81,17 @@ void MainSettingsDeviceRig::sync()
 
 void MainSettingsDeviceRig::openKeepingMouseSettings()
 {
-    const quint16 productId = mouse->productId();
+    const quint16 productId = m_productId;
     run([productId](DCDataHandle &f) {
         f.slot_OpenDevice(productId, kVendor);
         f.slot_SaveProfileToConfig1();
     });
+    m_page.setMainSettingConfigNumber(QString::number(defaultConfigId()));
 }
 
 int MainSettingsDeviceRig::mouseType() const
 {
-    return mouse ? mouse->mouseType() : 0;
+    return m_mouseType;
 }
 
 int MainSettingsDeviceRig::defaultConfigId() const

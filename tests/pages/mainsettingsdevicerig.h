@@ -2,12 +2,16 @@
 
 // The main settings page wired to the real device worker on a thread of
 // its own, as the main window wires it (connectMainSettingPageToDevice),
-// with a mouse double on the in-memory HID bus. An opened device brings the
-// page to its model, as the main window's open result does.
+// with a mouse double on the in-memory HID bus: a K516-line, KR610-line or
+// KR740-line mouse on its cable. An opened device brings the page to its
+// model, and a selected configuration to the picture editor, as the main
+// window does.
 
 #include "fakedeviceclock.h"
 #include "fakehidbus.h"
 #include "k516double.h"
+#include "kr610double.h"
+#include "kr740double.h"
 
 #include <QThread>
 
@@ -28,8 +32,11 @@ public:
     ~MainSettingsDeviceRig();
 
     K516Double &plugK516(int mouseType);
+    Kr610Double &plugKr610(int mouseType);
+    Kr740MouseDouble &plugKr740(int mouseType);
     // Opens the plugged mouse and answers "keep the mouse's settings": they
-    // become the selected default configuration, which fills the page.
+    // become the selected default configuration, which fills the page and
+    // which the picture editor shows.
     void openKeepingMouseSettings();
     // Runs the request on the worker's thread and delivers what it sent.
     void run(const std::function<void(DCDataHandle &)> &request);
@@ -45,7 +52,11 @@ public:
     QThread thread;
     DCDataHandle *facade = nullptr;
     std::unique_ptr<K516Double> mouse;
+    std::unique_ptr<Kr610Double> kr610;
+    std::unique_ptr<Kr740MouseDouble> kr740;
 
 private:
     MainSettingWidget &m_page;
+    int m_mouseType = 0;
+    quint16 m_productId = 0;
 };

@@ -3,6 +3,7 @@
 // undo, background, apply with its file and its failures, the file
 // dialogs' seam), driven with clicks and typing.
 
+#include "drawtestutils.h"
 #include "filetestutils.h"
 #include "mainsettingstestworld.h"
 #include "testmain.h"
@@ -39,20 +40,6 @@ QList<int> ints(const QSignalSpy &spy)
     for (const QList<QVariant> &call : spy)
         values << call.at(0).toInt();
     return values;
-}
-
-void drawStroke(DrawBorderWidget *canvas, const QPoint &from, const QPoint &to)
-{
-    QTest::mousePress(canvas, Qt::LeftButton, {}, from);
-    QMouseEvent move(QEvent::MouseMove, QPointF(to), canvas->mapToGlobal(to), Qt::NoButton, Qt::LeftButton,
-                     Qt::NoModifier);
-    QCoreApplication::sendEvent(canvas, &move);
-    QTest::mouseRelease(canvas, Qt::LeftButton, {}, to);
-}
-
-bool isLit(const QImage &picture, int x, int y)
-{
-    return picture.pixelColor(x, y).lightness() > 128;
 }
 
 } // namespace
