@@ -194,6 +194,9 @@ signals:
 private:
     enum class ReceiveResult { Done, Refused, NoFinalAnswer };
 
+    // The platform's reason for the last failed HID call, for the logs.
+    static int lastErrorCode();
+
     quint8 target() const;
     bool writeReport(const Report &report);
     bool readReport(Report &report);
