@@ -95,6 +95,16 @@ bool UsbDriverManger740::commitSelected(const MouseConfigRecord &record)
     return commit(record, selectedConfigId());
 }
 
+bool UsbDriverManger740::writeAndCommit(const std::function<bool(USBDriver740 &)> &write,
+                                        const std::function<void(MouseConfigRecord &)> &change)
+{
+    if (!m_driver || !write(*m_driver))
+        return false;
+    MouseConfigRecord record = m_record;
+    change(record);
+    return commitSelected(record);
+}
+
 void UsbDriverManger740::SaveConfigFileByConfigureNumber(int number)
 {
     saveRecordAs(number);
@@ -170,13 +180,13 @@ bool UsbDriverManger740::GetBatteryPower(int &level)
 bool UsbDriverManger740::SetReportRate(int index, int profile)
 {
     const int interval = reportRateToPollInterval(index);
-    if (!m_driver || !m_driver->SetReportRate(DWORD(interval), profile))
-        return false;
-    MouseConfigRecord record = m_record;
     // The record keeps the rate the mouse was given (an unknown index is sent
     // as 1000 Hz), so that it reads back as stored.
-    record.reportRate = quint8(pollIntervalToReportRate(interval));
-    return commitSelected(record);
+    return writeAndCommit(
+        [&](USBDriver740 &driver) { return driver.SetReportRate(DWORD(interval), profile); },
+        [&](MouseConfigRecord &record) {
+            record.reportRate = quint8(pollIntervalToReportRate(interval));
+        });
 }
 
 bool UsbDriverManger740::GetSilentHeight(int &value, int profile)
@@ -217,19 +227,20 @@ bool UsbDriverManger740::setCPIList(const QList<DWORD> &values, const QList<BOOL
     }
     const int stage = std::min(packed.count - 1, stageSelector);
     Kr740Block::CpiList list = Kr740Block::encodeCpiList(packed.words, quint8(packed.count - 1));
-    if (!m_driver->SetSetting894(quint8(packed.count - 1), kFixedProfile)
-        || !m_driver->SetDpiStage(quint8(stage), kFixedProfile)
-        || !m_driver->SetCpiList(list.data(), int(list.size()), profile))
-        return false;
-
-    MouseConfigRecord record = m_record;
-    record.dpi.number = quint8(packed.count);
-    record.dpi.gear = quint8(stage + 1);
-    for (int i = 0; i < values.size(); ++i) {
-        record.dpi.values[size_t(i)] = quint16(values.at(i));
-        record.dpi.enabled[size_t(i)] = enables.at(i) != 0 ? 1 : 0;
-    }
-    return commitSelected(record);
+    return writeAndCommit(
+        [&](USBDriver740 &driver) {
+            return driver.SetSetting894(quint8(packed.count - 1), kFixedProfile)
+                && driver.SetDpiStage(quint8(stage), kFixedProfile)
+                && driver.SetCpiList(list.data(), int(list.size()), profile);
+        },
+        [&](MouseConfigRecord &record) {
+            record.dpi.number = quint8(packed.count);
+            record.dpi.gear = quint8(stage + 1);
+            for (int i = 0; i < values.size(); ++i) {
+                record.dpi.values[size_t(i)] = quint16(values.at(i));
+                record.dpi.enabled[size_t(i)] = enables.at(i) != 0 ? 1 : 0;
+            }
+        });
 }
 
 bool UsbDriverManger740::SetWorkByte(quint8 value, int profile)
@@ -242,41 +253,34 @@ bool UsbDriverManger740::SetWorkByte(quint8 value, int profile)
 
 bool UsbDriverManger740::SetMouseColor(bool, COLORREF colour, int profile)
 {
-    MouseConfigRecord record = m_record;
-    setZoneColour(record.logoLight, colour);
-    const Kr740Block::ColourEntries entries = Kr740Block::colourMatrixOf(Kr740Block::colourWord(
-        record.logoLight.red, record.logoLight.green, record.logoLight.blue));
-    if (!m_driver
-        || !m_driver->SetLedColorMatrixAll(entries.data(), int(entries.size()), profile))
-        return false;
-    return commitSelected(record);
+    LightZoneStruct light = m_record.logoLight;
+    setZoneColour(light, colour);
+    const Kr740Block::ColourEntries entries =
+        Kr740Block::colourMatrixOf(Kr740Block::colourWord(light.red, light.green, light.blue));
+    return writeAndCommit(
+        [&](USBDriver740 &driver) {
+            return driver.SetLedColorMatrixAll(entries.data(), int(entries.size()), profile);
+        },
+        [&](MouseConfigRecord &record) { record.logoLight = light; });
 }
 
 bool UsbDriverManger740::SetMouseLightMode(bool, int mode, int profile)
 {
-    if (!m_driver || !m_driver->SetLedMode(quint8(mode), profile))
-        return false;
-    MouseConfigRecord record = m_record;
-    record.logoLight.mode = quint8(mode);
-    return commitSelected(record);
+    return writeAndCommit([&](USBDriver740 &driver) { return driver.SetLedMode(quint8(mode), profile); },
+                          [&](MouseConfigRecord &record) { record.logoLight.mode = quint8(mode); });
 }
 
 bool UsbDriverManger740::SetMouseContinueLightDegree(bool, int brightness, int profile)
 {
-    if (!m_driver || !m_driver->SetLightIntensity(quint8(brightness), profile))
-        return false;
-    MouseConfigRecord record = m_record;
-    record.logoLight.brightness = quint8(brightness);
-    return commitSelected(record);
+    return writeAndCommit(
+        [&](USBDriver740 &driver) { return driver.SetLightIntensity(quint8(brightness), profile); },
+        [&](MouseConfigRecord &record) { record.logoLight.brightness = quint8(brightness); });
 }
 
 bool UsbDriverManger740::SetMouseBreathSpeed(bool, int speed, int profile)
 {
-    if (!m_driver || !m_driver->SetLightRate(quint8(speed), profile))
-        return false;
-    MouseConfigRecord record = m_record;
-    record.logoLight.speed = quint8(speed);
-    return commitSelected(record);
+    return writeAndCommit([&](USBDriver740 &driver) { return driver.SetLightRate(quint8(speed), profile); },
+                          [&](MouseConfigRecord &record) { record.logoLight.speed = quint8(speed); });
 }
 
 // --- Screen -----------------------------------------------------------------------------------
@@ -284,20 +288,20 @@ bool UsbDriverManger740::SetMouseBreathSpeed(bool, int speed, int profile)
 bool UsbDriverManger740::SetOLEDScreenParameter(int mode)
 {
     const Kr740Block::ScreenItem item = Kr740Block::screenItemOfMode(mode);
-    if (!m_driver || !m_driver->SetOledScreenParameter(item.content, item.off, kFixedProfile))
-        return false;
-    MouseConfigRecord record = m_record;
-    record.oled.mode = quint8(mode);
-    return commitSelected(record);
+    return writeAndCommit(
+        [&](USBDriver740 &driver) {
+            return driver.SetOledScreenParameter(item.content, item.off, kFixedProfile);
+        },
+        [&](MouseConfigRecord &record) { record.oled.mode = quint8(mode); });
 }
 
 bool UsbDriverManger740::SetOLEDScreenLightIntensity(int brightness)
 {
-    if (!m_driver || !m_driver->SetOledLightIntensity(quint8(brightness), kFixedProfile))
-        return false;
-    MouseConfigRecord record = m_record;
-    record.oled.brightness = quint8(brightness);
-    return commitSelected(record);
+    return writeAndCommit(
+        [&](USBDriver740 &driver) {
+            return driver.SetOledLightIntensity(quint8(brightness), kFixedProfile);
+        },
+        [&](MouseConfigRecord &record) { record.oled.brightness = quint8(brightness); });
 }
 
 int UsbDriverManger740::getOLEDScreenLightIntensity()

@@ -133,6 +133,12 @@ private:
     // mouse off profile 0. False when the file could not be written.
     bool commit(const MouseConfigRecord &record, int configId);
     bool commitSelected(const MouseConfigRecord &record);
+    // Runs the write on the driver; when the mouse took it, changes a copy
+    // of the record and commits it to the selected configuration. False
+    // without a driver, when the mouse refused (the record stays) or when
+    // the file could not be written.
+    bool writeAndCommit(const std::function<bool(USBDriver740 &)> &write,
+                        const std::function<void(MouseConfigRecord &)> &change);
     bool saveRecordAs(int configId);
     void leaveProfileZero();
 
