@@ -2,6 +2,7 @@
 // and firmware updates, on its own thread.
 
 #include "facaderig.h"
+#include "macrobuilders.h"
 #include "testmain.h"
 #include "messagecapture.h"
 #include "testhelpers.h"
@@ -40,16 +41,6 @@ const QStringList kReadOrWriteFailure{"warning 32", "usage 读取或写入鼠标
 QString macroPath(const QString &name)
 {
     return QDir(getApplicationDirPath()).filePath(QStringLiteral("macros/%1.json").arg(name));
-}
-
-void writeMacroFile(const QString &name)
-{
-    QJsonObject macro;
-    macro.insert(JsonHandle::kName, name);
-    macro.insert(JsonHandle::kMacroType, 0);
-    macro.insert(JsonHandle::kRepeatTimes, 2);
-    macro.insert(JsonHandle::kIgnoreDelayTime, 0);
-    QVERIFY(JsonHandle::writeJsonFile(macro, macroPath(name)));
 }
 
 int defaultConfigId()
@@ -129,7 +120,8 @@ private slots:
         QVERIFY(installTemplates());
         QVERIFY(MouseConfigControl::init());
         for (const char *name : {"宏A", "宏B", "宏C"})
-            writeMacroFile(QString::fromUtf8(name));
+            QVERIFY(!writeMacroFile(macroPath(QString::fromUtf8(name)), {}, {QString::fromUtf8(name), 0, 2})
+                         .isEmpty());
         m_tips = std::make_unique<RecordingTips>();
         m_bus = std::make_unique<FakeHidBus>();
         m_clock.clear();

@@ -4,14 +4,14 @@
 
 #include <QJsonObject>
 
-QString writeMacroFile(const QString &path, const QString &name, int macroType, int repeatTimes,
-                       int ignoreDelayTime, const QList<MacroItem> &events)
+QString writeMacroFile(const QString &path, const QList<MacroItem> &events,
+                       const MacroFileSettings &settings)
 {
     const QJsonObject macro{
-        {JsonHandle::kName, name},
-        {JsonHandle::kMacroType, macroType},
-        {JsonHandle::kRepeatTimes, repeatTimes},
-        {JsonHandle::kIgnoreDelayTime, ignoreDelayTime},
+        {JsonHandle::kName, settings.name},
+        {JsonHandle::kMacroType, settings.macroType},
+        {JsonHandle::kRepeatTimes, settings.repeatTimes},
+        {JsonHandle::kIgnoreDelayTime, settings.ignoreDelayTime},
         {JsonHandle::kMacroLength, events.size()},
         {JsonHandle::kMacro, JsonHandle::macroEventsToJsonArray(events)},
     };

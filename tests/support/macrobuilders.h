@@ -47,27 +47,17 @@ inline MacroItem macroEvent(int valueType, int mouseValue, int key, int lapse, i
     return item;
 }
 
-#include "config/jsonhandle.h"
-
-#include <QJsonObject>
-
-// Writes a macro file with the events; the path on success, empty otherwise.
-inline QString writeMacroFile(const QString &path, const QList<MacroItem> &events,
-                              int macroType = 0, int repeatTimes = 1,
-                              const QString &name = QStringLiteral("M"))
+// The playback settings a macro file carries.
+struct MacroFileSettings
 {
-    const QJsonObject macro{
-        {JsonHandle::kName, name},
-        {JsonHandle::kMacroType, macroType},
-        {JsonHandle::kRepeatTimes, repeatTimes},
-        {JsonHandle::kIgnoreDelayTime, 0},
-        {JsonHandle::kMacroLength, int(events.size())},
-        {JsonHandle::kMacro, JsonHandle::macroEventsToJsonArray(events)},
-    };
-    return JsonHandle::writeJsonFile(macro, path) ? path : QString();
-}
+    QString name = QStringLiteral("M");
+    int macroType = 0;
+    int repeatTimes = 1;
+    int ignoreDelayTime = 0;
+};
 
-// Writes a macro file with the events and playback settings; the path, or
-// an empty text when the file could not be written.
-QString writeMacroFile(const QString &path, const QString &name, int macroType, int repeatTimes,
-                       int ignoreDelayTime, const QList<MacroItem> &events);
+// Writes a macro file with the events and playback settings (as the program
+// writes macro files); the path, or an empty text when the file could not
+// be written.
+QString writeMacroFile(const QString &path, const QList<MacroItem> &events,
+                       const MacroFileSettings &settings = MacroFileSettings());

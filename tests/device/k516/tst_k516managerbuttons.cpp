@@ -22,17 +22,9 @@ int recordOfButton(int button)
 // A macro file pressing and releasing A, 30 and 40 ms apart.
 QString writeMacroFile(int macroType, int repeatTimes, int ignoreDelays)
 {
-    const QString path = QDir::tempPath() + QStringLiteral("/macro.json");
-    const QList<MacroItem> events{keyEvent(0x41, 1, 30), keyEvent(0x41, 0, 40)};
-    const QJsonObject macro{
-        {JsonHandle::kName, QStringLiteral("A")},
-        {JsonHandle::kMacroType, macroType},
-        {JsonHandle::kRepeatTimes, repeatTimes},
-        {JsonHandle::kIgnoreDelayTime, ignoreDelays},
-        {JsonHandle::kMacroLength, events.size()},
-        {JsonHandle::kMacro, JsonHandle::macroEventsToJsonArray(events)},
-    };
-    return JsonHandle::writeJsonFile(macro, path) ? path : QString();
+    return writeMacroFile(QDir::tempPath() + QStringLiteral("/macro.json"),
+                          {keyEvent(0x41, 1, 30), keyEvent(0x41, 0, 40)},
+                          {QStringLiteral("A"), macroType, repeatTimes, ignoreDelays});
 }
 
 // Arranges macro key records with the given ids on the buttons.

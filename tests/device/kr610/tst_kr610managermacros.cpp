@@ -27,7 +27,7 @@ constexpr int kUsageB = 0x05;
 QString macroPath(const QString &name, int macroType, int key = 0x41)
 {
     return writeMacroFile(QDir::tempPath() + QLatin1Char('/') + name + QStringLiteral(".json"),
-                          name, macroType, 1, 0, {keyEvent(key, 1, 30), keyEvent(key, 0, 40)});
+                          {keyEvent(key, 1, 30), keyEvent(key, 0, 40)}, {name, macroType});
 }
 
 QList<MacroStep> pressAndRelease(int usage)
