@@ -8,14 +8,17 @@
 // through automatic or queued connections (plus isUpdatingFirmware, a flag
 // read, and the poller's startLoopTimer/stopLoopTimer, which only emit).
 //
-// Pages. The seven pages and the local configuration list ("mTraditionConfig
-// View") are placeholders under their object names until their own classes
-// land; a page replaces its placeholder in Ui_MainWindow (shell/ui_main
-// window.cpp) at its stack index and adds its rows to connectPageSignals()
-// (shell/mainwindow_connections.cpp). Calls into pages that do not exist yet
-// are skipped; the named seams slot_shareOled, slot_showShareCenter,
-// slot_showKeySettingDialog, slot_shareFromMacroView and showUserDialog only
-// log until their dialogs and pages land.
+// Pages. The pages not built yet and the local configuration list
+// ("mTraditionConfigView") are placeholders under their object names until
+// their own classes land; a page replaces its placeholder in Ui_MainWindow
+// (shell/ui_mainwindow.cpp) at its stack index and adds its rows to
+// connectPageSignals() (shell/mainwindow_connections.cpp). Calls into pages
+// that do not exist yet are skipped; the named seams slot_shareOled,
+// slot_showShareCenter, slot_showKeySettingDialog, slot_shareFromMacroView
+// and showUserDialog only log until their dialogs and pages land.
+//
+// Dialogs (warnings, the firmware update) run modal (exec) on the stack of
+// the slot that opens them; queued signals still arrive meanwhile.
 //
 // Exit. on_exitAppAction (the tray's exit, the no-device page's button, the
 // warnings' exit answers) ends the event loop with status 0. The owner then
@@ -48,6 +51,7 @@ class LoadMessageDialog;
 class QAction;
 class QMenu;
 class QThread;
+class UpdateMouseDialog;
 class WarningDialog;
 
 class MainWindow : public QMainWindow
@@ -222,6 +226,11 @@ private:
     void stopBatteryPoll();
     // Shows the main settings page after a pairing step, with its event.
     void showMainSettingsAfterPairing();
+    // Ends the pairing mode: the worker stops pairing, the shared page and
+    // the navigation bar show again.
+    void leavePairingPage();
+    // The firmware update dialog's rows of the connection table.
+    void connectUpdateDialog(UpdateMouseDialog *dialog);
 
     Ui_MainWindow m_ui;
     MainWindowServices m_services;

@@ -15,9 +15,14 @@
 #include "config/sysparametercontroll.h"
 #include "device/checkdevice.h"
 #include "device/dcdatahandle.h"
+#include "pages/codewidget.h"
+#include "pages/lightmain.h"
 #include "pages/macroedit/kmacroview.h"
 #include "pages/mainsettingwidget.h"
 #include "pages/mainsettingwiring.h"
+#include "pages/pagedevicewiring.h"
+#include "pages/supportwidget.h"
+#include "pages/updatemousedialog.h"
 #include "shell/bottomwidget.h"
 #include "shell/loadmessagedialog.h"
 #include "shell/navigationbar.h"
@@ -58,6 +63,7 @@ void MainWindow::connectMainSettingPage()
 
 void MainWindow::connectLightPage()
 {
+    connectLightPageToDevice(m_ui.LightPage, m_dataHandle);
 }
 
 void MainWindow::connectMacroPage()
@@ -74,6 +80,14 @@ void MainWindow::connectSharePage()
 
 void MainWindow::connectSupportPage()
 {
+    SupportWidget *page = m_ui.SupportPage;
+    connectSupportPageToDevice(page, m_dataHandle);
+    connect(page, &SupportWidget::sig_ShowWarningWidgetOnSupportWidget, this, &MainWindow::slot_showWarningDialog);
+    connect(page, &SupportWidget::sig_ShowWarningWidgetWithSpecifyMessageOnSupportWidget, this,
+            &MainWindow::slot_slot_showWarningDialogWithSpecifyMessage);
+    connect(page, &SupportWidget::sig_ShowUpdateWidget, this, &MainWindow::slot_ShowUpdateFirmwareWidget);
+    connect(page, &SupportWidget::sig_CheckSoftwareIsLastVersion, this,
+            &MainWindow::slot_SoftwareUpdateArrowsBySupprotWidget);
 }
 
 void MainWindow::connectCloudSyncPage()
@@ -82,6 +96,10 @@ void MainWindow::connectCloudSyncPage()
 
 void MainWindow::connectCodePage()
 {
+    // The page's start goes on to the device worker as the window's own
+    // request (connectWorkerSignals); its stop ends the pairing mode here.
+    connect(m_ui.CodePage, &CodeWidget::sig_startCode, this, &MainWindow::sig_startCode);
+    connect(m_ui.CodePage, &CodeWidget::sig_stopCode, this, &MainWindow::slot_stopCode);
 }
 
 void MainWindow::connectWorkerSignals()
@@ -97,9 +115,12 @@ void MainWindow::connectWorkerSignals()
             Qt::QueuedConnection);
     connect(facade, &DCDataHandle::sig_startCode, this, &MainWindow::slot_startCode);
     connect(facade, &DCDataHandle::sig_finishCode, this, &MainWindow::slot_finishCode);
+    connect(this, &MainWindow::sig_startCode, facade, &DCDataHandle::slot_startCode);
+    connect(this, &MainWindow::sig_stopCode, facade, &DCDataHandle::slot_stopCode);
     connect(this, &MainWindow::sig_OpenDevice, facade, &DCDataHandle::slot_OpenDevice);
     connect(facade, &DCDataHandle::sig_OpenDeviceResult, this, &MainWindow::slot_OpenDeviceResult);
     connect(this, &MainWindow::sig_ResetAllConfigFile, facade, &DCDataHandle::slot_ResetConfigToOriginal);
+    connect(this, &MainWindow::sig_GetBatteryPower, facade, &DCDataHandle::slot_GetBatteryPower);
     connect(facade, &DCDataHandle::sig_BatteryPower, this, &MainWindow::slot_BatteryPower);
     connect(facade, &DCDataHandle::sig_ShowLoadingDialog, m_loadingOverlay,
             &LoadMessageDialog::slot_StartLoadingDialog);
@@ -108,9 +129,6 @@ void MainWindow::connectWorkerSignals()
     connect(this, &MainWindow::sig_DissMissAllThings, facade, &DCDataHandle::destroyUselessThings);
     connect(facade, &DCDataHandle::sig_RemoveReloadWidget, this, &MainWindow::sig_RemoveReloadWidget);
     connect(facade, &DCDataHandle::sig_ShowUpdateWidget, this, &MainWindow::slot_ShowUpdateFirmwareWidget);
-    // The pairing requests (sig_startCode, sig_stopCode) and the battery
-    // request (sig_GetBatteryPower) reach the worker once its receiver-line
-    // slots land.
 
     CheckDevice *poller = m_checkDevice;
     connect(poller, &CheckDevice::sigFound, this, &MainWindow::slot_WarningDeviceNotInsert);
@@ -125,6 +143,23 @@ void MainWindow::connectWorkerSignals()
     // touches widgets.
     connect(control, &MouseConfigControl::sig_selectConfigByModel, this, &MainWindow::slot_changeConfigById);
     connect(control, &MouseConfigControl::sig_configFileChange, this, &MainWindow::slot_configFileChange);
+}
+
+void MainWindow::connectUpdateDialog(UpdateMouseDialog *dialog)
+{
+    connectUpdateDialogToDevice(dialog, m_dataHandle);
+    connect(this, &MainWindow::sig_UpdateFirmwareNow, dialog, &UpdateMouseDialog::slot_UpdateFirmware);
+    connect(this, &MainWindow::sig_UpdateFirmwareNow_Mordai, dialog, &UpdateMouseDialog::slot_runUpdateExe);
+    connect(this, &MainWindow::sig_UpdateButtonEnable, dialog, &UpdateMouseDialog::slot_UpdateButtonEnable);
+    connect(dialog, &UpdateMouseDialog::sig_ShowWarningDialog, this, &MainWindow::slot_showWarningDialog);
+    connect(dialog, &UpdateMouseDialog::sig_ReloadMouse, m_checkDevice.data(), &CheckDevice::slot_ReloadMouse);
+    // The window steps aside while the burner runs.
+    connect(dialog, &UpdateMouseDialog::sig_IsHideMainWindow, this, [this](bool hideWindow) {
+        if (hideWindow)
+            hide();
+        else
+            show();
+    });
 }
 
 void MainWindow::connectBars()

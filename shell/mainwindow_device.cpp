@@ -4,7 +4,9 @@
 
 #include "shell/mainwindow.h"
 
+#include "pages/lightmain.h"
 #include "pages/mainsettingwidget.h"
+#include "pages/updatemousedialog.h"
 
 #include "common/analyticseventnames.h"
 #include "common/programnames.h"
@@ -74,11 +76,8 @@ void MainWindow::slot_WarningDeviceNotInsert(bool isfind, uint Pid, uint Vid)
     }
 
     stopBatteryPoll();
-    if (m_ui.stackedWidget->currentIndex() == PageCode) {
-        emit sig_stopCode();
-        m_ui.stackedWidget->setCurrentIndex(PageShare);
-        m_ui.navigationWidget->show();
-    }
+    if (m_ui.stackedWidget->currentIndex() == PageCode)
+        leavePairingPage();
     emit sig_RemoveReloadWidget();
     emit sig_CloseDialog();
     needDeviceDialogShow();
@@ -116,7 +115,7 @@ void MainWindow::slot_OpenDeviceResult(bool result, int mouseType, bool isWirele
     sendNavigationEventToGA(pageNameOf(NavigationMainSettings) + AnalyticsEventNames::ButtonSuffix,
                             AnalyticsEventNames::Normal);
     switchToNavigationPage(NavigationMainSettings);
-    // The lighting page takes the type here once it lands (setMouseType).
+    m_ui.LightPage->setMouseType(mouseType);
     m_ui.MainSettingPage->setMouseType(mouseType);
     m_ui.mBottomWidget->setModelName(mouseType);
     QMetaObject::invokeMethod(m_dataHandle, &DCDataHandle::setPageData, Qt::QueuedConnection);
@@ -176,9 +175,26 @@ void MainWindow::slot_ShowUpdateFirmwareWidget(bool isChangeable, bool isLocalUp
     qCDebug(lcUi) << "slot_ShowUpdateFirmwareWidget" << isChangeable << isLocalUpdateState
                   << mouseType << isUpdateNow;
     m_noDevicePage->setWarningWidgetHidden(true);
+    UpdateMouseDialog dialog(this);
+    dialog.show();
+    dialog.move(0, 0);
+    dialog.setUpdateState(isChangeable, isLocalUpdateState);
+    connectUpdateDialog(&dialog);
+    // An update started at once can end (and close the dialog) before the
+    // dialog's own loop runs; that loop must not show it again.
+    bool ended = false;
+    connect(&dialog, &QDialog::finished, this, [&ended] { ended = true; });
+    if (mouseType != 0) {
+        dialog.setUpdateState(false, isLocalUpdateState);
+        dialog.switchMouseType(mouseType);
+        if (isUpdateNow)
+            dialog.slot_runUpdateExe();
+    }
+    if (m_firmwareVersion != 0)
+        dialog.setFirmwareVersion(QString::number(m_firmwareVersion));
     m_checkDevice->stopLoopTimer();
-    // The firmware update dialog runs here, modal, once it lands; with the
-    // poller stopped and the no-device page's panel hidden meanwhile.
+    if (!ended)
+        dialog.exec();
     m_checkDevice->startLoopTimer();
     m_noDevicePage->setWarningWidgetHidden(false);
 }

@@ -8,6 +8,7 @@
 #include "common/appsettings.h"
 #include "vocabulary/warnings.h"
 #include "config/mouseconfigcontrol.h"
+#include "pages/codewidget.h"
 #include "shell/bottomwidget.h"
 #include "shell/navigationbar.h"
 #include "shell/topwidget.h"
@@ -96,7 +97,7 @@ void MainWindow::slot_GoToMatchCodePage()
 {
     m_ui.navigationWidget->hide();
     switchToNavigationPage(NavigationPairing);
-    // The pairing page shows its first step here once it lands.
+    m_ui.CodePage->showFirstCodePage();
 }
 
 void MainWindow::showMainSettingsAfterPairing()
@@ -110,6 +111,7 @@ void MainWindow::slot_startCode(bool ok)
 {
     if (ok) {
         qCDebug(lcUi) << "切换界面";
+        m_ui.CodePage->showSecondCodePage();
         return;
     }
     emit sig_WarningTypeOnMainWindow(WarningPairingFailed);
@@ -134,10 +136,15 @@ void MainWindow::slot_finishCode(bool ok)
 
 void MainWindow::slot_stopCode()
 {
-    if (m_ui.stackedWidget->currentIndex() != PageCode)
-        return;
+    if (m_ui.stackedWidget->currentIndex() == PageCode)
+        leavePairingPage();
+}
+
+void MainWindow::leavePairingPage()
+{
     emit sig_stopCode();
-    m_ui.stackedWidget->setCurrentIndex(PageShare);
+    // Through the navigation target, so that the bar marks the page shown.
+    switchToNavigationPage(NavigationSharedCentre);
     m_ui.navigationWidget->show();
 }
 

@@ -9,6 +9,7 @@
 #include "vocabulary/warnings.h"
 #include "config/staterecords.h"
 #include "device/dcdatahandle.h"
+#include "pages/supportwidget.h"
 #include "vocabulary/logging.h"
 #include "shell/warningdialog.h"
 #include "shell/warningtable.h"
@@ -54,6 +55,8 @@ void MainWindow::connectWarningDialog(WarningDialog *dialog, int warningType)
     DCDataHandle *facade = m_dataHandle;
     connect(dialog, &WarningDialog::sig_QuitUser, this, &MainWindow::slot_quitUser);
     connect(dialog, &WarningDialog::sig_ResetMouseToOriginal, this, &MainWindow::slot_ResetMouseToOriginal);
+    // The support page closes the download panel when its download ends.
+    connect(m_ui.SupportPage, &SupportWidget::sig_closeUpdateWidget, dialog, &QWidget::close);
     if (closesWhenUpdateEnds(warningType))
         connect(facade, &DCDataHandle::sig_closeUpdatingWidget, dialog, &QWidget::close);
     if (closesWhenDeviceGoes(warningType))
@@ -62,6 +65,8 @@ void MainWindow::connectWarningDialog(WarningDialog *dialog, int warningType)
             &DCDataHandle::slot_TurnNewFileToOldFile);
     connect(dialog, &WarningDialog::sig_GetMouseProfileAgain, facade,
             &DCDataHandle::slot_GetProfileFromMouse);
+    connect(dialog, &WarningDialog::sig_DownloadAndUpdateFirmwareNow, m_ui.SupportPage,
+            &SupportWidget::slot_StartUpdateFirmWare);
     connect(dialog, &WarningDialog::sig_UpdateFirmwareNow, this, &MainWindow::sig_UpdateFirmwareNow);
     connect(dialog, &WarningDialog::sig_UpdateFirmwareNow_Mordai, this,
             &MainWindow::sig_UpdateFirmwareNow_Mordai);
@@ -76,10 +81,8 @@ void MainWindow::connectWarningDialog(WarningDialog *dialog, int warningType)
     connect(dialog, &WarningDialog::sig_exitSoftware, this, &MainWindow::on_exitAppAction);
     connect(dialog, &WarningDialog::sig_RestartSoftware, this, &MainWindow::slot_startWattingProcess);
     connect(dialog, &WarningDialog::sig_OpenLoginDialog, this, &MainWindow::slot_LoginButton_clicked);
-    // The support page's sig_closeUpdateWidget, and the answers that reach
-    // the personal centre (sig_StarToDownloadFile) and the support page
-    // (sig_DownloadAndUpdateFirmwareNow), are connected here as those pages
-    // land.
+    // The answer that reaches the personal centre (sig_StarToDownloadFile)
+    // is connected here as that page lands.
 }
 
 void MainWindow::slot_slot_showWarningDialogWithSpecifyMessage(int warningType, QString warningMessage)
@@ -112,8 +115,7 @@ void MainWindow::slot_LastSoftWareVersionRet(int rCode, QString rMsg, QString ve
     printTimeDebug(version);
     printTimeDebug(path);
     printTimeDebug(ownVersion);
-    // The support page's "CheckSoftwareUpdateButton" is enabled again here
-    // once the page lands.
+    m_ui.SupportPage->setSoftwareCheckButtonEnabled(true);
     if (rCode != 0) {
         if (m_versionCheckRequested)
             slot_slot_showWarningDialogWithSpecifyMessage(WarningSoftwareCheckFailed, rMsg);

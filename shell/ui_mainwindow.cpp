@@ -1,8 +1,11 @@
 #include "shell/formchild.h"
 #include "shell/ui_mainwindow.h"
 
+#include "pages/codewidget.h"
+#include "pages/lightmain.h"
 #include "pages/macroedit/kmacroview.h"
 #include "pages/mainsettingwidget.h"
+#include "pages/supportwidget.h"
 
 #include "shell/bottomwidget.h"
 #include "shell/busyspinner.h"
@@ -47,12 +50,12 @@ void Ui_MainWindow::setupPages()
     stackedWidget->setEnabled(true);
     // In stack order; one line per page.
     MainSettingPage = addPage(PageMainSetting, new MainSettingWidget);
-    LightPage = addPage(PageLight, new QWidget);
+    LightPage = addPage(PageLight, new LightMain);
     mMacroView = addPage(PageMacro, new KMacroView);
     mSharePage = addPage(PageShare, new QWidget);
-    SupportPage = addPage(PageSupport, new QWidget);
+    SupportPage = addPage(PageSupport, new SupportWidget);
     CloudSyncPage = addPage(PageCloudSync, new QWidget);
-    CodePage = addPage(PageCode, new QWidget);
+    CodePage = addPage(PageCode, new CodeWidget);
 }
 
 void Ui_MainWindow::placePage(MainWindowPage index, QWidget *page)

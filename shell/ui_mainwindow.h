@@ -12,14 +12,17 @@
 
 class BottomWidget;
 class BusySpinner;
+class CodeWidget;
 class GSMWidgetTips;
 class KMacroView;
+class LightMain;
 class MainSettingWidget;
 class NavigationBar;
 class QLabel;
 class QMainWindow;
 class QStackedWidget;
 class QWidget;
+class SupportWidget;
 class TitleWidget;
 class TopWidget;
 
@@ -43,12 +46,12 @@ public:
     // The pages by stack index, and each under its object name.
     QWidget *pages[kMainWindowPageCount] = {};
     MainSettingWidget *MainSettingPage = nullptr;
-    QWidget *LightPage = nullptr;
+    LightMain *LightPage = nullptr;
     KMacroView *mMacroView = nullptr;
     QWidget *mSharePage = nullptr;
-    QWidget *SupportPage = nullptr;
+    SupportWidget *SupportPage = nullptr;
     QWidget *CloudSyncPage = nullptr;
-    QWidget *CodePage = nullptr;
+    CodeWidget *CodePage = nullptr;
     QLabel *label = nullptr;
     NavigationBar *navigationWidget = nullptr;
     QLabel *label_2 = nullptr;

@@ -147,6 +147,8 @@ void WarningDialog::setWarningMessage(int warningType, QString message)
 
 void WarningDialog::showUpdatingPanel(int warningType)
 {
+    // The panel has no buttons, so no answer follows from the number.
+    m_warningType = warningType;
     m_ui.WarningWidget->hide();
     if (warningType == WarningUpdateRunning)
         m_ui.updatingLabel->setWordWrap(true);

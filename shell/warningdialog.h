@@ -42,6 +42,7 @@ public:
     void setWarningMessage(int warningType, QString message);
     void showUpdatingPanel(int warningType);
 
+    // The number shown, a progress panel's included.
     int warningType() const { return m_warningType; }
     const Ui_WarningDialog &form() const { return m_ui; }
 

@@ -13,8 +13,12 @@
 #include "config/systemini.h"
 #include "device/checkdevice.h"
 #include "device/dcdatahandle.h"
+#include "pages/codewidget.h"
+#include "pages/lightmain.h"
 #include "pages/macroedit/kmacroview.h"
 #include "pages/mainsettingwidget.h"
+#include "pages/supportwidget.h"
+#include "pages/updatemousedialog.h"
 #include "shell/bottomwidget.h"
 #include "shell/busyspinner.h"
 #include "shell/deviceinexistencewidget.h"
@@ -562,14 +566,33 @@ private slots:
                  m_rig->settle();
                  return upload.count() == 1;
              }},
+            // The support page downloads the offered firmware under its
+            // progress panel; without an offer nothing is fetched, and the
+            // failed download closes the panel with warning 9.
+            {"download firmware", &WarningDialog::sig_DownloadAndUpdateFirmwareNow,
+             [&] {
+                 // The panel stays until the page's end of the download closes it.
+                 const QList<int> panel{WarningFirmwareDownloading, WarningFirmwareDownloadFailed};
+                 const auto panelShownAndClosed = [&] {
+                     const QList<int> seen = m_rig->answerer.seen();
+                     return seen.mid(seen.size() - panel.size()) == panel;
+                 };
+                 return QTest::qWaitFor(panelShownAndClosed, 5000)
+                        && m_rig->answerer.openDialogs().isEmpty();
+             }},
         };
+        m_rig->answerer.setAnswer(WarningFirmwareDownloading, WarningAnswerer::Answer::Leave);
         for (const Row &row : rows) {
             m_rig->answerer.setAction(WarningMouseDiffers, [&row](WarningDialog *dialog) {
                 dialog->close();
                 emit(dialog->*row.answer)();
             });
             window.slot_showWarningDialog(WarningMouseDiffers);
-            QVERIFY2(row.reached(), row.name);
+            QStringList seen;
+            for (int number : m_rig->answerer.seen())
+                seen << QString::number(number);
+            QVERIFY2(row.reached(), qPrintable(QString::fromLatin1(row.name) + QStringLiteral(", seen ")
+                                               + seen.join(QLatin1Char(' '))));
         }
         m_rig->answerer.setAction(WarningMouseDiffers, [](WarningDialog *dialog) {
             dialog->close();
@@ -577,6 +600,7 @@ private slots:
         });
         window.slot_showWarningDialog(WarningMouseDiffers);
         QVERIFY(log.contains("slot_ShowUpdateFirmwareWidget"));
+        QCOMPARE(m_rig->answerer.updateDialogsSeen(), 1);
         QCOMPARE(pollerStopped.count(), 1);
         QVERIFY(window.noDevicePage()->warningWidget()->isVisibleTo(window.noDevicePage()));
 
@@ -632,6 +656,8 @@ private slots:
         QFETCH(bool, warns);
         MainWindow &window = open();
         MouseConfigControl::instance()->setMouseType(mouseType);
+        // Only the warning counts here, not the update its answer starts.
+        m_rig->answerer.setAction(WarningFirmwareVersionLow, [](WarningDialog *dialog) { dialog->close(); });
         window.slot_GetCurrentFirmVersion(version);
         QCOMPARE(window.firmwareVersion(), version);
         QCOMPARE(m_rig->answerer.seen(), warns ? QList<int>{WarningFirmwareVersionLow} : QList<int>{});
@@ -690,6 +716,7 @@ private slots:
         }
         QCOMPARE(pollerStopped.count(), outcome == "firmware" ? 1 : 0);
         QCOMPARE(log.contains("slot_ShowUpdateFirmwareWidget true true 9 true"), outcome == "firmware");
+        QCOMPARE(m_rig->answerer.updateDialogsSeen(), outcome == "firmware" ? 1 : 0);
         QCOMPARE(m_rig->answerer.seen(),
                  outcome == "restart" ? QList<int>{WarningRestartDriver} : QList<int>{});
         QCOMPARE(window.insertCount(),
@@ -723,6 +750,69 @@ private slots:
         QCOMPARE(opened.count(), 1);
         QCOMPARE(window.insertCount(), 1);
         m_rig->settle();
+    }
+
+    // The firmware update dialog runs modal over the window for the asked
+    // model, with the window's firmware version, the poller stopped and the
+    // no-device page's message hidden until it ends; the window's relayed
+    // answers reach it, and the window steps aside while it asks.
+    void updateDialogRunsModal()
+    {
+        MainWindow &window = open();
+        window.slot_GetCurrentFirmVersion(262);
+        QSignalSpy pollerStopped(window.checkDevice(), &CheckDevice::sigStopLoopTimer);
+        QSignalSpy pollerStarted(window.checkDevice(), &CheckDevice::sigStartLoopTimer);
+        QWidget *message = window.noDevicePage()->warningWidget();
+        QStringList seen;
+        m_rig->answerer.setUpdateDialogAction([&](UpdateMouseDialog *dialog) {
+            seen << QStringLiteral("type %1 changeable %2 local %3")
+                        .arg(dialog->mouseType())
+                        .arg(dialog->isChangeable())
+                        .arg(dialog->isLocalUpdateState())
+                 << dialog->versionLabel()->text()
+                 << QStringLiteral("poller stopped %1 started %2")
+                        .arg(pollerStopped.count())
+                        .arg(pollerStarted.count())
+                 << QStringLiteral("message shown %1").arg(message->isVisibleTo(window.noDevicePage()));
+            emit window.sig_UpdateFirmwareNow_Mordai();
+            emit dialog->sig_IsHideMainWindow(true);
+            seen << QStringLiteral("window shown %1").arg(window.isVisible());
+            emit dialog->sig_IsHideMainWindow(false);
+            seen << QStringLiteral("window shown %1").arg(window.isVisible());
+            dialog->close();
+        });
+
+        emit window.form().SupportPage->sig_ShowUpdateWidget(false, false, KR610, false);
+
+        QCOMPARE(seen, (QStringList{"type 10 changeable 0 local 0", "0.0.262", "poller stopped 1 started 0",
+                                    "message shown 0", "window shown 0", "window shown 1"}));
+        QCOMPARE(m_rig->starter.calls().filter(programName(Program::Updater)).size(), 1);
+        QCOMPARE(pollerStarted.count(), 1);
+        QVERIFY(message->isVisibleTo(window.noDevicePage()));
+        QVERIFY(window.findChildren<UpdateMouseDialog *>().isEmpty());
+    }
+
+    // The support page's software check goes through the window's version
+    // request; the answer, also a failed one, enables the button again.
+    void softwareCheckFromTheSupportPage()
+    {
+        MainWindow &window = open();
+        QSignalSpy asked(&window, &MainWindow::sig_CheckLastSoftwareVersion);
+        auto *button = window.form().SupportPage->findChild<QPushButton *>("CheckSoftwareUpdateButton");
+        QVERIFY(button);
+        QVERIFY(button->isVisible());
+
+        QTest::mouseClick(button, Qt::LeftButton);
+
+        QCOMPARE(asked.count(), 1);
+        QCOMPARE(asked.at(0).at(0).toString(), QStringLiteral("k420"));
+        QVERIFY(window.isVersionCheckRequested());
+        QVERIFY(!button->isEnabled());
+        m_rig->answerer.setAction(WarningSoftwareCheckFailed, [](WarningDialog *dialog) { dialog->close(); });
+        window.slot_LastSoftWareVersionRet(-1, QStringLiteral("Network Error, please try again later"), {}, {},
+                                           {});
+        QVERIFY(button->isEnabled());
+        QCOMPARE(m_rig->answerer.seen(), QList<int>{WarningSoftwareCheckFailed});
     }
 
     // The battery is read at once and then every 30 s while a mouse is open
@@ -759,23 +849,35 @@ private slots:
         QCOMPARE(asked.count(), 4);
     }
 
-    // Pairing: entering the pairing page hides the tabs; a stop or a
-    // removal shows them again over the shared page (then the support page).
+    // Pairing: entering the pairing page hides the tabs and shows step 1; the
+    // worker's start shows step 2; a stop or a removal shows the tabs again
+    // over the shared page, the bar marking that page (then the support
+    // page).
     void pairingMode()
     {
         MainWindow &window = open();
+        CodeWidget *pairing = window.form().CodePage;
+        NavigationBar *bar = window.form().navigationWidget;
         QSignalSpy stopped(&window, &MainWindow::sig_stopCode);
+        pairing->showSecondCodePage();
         window.slot_GoToMatchCodePage();
         QCOMPARE(window.form().stackedWidget->currentIndex(), int(PageCode));
-        QVERIFY(!window.form().navigationWidget->isVisible());
+        QCOMPARE(pairing->steps()->currentIndex(), 0);
+        QVERIFY(!bar->isVisible());
+        window.slot_startCode(true);
+        QCOMPARE(pairing->steps()->currentIndex(), 1);
+        QCOMPARE(window.form().stackedWidget->currentIndex(), int(PageCode));
+        QVERIFY(m_rig->answerer.seen().isEmpty());
         window.slot_stopCode();
         QCOMPARE(stopped.count(), 1);
         QCOMPARE(window.form().stackedWidget->currentIndex(), int(PageShare));
-        QVERIFY(window.form().navigationWidget->isVisible());
+        QCOMPARE(int(bar->currentButton()), int(NavigationSharedCentre));
+        QVERIFY(bar->isVisible());
         window.slot_stopCode();
         QCOMPARE(stopped.count(), 1);
-
         window.slot_GoToMatchCodePage();
+        QCOMPARE(pairing->steps()->currentIndex(), 0);
+
         window.slot_WarningDeviceNotInsert(false, 0x4167, MainWindowRig::kVendor);
         QCOMPARE(stopped.count(), 2);
         QVERIFY(window.form().navigationWidget->isVisible());

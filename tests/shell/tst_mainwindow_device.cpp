@@ -9,10 +9,15 @@
 #include "config/mouseconfigcontrol.h"
 #include "vocabulary/mousetype.h"
 #include "device/dcdatahandle.h"
+#include "pages/codewidget.h"
 #include "pages/computerparameterpage.h"
+#include "pages/lightmain.h"
+#include "pages/lightoperator.h"
 #include "pages/mainsettingwidget.h"
 #include "pages/settingbuttonwidget.h"
 #include "pages/showmousewidget.h"
+#include "pages/sparecolorwidget.h"
+#include "pages/supportwidget.h"
 #include "shell/bottomwidget.h"
 #include "shell/deviceinexistencewidget.h"
 #include "shell/loadmessagedialog.h"
@@ -21,6 +26,7 @@
 #include "shell/warningdialog.h"
 
 #include "k516testcodec.h"
+#include "kr740testcodec.h"
 #include "mainwindowrig.h"
 #include "screenshots.h"
 #include "testmain.h"
@@ -33,6 +39,7 @@
 #include <QStackedWidget>
 #include <QThread>
 #include <QTimer>
+#include <QTimerEvent>
 
 namespace {
 
@@ -250,6 +257,152 @@ private slots:
 
         QCOMPARE(mouse.settings().reportRateHz, 500);
         QVERIFY(hz500->isChecked());
+    }
+
+    // The lighting and support pages of an opened mouse: the lighting page
+    // takes the type and the worker's record, and a confirmed preset colour
+    // reaches the mouse and the selected configuration file; the support
+    // page shows the firmware version the worker read.
+    void lightingAndSupportPagesReachTheMouse()
+    {
+        m_rig = std::make_unique<MainWindowRig>();
+        MainWindow &window = m_rig->openWindow();
+        window.show();
+        K516Double &mouse = m_rig->plug(KR64, 0x0210);
+        m_rig->pollNow();
+        m_rig->settle();
+        waitForOverlay();
+        const int config = selectedId();
+        QVERIFY(config > 0);
+        LightMain *page = window.form().LightPage;
+        QCOMPARE(page->mouseType(), int(KR64));
+
+        QTest::mouseClick(window.form().navigationWidget->button(NavigationLighting), Qt::LeftButton);
+        QCOMPARE(window.form().stackedWidget->currentWidget(), page);
+        QTRY_VERIFY(page->panel()->modeList());
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        QVERIFY(saveScreenshot(&window, QStringLiteral("window_lighting")));
+        QTest::mouseClick(page->panel()->presets()->button(9), Qt::LeftButton);
+        QTest::mouseClick(page->panel()->findChild<QPushButton *>("pushButton_comfirm"), Qt::LeftButton);
+        m_rig->settle();
+
+        QCOMPARE(QColor(mouse.settings().red, mouse.settings().green, mouse.settings().blue),
+                 QColor(194, 42, 255));
+        QCOMPARE(JsonHandle::getLightStructFromConfigFile(KR64, config).logo.color, COLORREF(0xff2ac2));
+        QCOMPARE(page->panel()->parameterCopy().logo.color, COLORREF(0xff2ac2));
+
+        QTest::mouseClick(window.form().navigationWidget->button(NavigationSupport), Qt::LeftButton);
+        QCOMPARE(window.form().stackedWidget->currentWidget(), window.form().SupportPage);
+        auto *version = window.form().SupportPage->findChild<QLabel *>("VersionLabel");
+        QVERIFY(version);
+        QVERIFY2(version->text().endsWith(QLatin1String("0.0.528")), qPrintable(version->text()));
+        QCOMPARE(window.form().SupportPage->versionNumber(), 0x0210);
+        waitForOverlay();
+        QVERIFY(saveScreenshot(&window, QStringLiteral("window_support")));
+    }
+
+    // Pairing through the receiver on the KR740 doubles, from the "配对"
+    // answer of warning 33 and the click on the pairing page through the
+    // device worker: the receiver goes into pairing mode and step 2 shows;
+    // the mouse pairing gives warning 30, the main settings page with the
+    // tabs and the mouse opened again; a refused or timed-out pairing gives
+    // warning 31 and the main settings page.
+    void pairingThroughTheReceiver_data()
+    {
+        QTest::addColumn<QString>("outcome");
+        QTest::newRow("paired") << "paired";
+        QTest::newRow("pairing mode refused") << "refused";
+        QTest::newRow("timed out") << "timed out";
+    }
+    void pairingThroughTheReceiver()
+    {
+        QFETCH(QString, outcome);
+        m_rig = std::make_unique<MainWindowRig>();
+        MainWindow &window = m_rig->openWindow();
+        window.show();
+        Kr740MouseDouble &mouse = m_rig->plugThroughReceiver(KR740);
+        Kr740ReceiverDouble &receiver = *m_rig->receiver();
+        m_rig->pollNow();
+        m_rig->settle();
+        waitForOverlay();
+        QCOMPARE(window.currentProductId(), receiver.productId());
+        QCOMPARE(window.form().stackedWidget->currentIndex(), int(PageMainSetting));
+        const int opens = m_rig->bus.openCount(receiver.path());
+        m_rig->answerer.clear();
+        // The OK of warning 31 ends the program; here it is only closed.
+        m_rig->answerer.setAction(WarningPairingFailed, [](WarningDialog *dialog) { dialog->close(); });
+
+        window.slot_showWarningDialog(WarningWakeUpFailed);
+        CodeWidget *pairing = window.form().CodePage;
+        QCOMPARE(window.form().stackedWidget->currentWidget(), pairing);
+        QCOMPARE(pairing->steps()->currentIndex(), 0);
+        QVERIFY(!window.form().navigationWidget->isVisible());
+        if (outcome == "paired")
+            QVERIFY(saveScreenshot(&window, QStringLiteral("window_pairing_step1")));
+        receiver.clearRecords();
+        if (outcome == "refused")
+            receiver.setStandingReply(Kr740Test::ReceiverCommand::PairingMode, Kr740Reply::refused());
+        if (outcome == "timed out") {
+            receiver.setStandingReply(Kr740Test::ReceiverCommand::WorkMode,
+                                      Kr740Reply::raw(QByteArray::fromHex("0103")));
+        }
+
+        QTest::mouseClick(pairing->findChild<QPushButton *>("pushButton_code"), Qt::LeftButton);
+        m_rig->settle();
+
+        if (outcome == "refused") {
+            QCOMPARE(m_rig->answerer.seen(), (QList<int>{WarningWakeUpFailed, WarningPairingFailed}));
+            QCOMPARE(window.form().stackedWidget->currentIndex(), int(PageMainSetting));
+            QVERIFY(!receiver.isPairingMode());
+            return;
+        }
+        QCOMPARE(pairing->steps()->currentIndex(), 1);
+        QVERIFY(receiver.isPairingMode());
+        QVERIFY(receiver.pairingAddress().has_value());
+        if (outcome == "timed out") {
+            // The pairing timer's ticks, all at once.
+            for (int tick = 0; tick < DCDataHandle::kPairingTickLimit; ++tick)
+                QMetaObject::invokeMethod(window.dataHandle(), "slot_codetimerout", Qt::QueuedConnection);
+            QTRY_COMPARE(m_rig->answerer.seen(), (QList<int>{WarningWakeUpFailed, WarningPairingFailed}));
+            QCOMPARE(window.form().stackedWidget->currentIndex(), int(PageMainSetting));
+            QCOMPARE(mouse.pairingAddress(), 0u);
+            return;
+        }
+        QVERIFY(saveScreenshot(&window, QStringLiteral("window_pairing_step2")));
+        receiver.offerForPairing(&mouse, 1);
+        QTRY_COMPARE(m_rig->answerer.seen(), (QList<int>{WarningWakeUpFailed, WarningPairingSucceeded}));
+        m_rig->settle();
+        QCOMPARE(mouse.pairingAddress(), receiver.pairingAddress().value_or(0));
+        QVERIFY(!receiver.isPairingMode());
+        QCOMPARE(window.form().stackedWidget->currentIndex(), int(PageMainSetting));
+        QVERIFY(window.form().navigationWidget->isVisible());
+        QVERIFY(m_rig->bus.openCount(receiver.path()) > opens);
+        QVERIFY(!window.noDevicePage()->isVisible());
+    }
+
+    // Through the receiver the battery is read at once and at each tick of
+    // the window's battery timer; the top bar shows the level.
+    void batteryThroughTheReceiver()
+    {
+        m_rig = std::make_unique<MainWindowRig>();
+        MainWindow &window = m_rig->openWindow();
+        window.show();
+        // Raw readings: 656 is 89 %, 700 is 100 % (the KR740Q reads exactly).
+        Kr740MouseDouble &mouse = m_rig->plugThroughReceiver(KR740Q);
+        mouse.setBatteryReading(656);
+        m_rig->pollNow();
+        m_rig->settle();
+        QLabel *battery = window.form().Top_Widget->batteryLabel();
+        QCOMPARE(battery->text(), QStringLiteral("89%"));
+        QVERIFY(battery->isVisible());
+
+        mouse.setBatteryReading(700);
+        const int reads = mouse.commandFrames(Kr740Test::Command::Battery).size();
+        QTimerEvent tick(window.batteryTimerId());
+        QCoreApplication::sendEvent(&window, &tick);
+        m_rig->settle();
+        QCOMPARE(battery->text(), QStringLiteral("100%"));
+        QCOMPARE(mouse.commandFrames(Kr740Test::Command::Battery).size(), reads + 1);
     }
 
     // A slow mouse keeps the device thread busy; the UI thread goes on

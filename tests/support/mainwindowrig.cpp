@@ -13,6 +13,7 @@
 #include "vocabulary/modeltable.h"
 #include "shell/startup.h"
 #include "shell/stylesheets.h"
+#include "pages/updatemousedialog.h"
 #include "shell/warningdialog.h"
 
 #include <QCoreApplication>
@@ -80,16 +81,51 @@ void WarningAnswerer::timerEvent(QTimerEvent *event)
 {
     if (event->timerId() != m_timer.timerId())
         return;
+    // Each dialog is answered from a posted call, not inside this timer
+    // event: an answer that opens another modal dialog runs a nested loop,
+    // and this timer does not fire again before its event has returned.
+    m_handled.removeAll(nullptr);
     for (WarningDialog *dialog : openDialogs()) {
-        if (!m_handled.contains(dialog))
-            handle(dialog);
+        if (m_handled.contains(dialog))
+            continue;
+        m_handled.append(dialog);
+        QPointer<WarningDialog> shown(dialog);
+        QMetaObject::invokeMethod(
+            this, [this, shown] {
+                if (shown)
+                    handle(shown);
+            },
+            Qt::QueuedConnection);
+    }
+    handleUpdateDialogs();
+}
+
+void WarningAnswerer::handleUpdateDialogs()
+{
+    if (!m_window)
+        return;
+    m_handledUpdateDialogs.removeAll(nullptr);
+    for (UpdateMouseDialog *dialog : m_window->findChildren<UpdateMouseDialog *>()) {
+        if (dialog->isHidden() || m_handledUpdateDialogs.contains(dialog))
+            continue;
+        m_handledUpdateDialogs.append(dialog);
+        ++m_updateDialogsSeen;
+        QPointer<UpdateMouseDialog> shown(dialog);
+        QMetaObject::invokeMethod(
+            this, [this, shown] {
+                if (!shown)
+                    return;
+                if (m_updateDialogAction)
+                    m_updateDialogAction(shown);
+                else
+                    shown->close();
+            },
+            Qt::QueuedConnection);
     }
 }
 
 void WarningAnswerer::handle(WarningDialog *dialog)
 {
-    m_handled.removeAll(nullptr);
-    m_handled.append(dialog);
     const int number = dialog->warningType();
     m_seen.append(number);
     if (m_actions.contains(number)) {
@@ -139,7 +175,7 @@ MainWindowRig::MainWindowRig(bool fresh)
 MainWindowRig::~MainWindowRig()
 {
     closeWindow();
-    m_mouse.reset();
+    removeDoubles();
     GSMTipsCtl::instance()->reset();
     USBDriver_516::resetBlockWriteCounter();
     MouseConfigControl::resetInstance();
@@ -213,16 +249,36 @@ void MainWindowRig::pollNow()
     settle();
 }
 
-K516Double &MainWindowRig::plug(int mouseType, quint16 firmware)
+void MainWindowRig::removeDoubles()
 {
     m_mouse.reset();
+    // The receiver first: it holds the mouse it is paired with.
+    m_receiver.reset();
+    m_wirelessMouse.reset();
+}
+
+K516Double &MainWindowRig::plug(int mouseType, quint16 firmware)
+{
+    removeDoubles();
     m_mouse = std::make_unique<K516Double>(bus, K516Double::Identity{kVendor, mouseType, firmware, {}, {}});
     m_mouse->setInstantTimeouts(true);
     return *m_mouse;
+}
+
+Kr740MouseDouble &MainWindowRig::plugThroughReceiver(int mouseType, quint32 firmware)
+{
+    removeDoubles();
+    m_wirelessMouse = std::make_unique<Kr740MouseDouble>(
+        bus, Kr740MouseDouble::Identity{kVendor, mouseType, firmware}, false);
+    m_receiver = std::make_unique<Kr740ReceiverDouble>(
+        bus, Kr740ReceiverDouble::Identity{kVendor, mouseType}, m_wirelessMouse.get());
+    return *m_wirelessMouse;
 }
 
 void MainWindowRig::unplug()
 {
     if (m_mouse)
         bus.unplug(m_mouse->path());
+    if (m_receiver)
+        m_receiver->unplug();
 }

@@ -9,7 +9,8 @@
 //
 // Warning dialogs run modal inside the window; the rig's WarningAnswerer
 // answers each as the test chose (OK by default) and notes its number, so a
-// test never hangs in a dialog.
+// test never hangs in a dialog. It also handles the firmware update dialog,
+// which runs modal too: closed at once unless the test set an action.
 //
 // Usage:
 //     MainWindowRig rig;            // fresh data root, templates installed
@@ -22,6 +23,7 @@
 #include "fakedeviceclock.h"
 #include "fakehidbus.h"
 #include "k516double.h"
+#include "kr740double.h"
 #include "recordinganalytics.h"
 #include "recordingprogramstarter.h"
 #include "recordingtips.h"
@@ -38,9 +40,11 @@
 #include <functional>
 #include <memory>
 
+class UpdateMouseDialog;
 class WarningDialog;
 
-// Answers the warning dialogs shown over a window.
+// Answers the warning dialogs and the firmware update dialogs shown over a
+// window.
 class WarningAnswerer : public QObject
 {
     Q_OBJECT
@@ -65,11 +69,21 @@ public:
     // The dialogs open now.
     QList<WarningDialog *> openDialogs() const;
 
+    // Runs when a firmware update dialog shows (the dialog stays open
+    // unless the action closes it); without one the dialog is closed.
+    void setUpdateDialogAction(std::function<void(UpdateMouseDialog *)> action)
+    {
+        m_updateDialogAction = std::move(action);
+    }
+    // Firmware update dialogs shown so far.
+    int updateDialogsSeen() const { return m_updateDialogsSeen; }
+
 protected:
     void timerEvent(QTimerEvent *event) override;
 
 private:
     void handle(WarningDialog *dialog);
+    void handleUpdateDialogs();
 
     QPointer<QWidget> m_window;
     QBasicTimer m_timer;
@@ -77,6 +91,9 @@ private:
     QMap<int, std::function<void(WarningDialog *)>> m_actions;
     QList<QPointer<WarningDialog>> m_handled;
     QList<int> m_seen;
+    std::function<void(UpdateMouseDialog *)> m_updateDialogAction;
+    QList<QPointer<UpdateMouseDialog>> m_handledUpdateDialogs;
+    int m_updateDialogsSeen = 0;
 };
 
 // Runs the application's event loop, with the action as its first work,
@@ -116,6 +133,12 @@ public:
     // A K516-line mouse on the bus (replacing one plugged before).
     K516Double &plug(int mouseType, quint16 firmware = 0x0210);
     K516Double *mouse() const { return m_mouse.get(); }
+    // A mouse of the receiver-and-cable line with its receiver plugged in
+    // and paired with it, the mouse's cable out (replacing what was plugged
+    // before): the window opens it through the receiver.
+    Kr740MouseDouble &plugThroughReceiver(int mouseType, quint32 firmware = 32);
+    Kr740ReceiverDouble *receiver() const { return m_receiver.get(); }
+    // Pulls the mouse, or the receiver.
     void unplug();
 
     // The product ids the poller looks for: every model's cable and receiver.
@@ -132,7 +155,11 @@ public:
     WarningAnswerer answerer;
 
 private:
+    void removeDoubles();
+
     std::unique_ptr<MainWindow> m_window;
     std::unique_ptr<K516Double> m_mouse;
+    std::unique_ptr<Kr740ReceiverDouble> m_receiver;
+    std::unique_ptr<Kr740MouseDouble> m_wirelessMouse;
     FakeTray *m_tray = nullptr;
 };
