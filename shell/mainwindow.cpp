@@ -4,6 +4,7 @@
 
 #include <QMouseEvent>
 
+#include "cloud/backuprequests.h"
 #include "common/analyticseventnames.h"
 #include "common/gsmtipsctl.h"
 #include "common/programstarter.h"
@@ -75,6 +76,7 @@ MainWindow::MainWindow(const MainWindowServices &services, QWidget *parent)
                    | Qt::WindowMinimizeButtonHint | Qt::WindowMaximizeButtonHint);
 
     connectPageSignals();
+    initLastVersion();
     m_ui.Top_Widget->setUserName(false, QString());
     initCheckDevice();
     initDeviceInexistenceWidget();
@@ -124,13 +126,14 @@ void MainWindow::stopWorkerThreads()
         QMetaObject::invokeMethod(m_checkDevice, &CheckDevice::stopTheTimer, Qt::BlockingQueuedConnection);
     // The poller first, so no arrival reaches a device thread that is
     // ending; the device thread's wait lets an update in progress finish.
-    for (QThread *thread : {m_pollerThread, m_deviceThread}) {
+    for (QThread *thread : {m_versionThread, m_pollerThread, m_deviceThread}) {
         if (!thread)
             continue;
         thread->quit();
         thread->wait();
         delete thread;
     }
+    m_versionThread = nullptr;
     m_pollerThread = nullptr;
     m_deviceThread = nullptr;
 }
@@ -165,6 +168,20 @@ void MainWindow::initCheckDevice()
     m_checkDevice->moveToThread(m_pollerThread);
     connect(m_pollerThread, &QThread::finished, m_checkDevice, &QObject::deleteLater);
     m_pollerThread->start(QThread::InheritPriority);
+}
+
+void MainWindow::initLastVersion()
+{
+    m_lastVersion = new LastVersion;
+    m_versionThread = new QThread;
+    m_versionThread->setObjectName(QStringLiteral("version"));
+    m_lastVersion->moveToThread(m_versionThread);
+    connect(m_versionThread, &QThread::finished, m_lastVersion, &QObject::deleteLater);
+    m_versionThread->start(QThread::InheritPriority);
+    connect(this, &MainWindow::sig_CheckLastSoftwareVersion, m_lastVersion,
+            &LastVersion::ZkLastSoftwareVersionJson, Qt::QueuedConnection);
+    connect(m_lastVersion, &LastVersion::sigLastVersionRet, this, &MainWindow::slot_LastSoftWareVersionRet,
+            Qt::QueuedConnection);
 }
 
 void MainWindow::initDeviceInexistenceWidget()

@@ -3,8 +3,9 @@
 // The one top-level window of the program: a frameless 1200 x 730 window with
 // the frame bars, a stack of seven pages, the tray icon, the loading overlay
 // and the no-device page. It owns the device worker (DCDataHandle) and the
-// presence poller (CheckDevice), each made here on the main thread, moved to
-// a QThread of its own before any connection is made, and reached only
+// presence poller (CheckDevice) and the software-version request
+// (LastVersion), each made here on the main thread, moved to a QThread of
+// its own before any connection is made, and reached only
 // through automatic or queued connections (plus isUpdatingFirmware, a flag
 // read, and the poller's startLoopTimer/stopLoopTimer, which only emit).
 //
@@ -14,22 +15,23 @@
 // (shell/ui_mainwindow.cpp) at its stack index and adds its rows to
 // connectPageSignals() (shell/mainwindow_connections.cpp). Calls into pages
 // that do not exist yet are skipped; the named seams slot_shareOled,
-// slot_showShareCenter, slot_showKeySettingDialog, slot_shareFromMacroView
-// and showUserDialog only log until their dialogs and pages land.
+// slot_showShareCenter, slot_showKeySettingDialog and slot_shareFromMacroView
+// only log until their dialogs and pages land.
 //
-// Dialogs (warnings, the firmware update) run modal (exec) on the stack of
+// Dialogs (warnings, the firmware update, the account dialog) run modal (exec) on the stack of
 // the slot that opens them; queued signals still arrive meanwhile.
 //
 // Exit. on_exitAppAction (the tray's exit, the no-device page's button, the
 // warnings' exit answers) ends the event loop with status 0. The owner then
-// destroys the window, which quits and waits for the poller thread and then
-// the device thread (a firmware update in progress runs to its end), deletes
+// destroys the window, which quits and waits for the version and poller
+// threads and then the device thread (a firmware update in progress runs to its end), deletes
 // the workers on their own threads as those end, and only then lets the
 // window's children go; process-wide objects go after it.
 //
 // Everything here runs on the main thread.
 
 #include "vocabulary/transfermodel.h"
+#include "cloud/backuprequests.h"
 #include "common/findprocess.h"
 #include "common/windowstypes.h"
 #include "config/mousekeystate.h"
@@ -85,6 +87,8 @@ public:
     CheckDevice *checkDevice() const { return m_checkDevice; }
     QThread *deviceThread() const { return m_deviceThread; }
     QThread *pollerThread() const { return m_pollerThread; }
+    LastVersion *versionRequest() const { return m_lastVersion; }
+    QThread *versionThread() const { return m_versionThread; }
     DeviceInexistenceWidget *noDevicePage() const { return m_noDevicePage; }
     LoadMessageDialog *loadingOverlay() const { return m_loadingOverlay; }
     SystemTray *tray() const { return m_tray; }
@@ -213,6 +217,8 @@ private:
     void connectWorkerSignals();
     void connectWarningDialog(WarningDialog *dialog, int warningType);
     void initCheckDevice();
+    // The software-version request on a thread of its own, queued both ways.
+    void initLastVersion();
     void initDeviceInexistenceWidget();
     void connectBars();
     // Hides the window into the tray; without a tray the program ends.
@@ -240,6 +246,8 @@ private:
     QThread *m_deviceThread = nullptr;
     QPointer<CheckDevice> m_checkDevice;
     QThread *m_pollerThread = nullptr;
+    QPointer<LastVersion> m_lastVersion;
+    QThread *m_versionThread = nullptr;
     DeviceInexistenceWidget *m_noDevicePage = nullptr;
     LoadMessageDialog *m_loadingOverlay = nullptr;
     SystemTray *m_tray = nullptr;

@@ -8,6 +8,7 @@
 #include "common/appsettings.h"
 #include "vocabulary/warnings.h"
 #include "config/mouseconfigcontrol.h"
+#include "pages/account/userdialog.h"
 #include "pages/codewidget.h"
 #include "shell/bottomwidget.h"
 #include "shell/navigationbar.h"
@@ -174,7 +175,13 @@ void MainWindow::slot_LoginButton_clicked()
 
 void MainWindow::showUserDialog()
 {
-    qCDebug(lcUi) << "showUserDialog: the account dialog is not part of the program yet";
+    UserDialog dialog(this);
+    connect(&dialog, &UserDialog::sig_LoginSucced, this, &MainWindow::slot_UserLogionSucced);
+    connect(&dialog, &UserDialog::sig_ShowWarningDialog, this, &MainWindow::slot_showWarningDialog);
+    connect(this, &MainWindow::sig_CloseDialog, &dialog, &QWidget::close);
+    dialog.show();
+    dialog.move(0, 0);
+    dialog.exec();
 }
 
 void MainWindow::slot_UserLogionSucced()

@@ -33,6 +33,7 @@ int main(int argc, char *argv[])
     ok = generatePairingPictures(output, entries) && ok;
     ok = generateFirmwarePictures(output, entries) && ok;
     ok = generateShareCentrePictures(output, entries) && ok;
+    ok = generateAccountPictures(output, entries) && ok;
     ok = writeResourceList(arguments.at(2), entries) && ok;
     if (!ok) {
         qCritical() << "tessel_resourcegen: could not write every output below" << output.path();

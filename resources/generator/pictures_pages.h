@@ -21,3 +21,8 @@ bool generatePairingPictures(const QDir &output, QList<ResourceEntry> &entries);
 // tiles "sj_kr64" and "sj_k420"; the product logo of the support page
 // ("tessel_logo.png").
 bool generateFirmwarePictures(const QDir &output, QList<ResourceEntry> &entries);
+
+// The account dialog's frame "denglu_kuang.png" and its close and back
+// buttons, normal and lit ("denglu_guanbi_*", "denglu_fanhui_*")
+// (pictures_account.cpp).
+bool generateAccountPictures(const QDir &output, QList<ResourceEntry> &entries);
