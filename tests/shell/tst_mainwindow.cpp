@@ -504,15 +504,20 @@ private slots:
         if (noLongerRemind)
             QVERIFY(setNoLongerRemind());
         QSignalSpy asked(&window, &MainWindow::sig_CheckLastSoftwareVersion);
-        if (requested)
-            window.slot_SoftwareUpdateArrowsBySupprotWidget();
-        QCOMPARE(asked.count(), requested ? 1 : 0);
-        QCOMPARE(window.isVersionCheckRequested(), requested);
         QString message;
         m_rig->answerer.setAction(WarningSoftwareCheckFailed, [&message](WarningDialog *dialog) {
             message = dialog->form().WarningTextEdit->toPlainText();
             dialog->close();
         });
+        if (requested) {
+            window.slot_SoftwareUpdateArrowsBySupprotWidget();
+            // The version request itself fails first: no cloud address is
+            // set here. The answers below arrive while the flag stays set.
+            QTRY_COMPARE(m_rig->answerer.seen(), QList<int>{WarningSoftwareCheckFailed});
+            m_rig->answerer.clear();
+        }
+        QCOMPARE(asked.count(), requested ? 1 : 0);
+        QCOMPARE(window.isVersionCheckRequested(), requested);
         const QString path = QStringLiteral("https://example.org/TesselDriver.zip");
         window.slot_LastSoftWareVersionRet(code, QStringLiteral("服务器忙"), version, path,
                                            QStringLiteral("2026-01-01"));
@@ -558,7 +563,7 @@ private slots:
                  return window.form().stackedWidget->currentIndex() == PageCode
                         && !window.form().navigationWidget->isVisible();
              }},
-            {"login", &WarningDialog::sig_OpenLoginDialog, [&] { return log.contains("showUserDialog"); }},
+            {"login", &WarningDialog::sig_OpenLoginDialog, [&] { return m_rig->answerer.accountDialogsSeen() == 1; }},
             {"restart", &WarningDialog::sig_RestartSoftware,
              [&] { return m_rig->starter.calls().contains("start Rekindle"); }},
             {"upload", &WarningDialog::sig_ChangeConfiFileBeforeStartToUploadFile,

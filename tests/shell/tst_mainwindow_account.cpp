@@ -63,6 +63,7 @@ class TestMainWindowAccount : public QObject
         m_rig = std::make_unique<MainWindowRig>();
         m_cloudReady = prepareCloudCase(m_server, kEmail, kPassword, QStringLiteral("Ada"));
         MainWindow &window = m_rig->openWindow();
+        m_rig->answerer.setCloseAccountDialogs(false);
         window.show();
         return window;
     }

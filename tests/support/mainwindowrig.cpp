@@ -15,6 +15,7 @@
 #include "shell/stylesheets.h"
 #include "pages/updatemousedialog.h"
 #include "shell/warningdialog.h"
+#include "pages/account/userdialog.h"
 
 #include <QCoreApplication>
 #include <QPushButton>
@@ -96,6 +97,14 @@ void WarningAnswerer::timerEvent(QTimerEvent *event)
                     handle(shown);
             },
             Qt::QueuedConnection);
+    }
+    if (m_closeAccountDialogs && m_window) {
+        for (UserDialog *dialog : m_window->findChildren<UserDialog *>()) {
+            if (dialog->isHidden())
+                continue;
+            ++m_accountDialogsSeen;
+            dialog->close();
+        }
     }
     handleUpdateDialogs();
 }

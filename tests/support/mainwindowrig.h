@@ -68,6 +68,10 @@ public:
     void clear() { m_seen.clear(); }
     // The dialogs open now.
     QList<WarningDialog *> openDialogs() const;
+    // Account dialogs (opened by warning 10's answer or the login button)
+    // are closed as they show and counted, unless a test drives them.
+    void setCloseAccountDialogs(bool close) { m_closeAccountDialogs = close; }
+    int accountDialogsSeen() const { return m_accountDialogsSeen; }
 
     // Runs when a firmware update dialog shows (the dialog stays open
     // unless the action closes it); without one the dialog is closed.
@@ -94,6 +98,8 @@ private:
     std::function<void(UpdateMouseDialog *)> m_updateDialogAction;
     QList<QPointer<UpdateMouseDialog>> m_handledUpdateDialogs;
     int m_updateDialogsSeen = 0;
+    bool m_closeAccountDialogs = true;
+    int m_accountDialogsSeen = 0;
 };
 
 // Runs the application's event loop, with the action as its first work,
