@@ -814,10 +814,10 @@ private slots:
         QVERIFY(window.isVersionCheckRequested());
         QVERIFY(!button->isEnabled());
         m_rig->answerer.setAction(WarningSoftwareCheckFailed, [](WarningDialog *dialog) { dialog->close(); });
-        window.slot_LastSoftWareVersionRet(-1, QStringLiteral("Network Error, please try again later"), {}, {},
-                                           {});
+        // The version request answers on its thread: no cloud address is set
+        // here, so it fails with the network message.
+        QTRY_COMPARE(m_rig->answerer.seen(), QList<int>{WarningSoftwareCheckFailed});
         QVERIFY(button->isEnabled());
-        QCOMPARE(m_rig->answerer.seen(), QList<int>{WarningSoftwareCheckFailed});
     }
 
     // The battery is read at once and then every 30 s while a mouse is open

@@ -7,9 +7,11 @@
 #include "cloud/backuprequests.h"
 #include "cloud/cloudtransport.h"
 #include "config/mouseconfigcontrol.h"
+#include "config/firmwarepaths.h"
 #include "config/operatetoken.h"
 #include "pages/account/userdialog.h"
 #include "pages/account/userlineeidt.h"
+#include "pages/supportwidget.h"
 #include "shell/topwidget.h"
 #include "shell/warningdialog.h"
 #include "vocabulary/mousetype.h"
@@ -21,6 +23,8 @@
 #include "screenshots.h"
 #include "testmain.h"
 
+#include <QFile>
+#include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QLabel>
@@ -215,6 +219,45 @@ private slots:
         QCOMPARE(window.downloadPath(), newer ? QStringLiteral("https://example.org/new.zip") : QString());
         if (warning == WarningSoftwareCheckFailed)
             QCOMPARE(message, QStringLiteral("no such version"));
+    }
+
+    // The support page in the window runs the real version request and
+    // downloader: its software check asks for "k420-software" through the
+    // window, its firmware check for the model's "-firmware"; an accepted
+    // offer is downloaded from the cloud and stored as the model's file.
+    void supportPageChecksAndDownloads()
+    {
+        MainWindow &window = open();
+        QVERIFY(m_cloudReady);
+        seedVersion(kOwnVersion);
+        const QByteArray firmware(300, '\x5a');
+        QVERIFY(m_server.seedFile(QStringLiteral("/files/kr64.MTP"), firmware));
+        QVERIFY(m_server.seed(QJsonObject{
+            {"versions", QJsonObject{{"kr64-firmware", QJsonObject{{"version", "999"},
+                                                                   {"downloadUrl", m_server.url("/files/kr64.MTP").toString()},
+                                                                   {"versionDate", "2026-01-01"}}}}}}));
+        m_rig->plug(KR64);
+        m_rig->pollNow();
+        QTRY_COMPARE(m_server.requests("/v1/driver/version").size(), 1); // at device open: same version
+        QWidget *page = window.form().SupportPage;
+        window.slot_GoToSupportWidget();
+
+        QTest::mouseClick(page->findChild<QPushButton *>("CheckSoftwareUpdateButton"), Qt::LeftButton);
+        QTRY_VERIFY(m_rig->answerer.seen().contains(WarningSoftwareUpToDate));
+        QTest::mouseClick(page->findChild<QPushButton *>("CheckUpdateButton"), Qt::LeftButton);
+        QTRY_COMPARE_WITH_TIMEOUT(m_rig->answerer.updateDialogsSeen(), 1, 10000);
+
+        QStringList asked;
+        for (const QJsonValue &record : m_server.requests("/v1/driver/version"))
+            asked << QJsonDocument::fromJson(LoopbackServer::body(record.toObject()))
+                         .object()
+                         .value("versionType")
+                         .toString();
+        QCOMPARE(asked, (QStringList{"k420-software", "k420-software", "kr64-firmware"}));
+        QVERIFY(m_rig->answerer.seen().contains(WarningFirmwareUpdateOffer));
+        QFile stored(downloadedFirmwarePath(KR64));
+        QVERIFY(stored.open(QIODevice::ReadOnly));
+        QCOMPARE(stored.readAll(), firmware);
     }
 
     void screenshot()
