@@ -2,6 +2,7 @@
 #include "shell/bottomwidget.h"
 
 #include "vocabulary/mousetype.h"
+#include "pages/sharedcentre/gsmbottomwidget2.h"
 #include "shell/stylesheets.h"
 #include "vocabulary/logging.h"
 
@@ -30,7 +31,9 @@ void BottomWidget::buildForm()
                        QStringLiteral("#widget_2{background-color:#0c2f36;}"));
     formChild<QWidget>(this, "widget_3", QRect(910, 22, 2, 12),
                        QStringLiteral("#widget_3{background-color:#0c2f36;}"));
-    m_configPanel = formChild<QWidget>(this, "mBottomWidget", QRect(930, 16, 265, 23), QString());
+    m_configPanel = formChild<GSMBottomWidget2>(this, "mBottomWidget", QRect(930, 16, 265, 23));
+    connect(m_configPanel, &GSMBottomWidget2::sig_shareWidgetStatusChange, this,
+            &BottomWidget::sig_shareWidgetStatusChange);
 }
 
 void BottomWidget::setModelName(int mouseType)
@@ -41,11 +44,16 @@ void BottomWidget::setModelName(int mouseType)
 void BottomWidget::on_setConfigName(const QString &configName)
 {
     m_configName = configName;
+    m_configPanel->setConfigName(configName);
     qCDebug(lcUi) << "BottomWidget::on_setConfigName" << configName;
 }
 
 void BottomWidget::setShareListOpen(bool open)
 {
-    m_shareListOpen = open;
-    emit sig_shareWidgetStatusChange(open);
+    m_configPanel->setButtonState(open);
+}
+
+bool BottomWidget::isShareListOpen() const
+{
+    return m_configPanel->isOpen();
 }

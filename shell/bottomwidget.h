@@ -1,14 +1,14 @@
 #pragma once
 
 // The bottom bar: the logo, the name of the open mouse's model, and on the
-// right the current configuration's name with the toggle of the local
-// configuration list. The right part ("mBottomWidget") is a placeholder
-// until the local configuration list lands; the bar keeps the name and the
-// toggle's state meanwhile. Main thread only.
+// right ("mBottomWidget", a GSMBottomWidget2) the current configuration's
+// name with the toggle of the local configuration list, whose changes the
+// bar relays. Main thread only.
 
 #include <QString>
 #include <QWidget>
 
+class GSMBottomWidget2;
 class QLabel;
 
 class BottomWidget : public QWidget
@@ -23,12 +23,12 @@ public:
     // Opens (true) or closes the local configuration list through its
     // toggle; the toggle reports the state with sig_shareWidgetStatusChange.
     void setShareListOpen(bool open);
-    bool isShareListOpen() const { return m_shareListOpen; }
+    bool isShareListOpen() const;
 
     QString configName() const { return m_configName; }
     QLabel *modelLabel() const { return m_modelLabel; }
     // The configuration name and list toggle ("mBottomWidget").
-    QWidget *configPanel() const { return m_configPanel; }
+    GSMBottomWidget2 *configPanel() const { return m_configPanel; }
 
 signals:
     // The list toggle was switched (true: open).
@@ -42,7 +42,6 @@ private:
     void buildForm();
 
     QLabel *m_modelLabel = nullptr;
-    QWidget *m_configPanel = nullptr;
+    GSMBottomWidget2 *m_configPanel = nullptr;
     QString m_configName;
-    bool m_shareListOpen = false;
 };

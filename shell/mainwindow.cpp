@@ -1,6 +1,8 @@
 #include "shell/mainwindow.h"
 
 #include "pages/mainsettingwidget.h"
+#include "pages/sharedcentre/gsmviewsharedcenter.h"
+#include "pages/sharedcentre/gsmviewtraditionconfig.h"
 
 #include <QMouseEvent>
 
@@ -81,6 +83,8 @@ MainWindow::MainWindow(const MainWindowServices &services, QWidget *parent)
     initCheckDevice();
     initDeviceInexistenceWidget();
     m_ui.mTraditionConfigView->hide();
+    // The centre's configuration lists, without the busy indicator.
+    m_ui.mSharePage->requestData(ItemTypeConfig, false);
     connectWorkerSignals();
 
     if (checkTokenIsExit()) {

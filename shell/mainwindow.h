@@ -9,14 +9,13 @@
 // through automatic or queued connections (plus isUpdatingFirmware, a flag
 // read, and the poller's startLoopTimer/stopLoopTimer, which only emit).
 //
-// Pages. The pages not built yet and the local configuration list
-// ("mTraditionConfigView") are placeholders under their object names until
-// their own classes land; a page replaces its placeholder in Ui_MainWindow
-// (shell/ui_mainwindow.cpp) at its stack index and adds its rows to
-// connectPageSignals() (shell/mainwindow_connections.cpp). Calls into pages
-// that do not exist yet are skipped; the named seams slot_shareOled,
-// slot_showShareCenter, slot_showKeySettingDialog and slot_shareFromMacroView
-// only log until their dialogs and pages land.
+// Pages. The pages not built yet are placeholders under their object names
+// until their own classes land; a page replaces its placeholder in
+// Ui_MainWindow (shell/ui_mainwindow.cpp) at its stack index and adds its
+// rows to connectPageSignals() (shell/mainwindow_connections.cpp). Calls into
+// pages that do not exist yet are skipped; the named seams
+// slot_showKeySettingDialog, slot_shareFromMacroView and showUserDialog only
+// log until their dialogs land.
 //
 // Dialogs (warnings, the firmware update, the account dialog) run modal (exec) on the stack of
 // the slot that opens them; queued signals still arrive meanwhile.
@@ -179,10 +178,11 @@ public slots:
     void slot_oledFileChange();
     void slot_shareWidgetStatusChange(bool status);
     void slot_AutoLoadingForAWhile();
-    // Seams that only log until the share dialogs, the centre page and the
-    // button dialog land.
+    // Shares the screen pictures of a configuration (its number).
     void slot_shareOled(QString configNumber);
+    // Opens the shared-configuration centre on a tab (ItemType).
     void slot_showShareCenter(int type);
+    // Seams that only log until the share dialogs and the button dialog land.
     void slot_shareFromMacroView(QString macroFilePath);
     void slot_showKeySettingDialog(KeyEnumList key, MouseKeyStringState state, QString text);
 

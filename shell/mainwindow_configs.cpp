@@ -6,10 +6,14 @@
 #include "shell/mainwindow.h"
 
 #include "pages/mainsettingwidget.h"
+#include "pages/sharedcentre/gsmviewsharedcenter.h"
+#include "pages/sharedcentre/gsmviewtraditionconfig.h"
+#include "pages/sharedcentre/sharedcentreroutes.h"
 
 #include "config/mouseconfigcontrol.h"
 #include "shell/bottomwidget.h"
 #include "shell/loadmessagedialog.h"
+#include "shell/navigationbar.h"
 #include "vocabulary/logging.h"
 
 namespace {
@@ -33,8 +37,7 @@ void MainWindow::slot_changeConfigById(TransferModel model, bool writeToMouse)
         emit sig_LoadFileAndeWriteIntoMouse(id);
     control->setSelectConfigId(id);
     m_ui.mBottomWidget->on_setConfigName(model.configName);
-    // The local configuration list selects the row of that name here once
-    // it lands (selectItemByTitle).
+    m_ui.mTraditionConfigView->selectItemByTitle(model.configName); // into the local list
     m_ui.MainSettingPage->setMainSettingConfigNumber(QString::number(id));
 }
 
@@ -59,8 +62,7 @@ void MainWindow::slot_selectConfigFromIni()
 void MainWindow::slot_configFileChange()
 {
     qCDebug(lcUi) << "MainWindow::slot_configFileChange()";
-    // The local configuration list refills here once it lands
-    // (updateWidgetData with the current type and 0).
+    m_ui.mTraditionConfigView->updateWidgetData(controller()->getMouseType(), false); // into the local list
 }
 
 void MainWindow::slot_macroFileChange()
@@ -78,9 +80,10 @@ void MainWindow::slot_oledFileChange()
 
 void MainWindow::slot_shareWidgetStatusChange(bool status)
 {
-    // The local configuration list slides in and out once it lands
-    // (showWithAnimation, hideWithAnimation).
-    m_ui.mTraditionConfigView->setVisible(status);
+    if (status)
+        m_ui.mTraditionConfigView->showWithAnimation(); // into the local list
+    else
+        m_ui.mTraditionConfigView->hideWithAnimation(); // into the local list
 }
 
 void MainWindow::slot_AutoLoadingForAWhile()
@@ -90,14 +93,15 @@ void MainWindow::slot_AutoLoadingForAWhile()
 
 void MainWindow::slot_shareOled(QString configNumber)
 {
-    qCDebug(lcUi) << "slot_shareOled: sharing screen pictures is not part of the program yet"
-                  << configNumber;
+    TransferModel item;
+    item.localId = configNumber.toInt();
+    SharedCentreRoutes::sharePicture(item);
 }
 
 void MainWindow::slot_showShareCenter(int type)
 {
-    qCDebug(lcUi) << "slot_showShareCenter: the shared-configuration centre is not part of the "
-                     "program yet" << type;
+    m_ui.navigationWidget->selectButton(NavigationSharedCentre);
+    m_ui.mSharePage->showType(type); // into the centre page
 }
 
 void MainWindow::slot_shareFromMacroView(QString macroFilePath)

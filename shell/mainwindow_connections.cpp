@@ -21,6 +21,7 @@
 #include "pages/mainsettingwidget.h"
 #include "pages/mainsettingwiring.h"
 #include "pages/pagedevicewiring.h"
+#include "pages/sharedcentre/gsmviewtraditionconfig.h"
 #include "pages/supportwidget.h"
 #include "pages/updatemousedialog.h"
 #include "shell/bottomwidget.h"
@@ -76,6 +77,10 @@ void MainWindow::connectMacroPage()
 
 void MainWindow::connectSharePage()
 {
+    GSMViewTraditionConfig *localList = m_ui.mTraditionConfigView;
+    connect(localList, &GSMViewTraditionConfig::sig_hotShareButtonClicked, this, &MainWindow::slot_showShareCenter);
+    connect(localList, &GSMViewTraditionConfig::sig_itemClicked, this, &MainWindow::slot_itemClicked);
+    connect(m_ui.mMacroView, &KMacroView::sigJumpToSharePage, this, &MainWindow::slot_showShareCenter);
 }
 
 void MainWindow::connectSupportPage()

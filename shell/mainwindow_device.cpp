@@ -6,6 +6,7 @@
 
 #include "pages/lightmain.h"
 #include "pages/mainsettingwidget.h"
+#include "pages/sharedcentre/gsmviewtraditionconfig.h"
 #include "pages/updatemousedialog.h"
 
 #include "common/analyticseventnames.h"
@@ -106,8 +107,7 @@ void MainWindow::slot_OpenDeviceResult(bool result, int mouseType, bool isWirele
         return;
     MouseConfigControl *control = MouseConfigControl::instance();
     control->settingUpdataPath();
-    // The local configuration list refills here once it lands
-    // (updateWidgetData with the type and 0).
+    m_ui.mTraditionConfigView->updateWidgetData(mouseType, false); // into the local list
     control->selectConfigFromIni(false, false);
     checkLastSoftwareVersion();
     m_noDevicePage->setPageHidden(true);

@@ -10,6 +10,7 @@
 #include "config/mouseconfigcontrol.h"
 #include "pages/account/userdialog.h"
 #include "pages/codewidget.h"
+#include "pages/sharedcentre/gsmviewsharedcenter.h"
 #include "shell/bottomwidget.h"
 #include "shell/navigationbar.h"
 #include "shell/topwidget.h"
@@ -84,7 +85,7 @@ void MainWindow::slot_NavigationButtonBePressed(NavigationNumber pressedButton, 
                             AnalyticsEventNames::Normal);
     switchToNavigationPage(pressedButton);
     if (pressedButton == NavigationSharedCentre && reloadData)
-        qCDebug(lcUi) << "The shared-configuration centre would show its configurations";
+        m_ui.mSharePage->showType(ItemTypeConfig); // into the centre page
 }
 
 void MainWindow::slot_GoToSupportWidget()

@@ -5,6 +5,8 @@
 #include "pages/lightmain.h"
 #include "pages/macroedit/kmacroview.h"
 #include "pages/mainsettingwidget.h"
+#include "pages/sharedcentre/gsmviewsharedcenter.h"
+#include "pages/sharedcentre/gsmviewtraditionconfig.h"
 #include "pages/supportwidget.h"
 
 #include "shell/bottomwidget.h"
@@ -52,7 +54,7 @@ void Ui_MainWindow::setupPages()
     MainSettingPage = addPage(PageMainSetting, new MainSettingWidget);
     LightPage = addPage(PageLight, new LightMain);
     mMacroView = addPage(PageMacro, new KMacroView);
-    mSharePage = addPage(PageShare, new QWidget);
+    mSharePage = addPage(PageShare, new GSMViewSharedCenter);
     SupportPage = addPage(PageSupport, new SupportWidget);
     CloudSyncPage = addPage(PageCloudSync, new QWidget);
     CodePage = addPage(PageCode, new CodeWidget);
@@ -80,8 +82,8 @@ void Ui_MainWindow::setupFrame()
                                                          "border:0px;\n}\n\t"));
     Top_Widget = formChild<TopWidget>(Title_Widget, "Top_Widget", QRect(17, 16, 1168, 48));
     mBottomWidget = formChild<BottomWidget>(centralWidget, "mBottomWidget", QRect(17, 665, 1168, 53));
-    mTraditionConfigView = formChild<QWidget>(centralWidget, "mTraditionConfigView",
-                                              QRect(796, 138, 342, 519));
+    mTraditionConfigView = formChild<GSMViewTraditionConfig>(centralWidget, "mTraditionConfigView",
+                                                             QRect(796, 138, 342, 519));
     mTipsWidget = formChild<GSMWidgetTips>(centralWidget, "mTipsWidget", QRect(517, 300, 165, 110));
     mIndicatorWidget = formChild<BusySpinner>(centralWidget, "mIndicatorWidget",
                                               QRect(600, 300, 60, 60));

@@ -4,15 +4,16 @@
 // bars, the side bands, the local configuration list, the toast and the busy
 // spinner, in this stacking order (later ones lie above earlier ones).
 //
-// The pages and the local configuration list are placeholders (plain
-// widgets under their object names) until their classes land. A page that
-// lands replaces its placeholder in two lines: its member below takes the
+// Pages not built yet are placeholders (plain widgets under their object
+// names). A page that lands replaces its placeholder in two lines: its member below takes the
 // page's class, and its line in setupPages() makes the page instead of the
 // plain widget (addPage gives it its object name and stack index).
 
 class BottomWidget;
 class BusySpinner;
 class CodeWidget;
+class GSMViewSharedCenter;
+class GSMViewTraditionConfig;
 class GSMWidgetTips;
 class KMacroView;
 class LightMain;
@@ -48,7 +49,7 @@ public:
     MainSettingWidget *MainSettingPage = nullptr;
     LightMain *LightPage = nullptr;
     KMacroView *mMacroView = nullptr;
-    QWidget *mSharePage = nullptr;
+    GSMViewSharedCenter *mSharePage = nullptr;
     SupportWidget *SupportPage = nullptr;
     QWidget *CloudSyncPage = nullptr;
     CodeWidget *CodePage = nullptr;
@@ -59,7 +60,7 @@ public:
     TitleWidget *Title_Widget = nullptr;
     TopWidget *Top_Widget = nullptr;
     BottomWidget *mBottomWidget = nullptr;
-    QWidget *mTraditionConfigView = nullptr;
+    GSMViewTraditionConfig *mTraditionConfigView = nullptr;
     GSMWidgetTips *mTipsWidget = nullptr;
     BusySpinner *mIndicatorWidget = nullptr;
 

@@ -10,6 +10,7 @@
 #include "shell/stylesheets.h"
 
 #include <QApplication>
+#include <QInputMethodEvent>
 #include <QWidget>
 
 // Installs the program's look once per test program: fonts, style sheet.
@@ -21,6 +22,15 @@ inline bool usePageLook()
         return false;
     qApp->setStyleSheet(sheet);
     return true;
+}
+
+// Types text into a widget the way an input method commits it (Chinese
+// included; QTest's key clicks only know Latin letters).
+inline void commitText(QWidget *widget, const QString &text)
+{
+    QInputMethodEvent event;
+    event.setCommitString(text);
+    QApplication::sendEvent(widget, &event);
 }
 
 class PageStage

@@ -1,0 +1,118 @@
+// The centre page's form: tab column, order buttons and search box, column
+// headers, the three list pages and the paging strip.
+
+#include "pages/sharedcentre/gsmviewsharedcenter.h"
+
+#include "pages/sharedcentre/gsmwidgetpaging.h"
+#include "shell/formchild.h"
+
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPushButton>
+#include <QStackedWidget>
+
+namespace {
+
+// Left edge of everything right of the tab column.
+constexpr int kContentX = 117;
+
+QString pictureButtonStyle(const char *normal, const char *hover, const char *pressed)
+{
+    return QStringLiteral("QPushButton{border:none;border-image:url(%1);}"
+                          "QPushButton:hover{border-image:url(%2);}"
+                          "QPushButton:pressed{border-image:url(%3);}")
+        .arg(QLatin1String(normal), QLatin1String(hover), QLatin1String(pressed));
+}
+
+QLabel *headerLabel(QWidget *strip, const char *name, int x, int width, const QString &text)
+{
+    auto *label = formChild<QLabel>(strip, name, QRect(x, 8, width, 17),
+                                    QStringLiteral("QLabel{color:#68aeb4;font-size:12px;"
+                                                   "font-family:\"Source Han Sans CN\";background:transparent;}"));
+    label->setText(text);
+    return label;
+}
+
+} // namespace
+
+void GSMViewSharedCenter::buildForm()
+{
+    if (objectName().isEmpty())
+        setObjectName(QStringLiteral("GSMViewSharedCenter"));
+    resize(1150, 552);
+    setWindowTitle(QStringLiteral("Form"));
+
+    mCommonConfigButton = formChild<QPushButton>(this, "mCommonConfigButton", QRect(0, 91, 114, 30));
+    mCommonConfigButton->setText(tr("配置文件"));
+    mMaroConfig = formChild<QPushButton>(this, "mMaroConfig", QRect(0, 121, 114, 30));
+    mMaroConfig->setText(tr("宏文件"));
+    mOLEDConfig = formChild<QPushButton>(this, "mOLEDConfig", QRect(0, 151, 114, 30));
+    mOLEDConfig->setText(tr("OLED"));
+
+    mHottest = formChild<QPushButton>(this, "mHottest", QRect(kContentX + 49, 40, 148, 30));
+    mHottest->setText(tr("热门"));
+    mNewest = formChild<QPushButton>(this, "mNewest", QRect(kContentX + 49 + 148, 40, 148, 30));
+    mNewest->setText(tr("最新"));
+    mSearchContent = formChild<QLineEdit>(
+        this, "mSearchContent", QRect(kContentX + 49 + 888 - 389, 41, 389, 28),
+        QStringLiteral("QLineEdit{color:#68aeb4;font-size:12px;background:#0b262c;border:1px solid #144e5b;"
+                       "padding-left:8px;padding-right:30px;}"));
+    mSearchContent->setPlaceholderText(tr("请输入您要搜索的内容"));
+    mSearchContent->setContextMenuPolicy(Qt::NoContextMenu);
+    mSearchBtn = formChild<QPushButton>(this, "mSearchBtn", QRect(kContentX + 49 + 888 - 26, 47, 16, 16),
+                                        pictureButtonStyle(":/fangan_sousuo.png", ":/fangan_sousuo_hoven.png",
+                                                           ":/fangan_sousuo_press.png"));
+    mSearchBtn->setCursor(Qt::PointingHandCursor);
+
+    buildHeader();
+
+    mStackedWidget = formChild<QStackedWidget>(this, "mStackedWidget", QRect(kContentX + 45, 124, 988, 365));
+    const char *const pageNames[3] = {"page1", "page2", "page3"};
+    const char *const listNames[3] = {"mListWidget1", "mListWidget2", "mListWidget3"};
+    for (int i = 0; i < 3; ++i) {
+        auto *page = new QWidget;
+        page->setObjectName(QLatin1String(pageNames[i]));
+        mListWidgets[i] = formChild<QListWidget>(page, listNames[i], QRect(0, 0, 988, 365));
+        mStackedWidget->addWidget(page);
+    }
+
+    buildBottomStrip();
+}
+
+void GSMViewSharedCenter::buildHeader()
+{
+    auto *strip = formChild<QWidget>(this, "mHeadWidget", QRect(kContentX + 49, 91, 888, 33),
+                                     QStringLiteral("#mHeadWidget{border-image:url(:/peizhi.png);}"));
+    headerLabel(strip, "label", 44, 100, tr("文件名称"));
+    mHeadDescription = headerLabel(strip, "mHeadDescription", 204, 100, tr("文件描述"));
+    headerLabel(strip, "label_3", 387, 72, tr("设备名称"));
+    headerLabel(strip, "label_4", 467, 80, tr("用户名"));
+    headerLabel(strip, "label_5", 587, 80, tr("时间"));
+    headerLabel(strip, "label_6", 730, 50, tr("下载量"));
+    headerLabel(strip, "label_7", 812, 34, tr("详情"));
+    headerLabel(strip, "label_8", 850, 34, tr("下载"));
+}
+
+void GSMViewSharedCenter::buildBottomStrip()
+{
+    const int y = 505;
+    mCurrentPageBtn = formChild<QPushButton>(
+        this, "mCurrentPageBtn", QRect(kContentX + 49, y - 2, 40, 24),
+        QStringLiteral("QPushButton{color:#40c5dd;font-size:16px;border:none;background:transparent;}"
+                       "QPushButton:hover{color:#68aeb4;}"));
+    mCurrentPageBtn->setText(QStringLiteral("1"));
+    formChild<QWidget>(this, "line", QRect(kContentX + 93, y + 9, 114, 3),
+                       QStringLiteral("background:#144e5b;"));
+    mPreviousBtn = formChild<QPushButton>(this, "mPreviousBtn", QRect(kContentX + 330, y + 6, 18, 7),
+                                          pictureButtonStyle(":/fangan_zuo.png", ":/fangan_zuo_kedianji.png",
+                                                             ":/fangan_zuo_kedianji.png"));
+    mPaging = new GSMWidgetPaging(this, 3);
+    mPaging->setObjectName(QStringLiteral("mPaging"));
+    mPaging->setGeometry(kContentX + 356, y, 329, 20);
+    mNextBtn = formChild<QPushButton>(this, "mNextBtn", QRect(kContentX + 693, y + 6, 18, 7),
+                                      pictureButtonStyle(":/fangan_you.png", ":/fangan_you_kedianji.png",
+                                                         ":/fangan_you_kedianji.png"));
+    mPreviousBtn->setCursor(Qt::PointingHandCursor);
+    mNextBtn->setCursor(Qt::PointingHandCursor);
+}
