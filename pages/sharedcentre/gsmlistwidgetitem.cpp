@@ -1,7 +1,6 @@
 #include "pages/sharedcentre/gsmlistwidgetitem.h"
 
 #include "pages/sharedcentre/localbytetext.h"
-#include "pages/sharedcentre/sharedpicture.h"
 #include "shell/formchild.h"
 
 #include "cloud/kwebimage.h"
@@ -148,5 +147,5 @@ void GSMListWidgetItemOLED::fillFromModel()
     fillCommonLabels();
     if (!mWebImage)
         mWebImage = new KWebImage(this);
-    showSharedPicture(mWebImage, m_model.fileUrl, mImage);
+    mWebImage->load(m_model.fileUrl, mImage);
 }

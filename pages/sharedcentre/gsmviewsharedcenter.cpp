@@ -87,6 +87,14 @@ bool GSMViewSharedCenter::setStyleSheetFromFile(QWidget *widget, const QString &
     return true;
 }
 
+bool GSMViewSharedCenter::isFetching() const
+{
+    bool fetching = mSearchRequest.isBusy();
+    for (int i = 0; i < 3; ++i)
+        fetching = fetching || mHotRequests[i].isBusy() || mNewRequests[i].isBusy();
+    return fetching;
+}
+
 QListWidget *GSMViewSharedCenter::listWidget(int type) const
 {
     return isSharedTab(type) ? mListWidgets[tabIndex(type)] : nullptr;

@@ -50,6 +50,9 @@ public:
     // when it cannot be opened.
     static bool setStyleSheetFromFile(QWidget *widget, const QString &path);
 
+    // Whether a list or a search is on its way.
+    bool isFetching() const;
+
     int currentType() const { return mCurrentType; }
     int currentOrder() const { return mCurrentOrder; }
     bool isSearching() const { return mIsSearching; }

@@ -67,8 +67,7 @@ void sharePicture(const TransferModel &item)
 void confirm(const QString &title, const QString &text, std::function<void()> onOk,
              std::function<void()> onCancel)
 {
-    GSMDialogWarning dialog;
-    dialog.showWarning(title, text, std::move(onOk), std::move(onCancel));
+    GSMDialogWarning::instance()->showWarning(title, text, std::move(onOk), std::move(onCancel));
 }
 
 } // namespace SharedCentreRoutes

@@ -1,6 +1,7 @@
 // The frame bars and the no-device page on their own: what each shows for
 // the values the main window hands it, and what its clicks report.
 
+#include "pages/sharedcentre/gsmbottomwidget2.h"
 #include "shell/bottomwidget.h"
 #include "shell/deviceinexistencewidget.h"
 #include "shell/navigationbar.h"
@@ -291,6 +292,11 @@ private slots:
         QVERIFY(!bar.isShareListOpen());
         bar.on_setConfigName(QStringLiteral("默认配置"));
         QCOMPARE(bar.configName(), QStringLiteral("默认配置"));
+        QCOMPARE(bar.configPanel()->configNameLabel()->text(), QStringLiteral("默认配置"));
+        // The toggle's own click reaches the bar's signal.
+        QTest::mouseClick(bar.configPanel()->toggleButton(), Qt::LeftButton);
+        QCOMPARE(toggled.count(), 3);
+        QVERIFY(bar.isShareListOpen());
     }
 
     void noDevicePage()

@@ -17,6 +17,8 @@
 #include "pages/lightmain.h"
 #include "pages/macroedit/kmacroview.h"
 #include "pages/mainsettingwidget.h"
+#include "pages/sharedcentre/gsmviewsharedcenter.h"
+#include "pages/sharedcentre/gsmviewtraditionconfig.h"
 #include "pages/supportwidget.h"
 #include "pages/updatemousedialog.h"
 #include "shell/bottomwidget.h"

@@ -122,7 +122,7 @@ class TestGSMViewSharedCenter : public QObject
                                          : itemType == ItemTypeMacro ? "mMaroConfig" : "mOLEDConfig"),
                           Qt::LeftButton);
         QTRY_COMPARE_WITH_TIMEOUT(answeredLists(), before + 2, kWaitMs);
-        QCoreApplication::processEvents();
+        QTRY_VERIFY(!page.isFetching());
     }
 
 private slots:
@@ -238,11 +238,12 @@ private slots:
         commitText(box, QStringLiteral("图1"));
         QTest::keyClick(box, Qt::Key_Return);
         QTRY_COMPARE_WITH_TIMEOUT(answeredLists(), 3, kWaitMs);
+        QTRY_VERIFY(!page.isFetching());
         const QUrlQuery query = queryOf(m_server.requests(kListPath).last());
         QCOMPARE(query.queryItemValue("configName"), QStringLiteral("图1"));
         QCOMPARE(query.queryItemValue("shareType"), QStringLiteral("oled"));
         QCOMPARE(query.queryItemValue("orderType"), QStringLiteral("new"));
-        QTRY_VERIFY(page.isSearching());
+        QVERIFY(page.isSearching());
         // The names that hold "图1", newest first.
         QCOMPARE(rowNames(page.listWidget(ItemTypeOled)), QStringList({"图12", "图11", "图10"}));
         QCOMPARE(page.pagingBar()->maxPage(), 1);
@@ -262,6 +263,7 @@ private slots:
         openTab(page, ItemTypeMacro);
         QTest::keyClick(page.findChild<QLineEdit *>(QStringLiteral("mSearchContent")), Qt::Key_Return);
         QTRY_COMPARE_WITH_TIMEOUT(answeredLists(), 4, kWaitMs);
+        QTRY_VERIFY(!page.isFetching());
         const QJsonArray requests = m_server.requests(kListPath);
         QCOMPARE(queryOf(requests.at(2)).queryItemValue("shareType"), QStringLiteral("macro"));
         QCOMPARE(queryOf(requests.at(3)).queryItemValue("shareType"), QStringLiteral("macro"));
@@ -312,7 +314,8 @@ private slots:
         QTest::mouseClick(button(&page, "mNextBtn"), Qt::LeftButton);
         page.requestData(ItemTypeMacro, false);
         QTRY_COMPARE_WITH_TIMEOUT(answeredLists(), 4, kWaitMs);
-        QTRY_COMPARE(page.listWidget(ItemTypeMacro)->count(), 8);
+        QTRY_VERIFY(!page.isFetching());
+        QCOMPARE(page.listWidget(ItemTypeMacro)->count(), 8);
         QCOMPARE(page.pagingBar()->maxPage(), 2);
         QCOMPARE(page.pagingBar()->currentPage(), 2);
         QCOMPARE(button(&page, "mCurrentPageBtn")->text(), QStringLiteral("2"));
