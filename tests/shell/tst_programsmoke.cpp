@@ -50,12 +50,16 @@ private slots:
         QCOMPARE(program.exitStatus(), QProcess::NormalExit);
         QCOMPARE(program.exitCode(), 0);
         // The combo-box look carries one known slip that Qt reports once per
-        // combo box that shows it; nothing else may be written.
+        // combo box that shows it; the centre's first lists, asked for at
+        // start, are refused with a warning that names the cloud address
+        // setting (none is set here); nothing else may be written.
         QStringList messages = QString::fromUtf8(program.readAllStandardError()).split('\n', Qt::SkipEmptyParts);
         messages.erase(std::remove_if(messages.begin(), messages.end(),
                                       [](const QString &line) {
-                                          return line.startsWith(QLatin1String("Could not parse stylesheet of object "))
-                                                 && line.contains(QLatin1String("ComboBox"));
+                                          return (line.startsWith(QLatin1String("Could not parse stylesheet of object "))
+                                                  && line.contains(QLatin1String("ComboBox")))
+                                                 || line.contains(QLatin1String("the cloud API address is the setting "
+                                                                                "Cloud/ApiBaseUrl"));
                                       }),
                        messages.end());
         QVERIFY2(messages.isEmpty(), qPrintable(messages.join('\n')));
