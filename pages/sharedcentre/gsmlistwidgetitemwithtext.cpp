@@ -1,5 +1,6 @@
 #include "pages/sharedcentre/gsmlistwidgetitemwithtext.h"
 
+#include "pages/sharedcentre/picturebuttonstyle.h"
 #include "shell/formchild.h"
 
 #include "common/gsmtipsctl.h"
@@ -13,14 +14,6 @@ namespace {
 
 constexpr int kMaxNameCharacters = 8;
 constexpr int kTipMilliseconds = 2000;
-
-QString pictureButtonStyle(const char *normal, const char *hover, const char *pressed)
-{
-    return QStringLiteral("QPushButton{border:none;border-image:url(%1);}"
-                          "QPushButton:hover{border-image:url(%2);}"
-                          "QPushButton:pressed{border-image:url(%3);}")
-        .arg(QLatin1String(normal), QLatin1String(hover), QLatin1String(pressed));
-}
 
 } // namespace
 

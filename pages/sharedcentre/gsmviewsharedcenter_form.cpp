@@ -4,6 +4,7 @@
 #include "pages/sharedcentre/gsmviewsharedcenter.h"
 
 #include "pages/sharedcentre/gsmwidgetpaging.h"
+#include "pages/sharedcentre/picturebuttonstyle.h"
 #include "shell/formchild.h"
 
 #include <QLabel>
@@ -16,14 +17,6 @@ namespace {
 
 // Left edge of everything right of the tab column.
 constexpr int kContentX = 117;
-
-QString pictureButtonStyle(const char *normal, const char *hover, const char *pressed)
-{
-    return QStringLiteral("QPushButton{border:none;border-image:url(%1);}"
-                          "QPushButton:hover{border-image:url(%2);}"
-                          "QPushButton:pressed{border-image:url(%3);}")
-        .arg(QLatin1String(normal), QLatin1String(hover), QLatin1String(pressed));
-}
 
 QLabel *headerLabel(QWidget *strip, const char *name, int x, int width, const QString &text)
 {
