@@ -10,6 +10,7 @@
 #include "config/jsonhandle.h"
 #include "config/pathlock.h"
 #include "config/paths.h"
+#include "config/sharedtransfer.h"
 #include "vocabulary/modeltable.h"
 
 #include <QCoreApplication>

@@ -35,8 +35,11 @@
 // the session lock; receivers connect with the automatic (or queued)
 // connection type.
 //
-// Sharing and downloading configurations (with the cloud requests and the
-// share dialogs) are not part of this class yet.
+// Sharing and downloading configurations (mouseconfigcontrol_sharing.cpp):
+// main thread only. The requests are reached through SharedCloudRequests
+// (common/sharedcloudrequests.h), the dialogs through ShareDialogsCtl
+// (common/sharedialogsctl.h); the share and download procedure is the one
+// the macro and picture controllers share (config/sharedtransfer.h).
 //
 // The static path builders need no instance, create nothing and may be
 // called from any thread.
@@ -56,7 +59,11 @@
 
 #include <atomic>
 #include <functional>
+#include <memory>
 #include <optional>
+
+class SharedCloudRequests;
+class SharedTransfer;
 
 class MouseConfigControl : public QObject
 {
@@ -268,7 +275,40 @@ public:
     // The template of a model: <model folder>/OriginalFile/Config0.json.
     static QString getTemplateFilePath(int mouseType);
 
+    // ---------------------------------------------------------------------
+    // Sharing and downloading (main thread)
+    // ---------------------------------------------------------------------
+
+    // The share button of a local configuration: the default configuration
+    // is refused (tip "不能分享默认配置"), then without a login only
+    // sig_jumpToLogin is emitted; otherwise the share dialog opens with the
+    // item (deviceName set to the current model).
+    void shareConfig(TransferModel item);
+    // The share dialog's confirmation (name, description and shareType set):
+    // checks Config<localId>.json of the current model and uploads it; the
+    // share request follows the upload's answer.
+    void uploadConfigFile(const TransferModel &item);
+    // Downloads a shared configuration. newName is empty, or the name the
+    // user chose on a clash. The checked name (newName, else configName) must
+    // not be taken: else the tip "文件已经存在" and nothing is sent. The body
+    // must be one JSON object; it is stored under the first free id (taken
+    // and written under the folder's lock) carrying the checked name, then
+    // sig_configFileChange is emitted once and the download counted.
+    void downloadSharedConfig(TransferModel item, const QString &newName);
+    // Tells the server an item was downloaded, through one process-wide
+    // request; a count asked for while one is out is dropped (logged). The
+    // answer is only logged ("增加成功" / "增加失败").
+    static void addSharedDownloadCount(int shareId);
+
+    // The dialogs of the centre's configuration lists, through the dialog
+    // hook.
+    void showShareConfigDialog(TransferModel item);
+    void showSmartConfigInfoDialog(const TransferModel &item);
+    void showTraditionConfigInfoDialog(const TransferModel &item);
+
 signals:
+    // Sharing needs a login: the main window offers it.
+    void sig_jumpToLogin();
     // The set of configuration files of the model changed.
     void sig_configFileChange();
     // A configuration was selected: the record carries its id (localId) and
@@ -285,6 +325,13 @@ private:
                                          const std::function<bool(QJsonObject &)> &change);
 
     void showTip(const QString &text, int type) const;
+
+    SharedTransfer &transfer();
+    void onDownloadConfigFinished(bool ok, const QString &message, const TransferModel &item,
+                                  const QByteArray &data, const QString &newName);
+    // Writes a downloaded configuration under the first free id; the id, or
+    // -1 (no free id), -2 (name taken meanwhile), -3 (write failed).
+    int storeDownloadedConfig(QJsonObject object, const QString &name);
     // Opens the current model's settings file; the caller holds the session
     // lock.
     void openSettingsFile();
@@ -305,4 +352,8 @@ private:
     // Guards the settings file path; held around every use of the file.
     mutable QMutex m_settingsMutex;
     QString m_settingsPath;
+
+    // Main thread only; made on first use.
+    std::unique_ptr<SharedTransfer> m_transfer;
+    std::unique_ptr<SharedCloudRequests> m_countRequests;
 };

@@ -6,6 +6,7 @@
 #include "config/filehelpers.h"
 #include "config/mouseconfigcontrol.h"
 #include "config/paths.h"
+#include "config/sharedtransfer.h"
 
 #include <QDebug>
 #include <QDir>

@@ -8,17 +8,26 @@
 // fetched picture file as the selected configuration's "drawImage.BMP", and
 // writing downloaded bytes into a folder the user chose. Each step shows
 // its tip and, when it changed a picture, emits sig_oledFileChange, which
-// the main window answers by reloading the picture editor. The cloud side
-// (loading, downloading, waiting, dialogs, download counts) stands in front
-// of these steps.
+// the main window answers by reloading the picture editor. In front of them
+// stands the cloud side: sharing a configuration's picture (the procedure of
+// config/sharedtransfer.h, without a login test or usage events), fetching a
+// shared picture through the picture cache and waiting for it, downloading
+// one for a save elsewhere, the dialogs (through ShareDialogsCtl) and the
+// download counts.
 //
 // One QObject on the main thread: init() at start, or instance() there on
 // first use; instance() on another thread never creates it. The current
 // model and the selection are read from MouseConfigControl.
 
+#include "vocabulary/transfermodel.h"
+
 #include <QByteArray>
 #include <QObject>
 #include <QString>
+
+#include <memory>
+
+class SharedTransfer;
 
 class MouseOLEDControl : public QObject
 {
@@ -66,9 +75,47 @@ public:
     // none); "drawImage.BMP" when nothing usable remains.
     static QString localPictureName(const QString &fileUrl);
 
+    // --- The cloud side (main thread) ---
+
+    // Opens the share dialog for the picture of configuration localId (the
+    // KR740's own dialog for that model), with localFileUrl and deviceName
+    // filled in. No login test.
+    void shareOLEDPicture(TransferModel item);
+    // The share dialog's confirmation: checks localFileUrl and uploads it;
+    // the share request follows the upload's answer.
+    void uploadOLEDFile(const TransferModel &item);
+    // Fetches the picture at fileUrl through the picture cache, waiting in a
+    // local event loop for at most pictureWaitMs(), and stores it in the
+    // selected configuration; then counts the download. A picture whose MD5
+    // differs from the item's fileMd5 is not stored (and leaves the cache).
+    // A call while an earlier one still waits is refused. Failures show
+    // "文件保存失败" and keep the old picture. True when stored.
+    bool saveSharedOLEDToCurrentConfig(const TransferModel &item);
+    // Downloads the picture and writes it into the folder
+    // (savePictureToFolder); then counts the download. A failed download
+    // shows "下载失败".
+    void saveAsSharedOLED(const TransferModel &item, const QString &folder);
+    // The preview of a shared picture: the KR740's own dialog for an item
+    // made for it (model names compare without regard to case).
+    void showOLEDPreviewDialog(const TransferModel &item);
+
+    // The time limit of the picture wait.
+    static constexpr int kDefaultPictureWaitMs = 60000;
+    int pictureWaitMs() const { return m_pictureWaitMs; }
+    void setPictureWaitMs(int milliseconds) { m_pictureWaitMs = milliseconds; }
+    // The wait ends this long after the answer came.
+    static constexpr int kAnswerSettleMs = 50;
+
 signals:
     void sig_oledFileChange();
 
 private:
     MouseOLEDControl();
+    SharedTransfer &transfer();
+    // The local file of the picture, or empty after the failure was logged.
+    QString waitForPicture(const TransferModel &item);
+
+    std::unique_ptr<SharedTransfer> m_transfer;
+    bool m_waitingForPicture = false;
+    int m_pictureWaitMs = kDefaultPictureWaitMs;
 };

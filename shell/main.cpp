@@ -1,4 +1,5 @@
 #include "cloud/analytics/ganalytics.h"
+#include "cloud/sharedcloudrequestset.h"
 #include "common/appsettings.h"
 #include "common/terminationsignals.h"
 #include "shell/mainwindow.h"
@@ -16,6 +17,9 @@ int main(int argc, char *argv[])
         GAnalytics *analytics = GAnalytics::init();
         analytics->setTrackingID(AppSettings::current().analyticsPropertyId);
         analytics->setSendInterval(5000);
+        // The configuration, macro and picture controllers reach the shared
+        // centre's requests through this.
+        installSharedCloudRequests();
     };
     hooks.createMainWindow = []() -> QMainWindow * {
         auto *window = new MainWindow;

@@ -1,6 +1,7 @@
 // The macro folder on disk: titles of macro files, what the macro tree
 // lists, and its new, rename and move operations, each checked on disk.
 
+#include "recordingsharedialogs.h"
 #include "filetestutils.h"
 #include "testmain.h"
 
@@ -397,10 +398,11 @@ private slots:
         const QString p = f.macro("a/m.json", "压枪");
         MouseMacroControl *control = MouseMacroControl::instance();
         QVERIFY(control);
-        QSignalSpy shared(control, &MouseMacroControl::sig_shareRequested);
+        MouseConfigControl::instance()->setLogin(true);
+        RecordingShareDialogs dialogs;
         control->shareMacroFile(p);
-        QCOMPARE(shared.size(), 1);
-        const TransferModel item = shared.at(0).at(0).value<TransferModel>();
+        QCOMPARE(dialogs.kinds(), QList<ShareDialogKind>{ShareDialogKind::MacroShare});
+        const TransferModel item = dialogs.opened().at(0).item;
         TransferModel expected;
         expected.deviceName = QStringLiteral("kr740");
         expected.shareType = ShareTypeMacro;

@@ -2,12 +2,14 @@
 // menu as the user does and checked on disk, in the tree and in what the
 // macro editor is told.
 
+#include "recordingsharedialogs.h"
 #include "macrotreerig.h"
 #include "recordinganalytics.h"
 #include "recordingtips.h"
 #include "testmain.h"
 
 #include "config/macronames.h"
+#include "config/mouseconfigcontrol.h"
 #include "config/mousemacrocontrol.h"
 
 #include <QInputMethodEvent>
@@ -380,12 +382,13 @@ private slots:
         files.macro("a/m.json", title);
         Rig rig;
         rig.attach();
-        QSignalSpy shared(MouseMacroControl::instance(), &MouseMacroControl::sig_shareRequested);
+        MouseConfigControl::instance()->setLogin(true);
+        RecordingShareDialogs dialogs;
         auto *row = qobject_cast<KMacroTreeWidgetItemFile *>(rig.row("a/m.json"));
         row->shareButton()->click();
-        QCOMPARE(shared.size(), handedOn ? 1 : 0);
+        QCOMPARE(dialogs.opened().size(), handedOn ? 1 : 0);
         if (handedOn)
-            QCOMPARE(shared.at(0).at(0).value<TransferModel>().localFileUrl, path("a/m.json"));
+            QCOMPARE(dialogs.opened().at(0).item.localFileUrl, path("a/m.json"));
         QCOMPARE(m_tips->messages(),
                  handedOn ? QStringList() : QStringList{QStringLiteral("限制最大名称8个字符")});
         QCOMPARE(m_analytics->events().first().action, QStringLiteral("分享"));
