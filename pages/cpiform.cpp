@@ -214,13 +214,16 @@ void CPIForm::slot_ValueChanging(bool state)
 
 void CPIForm::mouseReleaseEvent(QMouseEvent *event)
 {
-    if (m_slider) {
+    // The release ends here. A disabled slider ignores it, and an ignored
+    // release would climb back through this row to the main window, which
+    // hands every release to the rows again, without end.
+    if (m_slider && m_slider->isEnabled()) {
         QMouseEvent release(QEvent::MouseButtonRelease, m_slider->mapFrom(this, event->pos()),
                             event->windowPos(), event->screenPos(), event->button(),
                             event->buttons(), event->modifiers());
         QCoreApplication::sendEvent(m_slider, &release);
     }
-    QWidget::mouseReleaseEvent(event);
+    event->accept();
 }
 
 void CPIForm::setNormalLook()

@@ -9,16 +9,13 @@
 // through automatic or queued connections (plus isUpdatingFirmware, a flag
 // read, and the poller's startLoopTimer/stopLoopTimer, which only emit).
 //
-// Pages. The pages not built yet are placeholders under their object names
-// until their own classes land; a page replaces its placeholder in
-// Ui_MainWindow (shell/ui_mainwindow.cpp) at its stack index and adds its
-// rows to connectPageSignals() (shell/mainwindow_connections.cpp). Calls into
-// pages that do not exist yet are skipped; the named seams
-// slot_showKeySettingDialog, slot_shareFromMacroView and showUserDialog only
-// log until their dialogs land.
+// Pages. Each page is made in Ui_MainWindow (shell/ui_mainwindow.cpp) at
+// its stack index and adds its rows to connectPageSignals()
+// (shell/mainwindow_connections.cpp).
 //
-// Dialogs (warnings, the firmware update, the account dialog) run modal (exec) on the stack of
-// the slot that opens them; queued signals still arrive meanwhile.
+// Dialogs (warnings, the firmware update, the account dialog, the button
+// assignment dialog) run modal (exec) on the stack of the slot that opens
+// them; queued signals still arrive meanwhile.
 //
 // Exit. on_exitAppAction (the tray's exit, the no-device page's button, the
 // warnings' exit answers) ends the event loop with status 0. The owner then

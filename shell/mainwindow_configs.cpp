@@ -11,6 +11,9 @@
 #include "pages/sharedcentre/sharedcentreroutes.h"
 
 #include "config/mouseconfigcontrol.h"
+#include "config/mousemacrocontrol.h"
+#include "pages/keysetting/keysettingdialog.h"
+#include "pages/keysetting/keysettingwiring.h"
 #include "shell/bottomwidget.h"
 #include "shell/loadmessagedialog.h"
 #include "shell/navigationbar.h"
@@ -106,12 +109,19 @@ void MainWindow::slot_showShareCenter(int type)
 
 void MainWindow::slot_shareFromMacroView(QString macroFilePath)
 {
-    qCDebug(lcUi) << "slot_shareFromMacroView: sharing macros is not part of the program yet"
-                  << macroFilePath;
+    if (MouseMacroControl *macros = MouseMacroControl::instance())
+        macros->shareMacroFile(macroFilePath);
 }
 
 void MainWindow::slot_showKeySettingDialog(KeyEnumList key, MouseKeyStringState state, QString text)
 {
-    qCDebug(lcUi) << "slot_showKeySettingDialog: the button dialog is not part of the program yet"
-                  << int(key) << int(state) << text;
+    KeySettingDialog dialog(this, key);
+    dialog.move(0, 0);
+    if (state != MouseKeyStateDefault)
+        dialog.setKeyStateAndText(state, text);
+    connect(this, &MainWindow::sig_CloseDialog, &dialog, &QDialog::close);
+    if (m_dataHandle)
+        connectKeySettingDialogToFacade(&dialog, m_dataHandle);
+    connect(&dialog, &KeySettingDialog::sig_ShowWarningDialog, this, &MainWindow::slot_showWarningDialog);
+    dialog.exec();
 }

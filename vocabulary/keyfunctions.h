@@ -68,6 +68,7 @@ enum ChangeType : int {
     ChangeTypeShortcut = 23,       // a preset shortcut (a key with modifiers)
     ChangeTypeFactoryFunction = 25, // back to the button's own function
     ChangeTypeMediaKey = 27,       // a media key without a code of its own
+    ChangeTypeModeSwitch = 15,     // the second-brand line's mode switch
 };
 
 // Modifier bits of a key assignment.
@@ -90,4 +91,24 @@ enum BasicFunctionCode : int {
     BasicFunctionZoomIn = 38,
     BasicFunctionZoomOut = 39,
     BasicFunctionFind = 40,
+    // The rows of the button dialog's basic-function list that act as a
+    // mouse button, sniper, fire key and mode switch.
+    BasicFunctionMouseLeft = 41,
+    BasicFunctionMouseRight = 42,
+    BasicFunctionMouseMiddle = 43,
+    BasicFunctionMouseForward = 44,
+    BasicFunctionMouseBack = 45,
+    BasicFunctionSniper = 54,
+    BasicFunctionFire = 55,
+    BasicFunctionModeSwitch = 59,
+};
+
+// The codes a button assignment carries to make a button act as a mouse
+// button (the key code of change types 1 to 5).
+enum MouseFunctionCode : quint32 {
+    MouseFunctionLeft = 0xF0,
+    MouseFunctionRight = 0xF1,
+    MouseFunctionMiddle = 0xF2,
+    MouseFunctionForward = 0xF7,
+    MouseFunctionBack = 0xF8,
 };

@@ -256,11 +256,13 @@ private slots:
     }
 
     // A drag that ends where the slider does not see the release completes
-    // through the release the main window hands on.
+    // through the release the main window hands on; an unticked row (its
+    // slider disabled) takes the release without handing it round again.
     void releaseHandedOnCompletesADrag()
     {
         m_page->setMaxDPIGear(KR64);
-        m_page->setCPIFormValue(kShown, {1, 1, 1, 1, 1, 1, 1});
+        m_page->setCPIFormValue(kShown, {1, 1, 1, 1, 1, 1, 0});
+        QVERIFY(!row(6)->slider()->isEnabled());
         QSignalSpy sent(m_page.get(), &CPIPage::sig_ChangeCPIListValue);
         MySlider *slider = row(5)->slider();
         QTest::mousePress(slider, Qt::LeftButton, {}, QPoint(100, 5));
