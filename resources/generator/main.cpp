@@ -34,6 +34,7 @@ int main(int argc, char *argv[])
     ok = generateFirmwarePictures(output, entries) && ok;
     ok = generateShareCentrePictures(output, entries) && ok;
     ok = generateAccountPictures(output, entries) && ok;
+    ok = generateCloudSyncPictures(output, entries) && ok;
     ok = writeResourceList(arguments.at(2), entries) && ok;
     if (!ok) {
         qCritical() << "tessel_resourcegen: could not write every output below" << output.path();

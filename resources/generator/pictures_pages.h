@@ -26,3 +26,6 @@ bool generateFirmwarePictures(const QDir &output, QList<ResourceEntry> &entries)
 // buttons, normal and lit ("denglu_guanbi_*", "denglu_fanhui_*")
 // (pictures_account.cpp).
 bool generateAccountPictures(const QDir &output, QList<ResourceEntry> &entries);
+// The personal centre's frame "yun_beijingkuang.png" and its title icons
+// "yun_tubiao.png" (cloud backup) and "geren_tubiao.png" (the account).
+bool generateCloudSyncPictures(const QDir &output, QList<ResourceEntry> &entries);

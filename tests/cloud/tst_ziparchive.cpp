@@ -1,6 +1,7 @@
 #include "cloud/ziparchive.h"
 
 #include "filetestutils.h"
+#include "ziptestutils.h"
 #include "testmain.h"
 
 #include <QDirIterator>
@@ -15,60 +16,9 @@
 namespace {
 
 using namespace FileTest;
+using namespace ZipTest;
 
 constexpr quint16 kUtf8Flag = 0x0800;
-
-// Every entry below a folder as "relative path" (folders end in "/") mapped
-// to its content, hidden entries and links included.
-QMap<QString, QByteArray> tree(const QString &folder)
-{
-    QMap<QString, QByteArray> result;
-    QDirIterator it(folder, QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot,
-                    QDirIterator::Subdirectories);
-    while (it.hasNext()) {
-        const QString path = it.next();
-        const QString relative = QDir(folder).relativeFilePath(path);
-        if (it.fileInfo().isSymLink())
-            result.insert(relative + QStringLiteral(" -> link"), QByteArray());
-        else if (it.fileInfo().isDir())
-            result.insert(relative + QLatin1Char('/'), QByteArray());
-        else
-            result.insert(relative, readBytes(path));
-    }
-    return result;
-}
-
-struct RawEntry
-{
-    QString name;
-    QByteArray content;
-    quint32 externalAttr = 0;
-};
-
-// Writes an archive the way another program would, with the given name
-// codec or the UTF-8 flag.
-bool writeRawArchive(const QString &path, const QList<RawEntry> &entries, const char *codec, bool utf8)
-{
-    QuaZip zip(path);
-    if (utf8)
-        zip.setUtf8Enabled(true);
-    else
-        zip.setFileNameCodec(codec);
-    if (!zip.open(QuaZip::mdCreate))
-        return false;
-    for (const RawEntry &entry : entries) {
-        QuaZipFile out(&zip);
-        QuaZipNewInfo info(entry.name);
-        if (entry.externalAttr)
-            info.externalAttr = entry.externalAttr;
-        if (!out.open(QIODevice::WriteOnly, info))
-            return false;
-        out.write(entry.content);
-        out.close();
-    }
-    zip.close();
-    return zip.getZipError() == UNZ_OK;
-}
 
 // The entries of an archive: name as read with the codec, and flags.
 QList<QPair<QString, quint16>> rawEntries(const QString &path, const char *codec)
@@ -159,9 +109,9 @@ private slots:
         const ZipArchive::ExtractResult result = ZipArchive::extractArchive(archive, target);
         QVERIFY2(result.ok, qPrintable(result.error));
         QCOMPARE(result.files.size(), names.size() + 1);
-        QMap<QString, QByteArray> expected = tree(source);
+        QMap<QString, QByteArray> expected = folderTree(source);
         expected.remove(QStringLiteral("link.txt -> link"));
-        QCOMPARE(tree(target), expected);
+        QCOMPARE(folderTree(target), expected);
     }
 
     void readsArchivesOfOtherPrograms_data()
@@ -196,7 +146,7 @@ private slots:
         QTest::newRow("drive letter") << "C:/evil.txt" << 0u;
         QTest::newRow("backslash separators") << "..\\evil.txt" << 0u;
         QTest::newRow("backslash in a name") << "a\\b.txt" << 0u;
-        QTest::newRow("symbolic link") << "link" << (0120777u << 16);
+        QTest::newRow("symbolic link") << "link" << kLinkAttributes;
     }
     void hostileEntriesFailTheWholeExtraction()
     {
@@ -213,7 +163,7 @@ private slots:
                                  {entryName, "../outside", externalAttr},
                                  {QStringLiteral("later.txt"), "never"}},
                                 nullptr, true));
-        const auto before = tree(m_dir->path());
+        const auto before = folderTree(m_dir->path());
 
         const QString target = sandbox + QStringLiteral("/extract/AFile1");
         const ZipArchive::ExtractResult result = ZipArchive::extractArchive(archive, target);
@@ -221,7 +171,7 @@ private slots:
         QVERIFY(!result.error.isEmpty());
         QVERIFY(result.files.isEmpty());
         QVERIFY(!QFileInfo::exists(target));
-        QCOMPARE(tree(m_dir->path()), before);
+        QCOMPARE(folderTree(m_dir->path()), before);
     }
 
     void refusesWhatCannotBeExtracted()

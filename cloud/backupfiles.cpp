@@ -1,0 +1,103 @@
+#include "cloud/backupfiles.h"
+
+#include "cloud/ziparchive.h"
+#include "config/filehelpers.h"
+#include "config/macrofolder.h"
+#include "vocabulary/logging.h"
+
+#include <QDir>
+#include <QDirIterator>
+#include <QFileInfo>
+
+namespace CloudBackupFiles {
+
+QString archivePathOf(const QString &folder)
+{
+    return folder + QStringLiteral(".zip");
+}
+
+QString extractionFolderOf(const QString &folder)
+{
+    return folder + QStringLiteral("1");
+}
+
+quint64 dirFileSize(const QString &path)
+{
+    quint64 total = 0;
+    QDirIterator files(path, QDir::Files | QDir::Hidden | QDir::System | QDir::NoSymLinks,
+                       QDirIterator::Subdirectories);
+    while (files.hasNext()) {
+        files.next();
+        total += quint64(qMax<qint64>(0, files.fileInfo().size()));
+    }
+    return total;
+}
+
+bool isTooLargeForBackup(const QString &configFilesPath)
+{
+    return dirFileSize(configFilesPath) >= kBackupSizeLimit;
+}
+
+bool mergePlayerCustomIntoDefault(const QString &macroFolder)
+{
+    qCDebug(lcCloud) << "movePlayCustomFloderToDefultFolder";
+    const QString playerCustom = macroFolder + QLatin1Char('/') + kPlayerCustomFolderName;
+    if (!QFileInfo(playerCustom).isDir())
+        return true;
+    const QString defaultFolder = macroFolder + QLatin1Char('/') + MacroFolder::kDefaultFolderName;
+    if (!copyFolder(QDir(playerCustom), QDir(defaultFolder), true)) {
+        qCWarning(lcCloud) << "PlayerCustom could not be merged into" << defaultFolder;
+        return false;
+    }
+    return removeFolder(playerCustom);
+}
+
+namespace {
+
+RestoreResult failed(const QString &error)
+{
+    RestoreResult result;
+    result.error = error;
+    qCWarning(lcCloud) << "Restore failed:" << error;
+    return result;
+}
+
+} // namespace
+
+RestoreResult restoreArchive(const QByteArray &archiveBytes, const QString &folder,
+                             bool mergePlayerCustom)
+{
+    const QString archive = archivePathOf(folder);
+    const QString extraction = extractionFolderOf(folder);
+    qCDebug(lcCloud) << "saveFile" << archive;
+    if (!removeFolder(extraction))
+        return failed(QStringLiteral("the old extraction folder %1 could not be removed").arg(extraction));
+    if (!writeFile(QFileInfo(archive), archiveBytes, true))
+        return failed(QStringLiteral("the archive %1 could not be written").arg(archive));
+
+    qCDebug(lcCloud) << "discondenseDownLoadFile" << folder;
+    const ZipArchive::ExtractResult extracted = ZipArchive::extractArchive(archive, extraction);
+    // A valid archive without files is the backup of an empty folder: it
+    // restores nothing and is no failure.
+    if (!extracted.ok) {
+        removeFolder(extraction);
+        removeFile(QFileInfo(archive));
+        return failed(extracted.error);
+    }
+
+    qCDebug(lcCloud) << "copyDirectoryFiles" << extraction << folder;
+    bool copied = createFolder(folder)
+                  && (!QFileInfo(extraction).isDir() || copyFolder(QDir(extraction), QDir(folder), true));
+    if (copied && mergePlayerCustom)
+        copied = mergePlayerCustomIntoDefault(folder);
+    removeFolder(extraction);
+    if (!copied)
+        return failed(QStringLiteral("the files could not all be copied into %1").arg(folder));
+
+    RestoreResult result;
+    result.ok = true;
+    result.files = extracted.files.size();
+    return result;
+}
+
+} // namespace CloudBackupFiles
