@@ -39,6 +39,11 @@ void LoadMessageDialog::slot_StartLoadingDialog()
 
 void LoadMessageDialog::slot_StopLoadingDialog()
 {
+    if (m_operations > 0) {
+        // An operation still runs: its end asks for the stop again.
+        m_stopPending = false;
+        return;
+    }
     if (m_turnCount <= s_minimumTurn) {
         m_stopPending = true;
         s_minimumTurn = kNormalMinimumTurn;
@@ -55,6 +60,22 @@ void LoadMessageDialog::startLoadingForAWhile()
     slot_StartLoadingDialog();
     s_minimumTurn = kLongMinimumTurn;
     m_stopPending = true;
+}
+
+void LoadMessageDialog::beginOperation()
+{
+    if (++m_operations == 1)
+        slot_StartLoadingDialog();
+}
+
+void LoadMessageDialog::endOperation()
+{
+    if (m_operations == 0) {
+        qCDebug(lcUi) << "An operation ended that had not begun; the overlay stays as it is";
+        return;
+    }
+    if (--m_operations == 0)
+        slot_StopLoadingDialog();
 }
 
 void LoadMessageDialog::transform()

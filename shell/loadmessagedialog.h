@@ -13,6 +13,13 @@
 // steps, 720 ms), 10 for startLoadingForAWhile (eleven steps, about 2 s). The
 // timer runs only while the overlay is shown: hidden with its window (the
 // main window in the tray), it pauses and goes on when shown again.
+//
+// Operations. The device worker and the personal centre may both be busy at
+// once (a backup while a write to the mouse runs); each announces its
+// operation with beginOperation() and its end with endOperation(). The
+// overlay starts with the first running operation and its stop is asked for
+// only when the last one ends; no stop hides it while one still runs. An end
+// without a running operation is ignored.
 
 #include <QDialog>
 #include <QPixmap>
@@ -39,6 +46,8 @@ public:
     static int minimumTurn() { return s_minimumTurn; }
     // The label that shows the turning picture.
     QLabel *pictureLabel() const { return m_label; }
+    // The operations announced and not ended yet.
+    int runningOperations() const { return m_operations; }
 
 public slots:
     void slot_StartLoadingDialog();
@@ -46,6 +55,8 @@ public slots:
     // Shows one long turn (about 2 s) and hides by itself; a normal stop
     // meanwhile shortens it to the end of the current four-step turn.
     void startLoadingForAWhile();
+    void beginOperation();
+    void endOperation();
     // One tick: carries out a pending stop at the end of a turn, then draws
     // the next quarter step.
     void transform();
@@ -63,6 +74,7 @@ private:
     int m_turnCount = 0;
     bool m_stopPending = false;
     bool m_pausedWhileHidden = false;
+    int m_operations = 0;
 
     // Written on the main thread only.
     static inline int s_minimumTurn = kNormalMinimumTurn;

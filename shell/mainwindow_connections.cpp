@@ -15,6 +15,7 @@
 #include "config/sysparametercontroll.h"
 #include "device/checkdevice.h"
 #include "device/dcdatahandle.h"
+#include "pages/cloudsync/cloudsyncwidget.h"
 #include "pages/codewidget.h"
 #include "pages/lightmain.h"
 #include "pages/macroedit/kmacroview.h"
@@ -97,6 +98,18 @@ void MainWindow::connectSupportPage()
 
 void MainWindow::connectCloudSyncPage()
 {
+    CloudSyncWidget *page = m_ui.CloudSyncPage;
+    connect(page, &CloudSyncWidget::sig_ShowWarningDialogOnCloudSyncWidget, this,
+            &MainWindow::slot_showWarningDialog);
+    connect(page, &CloudSyncWidget::sig_ShowWarningDialogWithSpecifyMessageOnCloudSyncWidget, this,
+            &MainWindow::slot_slot_showWarningDialogWithSpecifyMessage);
+    // The backup and a device write may overlap: the overlay counts both.
+    connect(page, &CloudSyncWidget::sig_ShowLoadingDialog, m_loadingOverlay, &LoadMessageDialog::beginOperation);
+    connect(page, &CloudSyncWidget::sig_EndLoadingDialog, m_loadingOverlay, &LoadMessageDialog::endOperation);
+    // Warning 2's answer reaches the backup only through the device worker.
+    connect(m_dataHandle, &DCDataHandle::sig_StartToUploadFile, page,
+            &CloudSyncWidget::slot_startToUploadConfigFiles);
+    connect(page, &CloudSyncWidget::sig_RemoveOldFile, m_dataHandle, &DCDataHandle::slot_removeOldTxtFile);
 }
 
 void MainWindow::connectCodePage()
@@ -127,10 +140,8 @@ void MainWindow::connectWorkerSignals()
     connect(this, &MainWindow::sig_ResetAllConfigFile, facade, &DCDataHandle::slot_ResetConfigToOriginal);
     connect(this, &MainWindow::sig_GetBatteryPower, facade, &DCDataHandle::slot_GetBatteryPower);
     connect(facade, &DCDataHandle::sig_BatteryPower, this, &MainWindow::slot_BatteryPower);
-    connect(facade, &DCDataHandle::sig_ShowLoadingDialog, m_loadingOverlay,
-            &LoadMessageDialog::slot_StartLoadingDialog);
-    connect(facade, &DCDataHandle::sig_EndLoadingDialog, m_loadingOverlay,
-            &LoadMessageDialog::slot_StopLoadingDialog);
+    connect(facade, &DCDataHandle::sig_ShowLoadingDialog, m_loadingOverlay, &LoadMessageDialog::beginOperation);
+    connect(facade, &DCDataHandle::sig_EndLoadingDialog, m_loadingOverlay, &LoadMessageDialog::endOperation);
     connect(this, &MainWindow::sig_DissMissAllThings, facade, &DCDataHandle::destroyUselessThings);
     connect(facade, &DCDataHandle::sig_RemoveReloadWidget, this, &MainWindow::sig_RemoveReloadWidget);
     connect(facade, &DCDataHandle::sig_ShowUpdateWidget, this, &MainWindow::slot_ShowUpdateFirmwareWidget);

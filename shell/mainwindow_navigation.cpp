@@ -9,6 +9,7 @@
 #include "vocabulary/warnings.h"
 #include "config/mouseconfigcontrol.h"
 #include "pages/account/userdialog.h"
+#include "pages/cloudsync/cloudsyncwidget.h"
 #include "pages/codewidget.h"
 #include "pages/sharedcentre/gsmviewsharedcenter.h"
 #include "shell/bottomwidget.h"
@@ -79,8 +80,8 @@ void MainWindow::switchToNavigationPage(NavigationNumber target)
 
 void MainWindow::slot_NavigationButtonBePressed(NavigationNumber pressedButton, bool reloadData)
 {
-    // The personal centre's password inputs are cleared here for target 4
-    // once the page lands (clearPasswordInputs).
+    if (pressedButton == NavigationPersonalCentre)
+        m_ui.CloudSyncPage->clearPasswordInputs();
     sendNavigationEventToGA(pageNameOf(pressedButton) + AnalyticsEventNames::ButtonSuffix,
                             AnalyticsEventNames::Normal);
     switchToNavigationPage(pressedButton);
@@ -165,8 +166,11 @@ void MainWindow::refreshUserHeader()
     m_loggedIn = true;
     setControllerLogin(true);
     m_ui.Top_Widget->setUserName(true, name);
-    // The personal centre shows the name and its download state here once
-    // it lands (setUserNameLineEdit, refreshDownloadState).
+    m_ui.CloudSyncPage->setUserNameLineEdit(name);
+    // Asked from the event loop: the check waits for the cloud's answer,
+    // which must not happen inside the caller (the window's constructor).
+    QMetaObject::invokeMethod(m_ui.CloudSyncPage, &CloudSyncWidget::refreshDownloadState,
+                              Qt::QueuedConnection);
 }
 
 void MainWindow::slot_LoginButton_clicked()
@@ -198,5 +202,6 @@ void MainWindow::slot_quitUser()
     setControllerLogin(false);
     if (!m_tokenStore.clearAccount())
         qCWarning(lcUi) << "The account could not be cleared from" << OperateToken::systemIniPath();
+    m_ui.CloudSyncPage->clearPasswordInputs();
     slot_NavigationButtonBePressed(NavigationMainSettings, false);
 }

@@ -9,6 +9,7 @@
 #include "vocabulary/warnings.h"
 #include "config/staterecords.h"
 #include "device/dcdatahandle.h"
+#include "pages/cloudsync/cloudsyncwidget.h"
 #include "pages/supportwidget.h"
 #include "vocabulary/logging.h"
 #include "shell/warningdialog.h"
@@ -81,8 +82,8 @@ void MainWindow::connectWarningDialog(WarningDialog *dialog, int warningType)
     connect(dialog, &WarningDialog::sig_exitSoftware, this, &MainWindow::on_exitAppAction);
     connect(dialog, &WarningDialog::sig_RestartSoftware, this, &MainWindow::slot_startWattingProcess);
     connect(dialog, &WarningDialog::sig_OpenLoginDialog, this, &MainWindow::slot_LoginButton_clicked);
-    // The answer that reaches the personal centre (sig_StarToDownloadFile)
-    // is connected here as that page lands.
+    connect(dialog, &WarningDialog::sig_StarToDownloadFile, m_ui.CloudSyncPage,
+            &CloudSyncWidget::slot_startToDownLoadFiles);
 }
 
 void MainWindow::slot_slot_showWarningDialogWithSpecifyMessage(int warningType, QString warningMessage)

@@ -1,6 +1,7 @@
 #include "shell/formchild.h"
 #include "shell/ui_mainwindow.h"
 
+#include "pages/cloudsync/cloudsyncwidget.h"
 #include "pages/codewidget.h"
 #include "pages/lightmain.h"
 #include "pages/macroedit/kmacroview.h"
@@ -56,7 +57,7 @@ void Ui_MainWindow::setupPages()
     mMacroView = addPage(PageMacro, new KMacroView);
     mSharePage = addPage(PageShare, new GSMViewSharedCenter);
     SupportPage = addPage(PageSupport, new SupportWidget);
-    CloudSyncPage = addPage(PageCloudSync, new QWidget);
+    CloudSyncPage = addPage(PageCloudSync, new CloudSyncWidget);
     CodePage = addPage(PageCode, new CodeWidget);
 }
 

@@ -11,6 +11,7 @@
 
 class BottomWidget;
 class BusySpinner;
+class CloudSyncWidget;
 class CodeWidget;
 class GSMViewSharedCenter;
 class GSMViewTraditionConfig;
@@ -51,7 +52,7 @@ public:
     KMacroView *mMacroView = nullptr;
     GSMViewSharedCenter *mSharePage = nullptr;
     SupportWidget *SupportPage = nullptr;
-    QWidget *CloudSyncPage = nullptr;
+    CloudSyncWidget *CloudSyncPage = nullptr;
     CodeWidget *CodePage = nullptr;
     QLabel *label = nullptr;
     NavigationBar *navigationWidget = nullptr;

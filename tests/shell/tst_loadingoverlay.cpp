@@ -95,6 +95,33 @@ private slots:
         QVERIFY(!overlay.isTurning());
     }
 
+    // Two operations overlap (a backup while the mouse is written): the
+    // first end leaves the overlay up however many turns pass, and so do a
+    // stray end and a long turn's own stop; the last end hides it after its
+    // turn.
+    void overlappingOperationsKeepTheOverlay()
+    {
+        LoadMessageDialog overlay;
+        overlay.slot_StopLoadingDialog();
+        QCOMPARE(ticksUntilHidden(overlay), 5);
+        overlay.beginOperation(); // the device
+        overlay.beginOperation(); // the personal centre
+        QVERIFY(overlay.isVisible());
+        overlay.endOperation();
+        overlay.startLoadingForAWhile();
+        overlay.slot_StopLoadingDialog();
+        for (int tick = 0; tick < 30; ++tick)
+            overlay.transform();
+        QVERIFY(overlay.isVisible());
+        QCOMPARE(overlay.runningOperations(), 1);
+        overlay.endOperation();
+        const int ticks = ticksUntilHidden(overlay);
+        QVERIFY2(ticks > 0 && ticks <= 5, qPrintable(QString::number(ticks)));
+        overlay.endOperation();
+        QCOMPARE(overlay.runningOperations(), 0);
+        QVERIFY(!overlay.isVisible());
+    }
+
     // A stop that arrives while the overlay is hidden is kept: the next
     // start shows only the rest of one turn.
     void stopWhileHiddenShortensTheNextStart()

@@ -13,6 +13,7 @@
 #include "config/systemini.h"
 #include "device/checkdevice.h"
 #include "device/dcdatahandle.h"
+#include "pages/cloudsync/cloudsyncwidget.h"
 #include "pages/codewidget.h"
 #include "pages/lightmain.h"
 #include "pages/macroedit/kmacroview.h"
