@@ -4,7 +4,7 @@
 // and one loading overlay counted over the page and the device worker.
 
 #include "pages/cloudsync/cloudsyncwidget.h"
-#include "pages/userlineeidt.h"
+#include "pages/account/userlineeidt.h"
 
 #include "cloud/cloudtransport.h"
 #include "config/mouseconfigcontrol.h"
