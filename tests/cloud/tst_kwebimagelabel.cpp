@@ -8,7 +8,6 @@
 #include "loopbackserver.h"
 #include "testmain.h"
 
-#include <QBuffer>
 #include <QDir>
 #include <QImage>
 #include <QLabel>
@@ -17,17 +16,6 @@
 namespace {
 
 constexpr int kWaitMs = 8000;
-
-QByteArray pictureBytes(QSize size, QRgb colour)
-{
-    QImage image(size, QImage::Format_RGB32);
-    image.fill(colour);
-    QByteArray bytes;
-    QBuffer buffer(&bytes);
-    buffer.open(QIODevice::WriteOnly);
-    image.save(&buffer, "BMP");
-    return bytes;
-}
 
 QPixmap shownPixmap(const QLabel &label)
 {
@@ -63,7 +51,7 @@ private slots:
     // aspect ratio kept; the second load of it comes from the cache.
     void loadShowsThePictureScaled()
     {
-        QVERIFY(m_server.seedFile(QStringLiteral("/files/7/drawImage.BMP"), pictureBytes(QSize(128, 32), qRgb(255, 255, 255))));
+        QVERIFY(m_server.seedFile(QStringLiteral("/files/7/drawImage.BMP"), FileTest::pictureFileBytes(QSize(128, 32), qRgb(255, 255, 255))));
         KWebImage images(nullptr);
         QLabel label;
         label.resize(384, 288);
@@ -99,9 +87,9 @@ private slots:
     // A label gone before the picture arrives is not touched.
     void labelGoneBeforeTheAnswer()
     {
-        QVERIFY(m_server.seedFile(QStringLiteral("/files/8/drawImage.BMP"), pictureBytes(QSize(8, 8), qRgb(0, 0, 0))));
+        QVERIFY(m_server.seedFile(QStringLiteral("/files/8/drawImage.BMP"), FileTest::pictureFileBytes(QSize(8, 8), qRgb(0, 0, 0))));
         QVERIFY(m_server.script(QStringLiteral("/files/8/drawImage.BMP"),
-                                ScriptedAnswer{200, {}, pictureBytes(QSize(8, 8), qRgb(0, 0, 0)), 200, false}));
+                                ScriptedAnswer{200, {}, FileTest::pictureFileBytes(QSize(8, 8), qRgb(0, 0, 0)), 200, false}));
         KWebImage images(nullptr);
         auto *label = new QLabel;
         images.load(address(QStringLiteral("8/drawImage.BMP")), label);
@@ -125,7 +113,7 @@ private slots:
         QFETCH(QSize, label);
         QFETCH(QSize, shown);
         const QString path = QDir::temp().filePath(QStringLiteral("scaled.bmp"));
-        QVERIFY(FileTest::writeBytes(path, pictureBytes(picture, qRgb(9, 9, 9))));
+        QVERIFY(FileTest::writeBytes(path, FileTest::pictureFileBytes(picture, qRgb(9, 9, 9))));
         QLabel target;
         target.resize(label);
         KWebImage::showScaledPicture(&target, path);

@@ -4,11 +4,14 @@
 // through the code under test, make writes fail part-way, and put a named
 // pipe where a file is expected.
 
+#include <QBuffer>
 #include <QByteArray>
+#include <QColor>
 #include <QDateTime>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QImage>
 #include <QString>
 
 #include <QMutex>
@@ -25,6 +28,22 @@
 #include <sys/time.h>
 
 namespace FileTest {
+
+// The bytes of a picture file of that size in one colour, with a white
+// pixel at (1, 1) so that a scaled copy still shows something, in the
+// format given ("BMP", "PNG").
+inline QByteArray pictureFileBytes(QSize size, QColor colour, const char *format = "BMP")
+{
+    QImage image(size, QImage::Format_RGB32);
+    image.fill(colour);
+    if (size.width() > 1 && size.height() > 1)
+        image.setPixel(1, 1, qRgb(255, 255, 255));
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    image.save(&buffer, format);
+    return bytes;
+}
 
 // The whole file; an empty array when it cannot be read.
 inline QByteArray readBytes(const QString &path)
