@@ -2,6 +2,7 @@
 #include "cloud/sharedcloudrequestset.h"
 #include "common/appsettings.h"
 #include "common/terminationsignals.h"
+#include "pages/sharedialogs/centredialogpresenter.h"
 #include "shell/mainwindow.h"
 #include "shell/startup.h"
 
@@ -23,6 +24,8 @@ int main(int argc, char *argv[])
     };
     hooks.createMainWindow = []() -> QMainWindow * {
         auto *window = new MainWindow;
+        // The controllers' share, detail and preview dialogs open over the window.
+        registerCentreDialogPresenter(window);
         // A request of the system to end (logout, a terminal's interrupt)
         // takes the same way out as the tray's exit.
         runOnTerminationSignals(window, [window] { window->on_exitAppAction(); });

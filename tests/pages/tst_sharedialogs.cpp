@@ -235,7 +235,7 @@ private slots:
             QJsonDocument::fromJson(m_server.requests(kSharePath).first().toObject().value("body").toString().toUtf8()).object();
         QCOMPARE(shared.value("configName").toString(), sharedName);
         QCOMPARE(shared.value("description").toString(), QString("低延迟"));
-        QCOMPARE(shared.value("shareType").toString(), picture ? QString("3") : QString("1"));
+        QCOMPARE(shared.value("shareType").toString(), shareTypeWord(picture ? ShareTypeOled : ShareTypeConfig));
     }
 
     // An item made for another model asks first, with the detail dialog
@@ -426,7 +426,7 @@ private slots:
         QMainWindow window;
         QVERIFY(registerCentreDialogPresenter(&window));
         ShareDialogsCtl::instance()->openDialog(ShareDialogKind(kind), sharedConfig("竞技配置", "kr740"));
-        auto *opened = qobject_cast<GSMDialogBase *>(QApplication::activeModalWidget());
+        auto *opened = dynamic_cast<GSMDialogBase *>(QApplication::activeModalWidget());
         QVERIFY(opened);
         QCOMPARE(QString(opened->metaObject()->className()), dialog);
         QCOMPARE(opened->parentWidget(), &window);
@@ -447,6 +447,7 @@ private slots:
         TransferModel item;
         item.configName = QStringLiteral("竞技配置");
         item.localId = 3;
+        MouseConfigControl::instance()->setLogin(true);
         whenShown("GSMDialogTraditionShare", [](QDialog *d) { typeAndClick(d, "txtDescription", "fast", "btnOK"); });
         MouseConfigControl::instance()->shareConfig(item);
         QTRY_COMPARE_WITH_TIMEOUT(m_server.requests(kSharePath).size(), 1, kWaitMs);
