@@ -30,8 +30,11 @@ GSMDialogItemShare::GSMDialogItemShare(const Form &form, const TransferModel &mo
     const auto t = [&form](const char *text) { return QCoreApplication::translate(form.objectName, text); };
     title(this, "mWidgetTitle", QRect(154, 17, 123, 23), form.title);
     divider(this, "widget", 53, 428);
-    label(this, "label_2", QRect(form.deviceLabelX, 75, 47, 16), form.deviceLabelPx, t("设备名称:"));
-    m_device = label(this, "txtDevice", QRect(form.deviceLabelX + 51, 75, 42, 16), form.deviceLabelPx,
+    // The label reaches up to the device name, so that at 12 px its colon
+    // is not cut off.
+    label(this, "label_2", QRect(form.deviceLabelX, 75, 223 - form.deviceLabelX, 16), form.deviceLabelPx,
+          t("设备名称:"));
+    m_device = label(this, "txtDevice", QRect(223, 75, 42, 16), form.deviceLabelPx,
                      t("未知"));
     m_name = entry(this, "txtTitle", QRect(156, 108, 117, form.nameHeight), kMaxNameLength, t("请输入名称"));
     m_name->setStyleSheet(QStringLiteral("QLineEdit{border:none;background:transparent;font-size:14px;"
