@@ -1,6 +1,7 @@
 #include "mainsettingsdevicerig.h"
 
 #include "common/appsettings.h"
+#include "config/jsonhandle.h"
 #include "config/mouseconfigcontrol.h"
 #include "device/dcdatahandle.h"
 #include "pages/mainsettingwidget.h"
@@ -97,4 +98,26 @@ int MainSettingsDeviceRig::mouseType() const
 int MainSettingsDeviceRig::defaultConfigId() const
 {
     return MouseConfigControl::getConfigIdByName(MouseConfigControl::kDefaultConfigName, mouseType());
+}
+
+void MainSettingsDeviceStage::init()
+{
+    world.init();
+    page = std::make_unique<MainSettingWidget>();
+    page->show();
+    rig = std::make_unique<MainSettingsDeviceRig>(*page);
+}
+
+void MainSettingsDeviceStage::cleanup()
+{
+    rig.reset();
+    page.reset();
+    world.cleanup();
+}
+
+CpiLevels fileCpiLevels(int mouseType, int configId)
+{
+    CpiLevels levels;
+    JsonHandle::getDPIPageValue(levels.values, levels.flags, mouseType, configId);
+    return levels;
 }

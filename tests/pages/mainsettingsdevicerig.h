@@ -12,6 +12,11 @@
 #include "k516double.h"
 #include "kr610double.h"
 #include "kr740double.h"
+#include "mainsettingstestworld.h"
+
+#include "common/windowstypes.h"
+
+#include <QList>
 
 #include <QThread>
 
@@ -60,3 +65,25 @@ private:
     int m_mouseType = 0;
     quint16 m_productId = 0;
 };
+
+// What every test of the page on the device worker starts from: a fresh
+// world, the page shown, and the rig on it. The test's init() and
+// cleanup() call these.
+struct MainSettingsDeviceStage
+{
+    void init();
+    void cleanup();
+
+    MainSettingsTestWorld world;
+    std::unique_ptr<MainSettingWidget> page;
+    std::unique_ptr<MainSettingsDeviceRig> rig;
+};
+
+// The CPI levels a configuration file holds: the values and the enabled
+// flags of its seven levels.
+struct CpiLevels
+{
+    QList<DWORD> values;
+    QList<BOOL> flags;
+};
+CpiLevels fileCpiLevels(int mouseType, int configId);

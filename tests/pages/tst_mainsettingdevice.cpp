@@ -31,21 +31,8 @@ namespace {
 
 using RowAction = std::function<void(CPIForm *)>;
 
-struct Levels
-{
-    QList<DWORD> values;
-    QList<BOOL> flags;
-};
-
-Levels fileLevels(int mouseType, int configId)
-{
-    Levels levels;
-    JsonHandle::getDPIPageValue(levels.values, levels.flags, mouseType, configId);
-    return levels;
-}
-
 // The CPI of the mouse's enabled stages, as its stage codes read.
-QList<int> expectedStages(int mouseType, const Levels &levels)
+QList<int> expectedStages(int mouseType, const CpiLevels &levels)
 {
     QList<int> stages;
     for (int i = 0; i < levels.values.size(); ++i) {
@@ -73,20 +60,18 @@ class TestMainSettingDevice : public QObject
     Q_OBJECT
 
 private:
-    MainSettingsTestWorld m_world;
-    std::unique_ptr<MainSettingWidget> m_page;
-    std::unique_ptr<MainSettingsDeviceRig> m_rig;
+    MainSettingsDeviceStage m_stage;
 
-    CPIPage *cpi() { return m_page->cpiPage(); }
+    CPIPage *cpi() { return m_stage.page->cpiPage(); }
 
     // Opens the mouse with only the given stages in use and keeps its
     // settings as the selected default configuration.
     void openWithStages(int type, std::initializer_list<int> stages)
     {
-        K516Double &mouse = m_rig->plugK516(type);
+        K516Double &mouse = m_stage.rig->plugK516(type);
         mouse.setBlockByte(K516Test::BlockByte::StageMask, stageMask(stages));
-        m_rig->openKeepingMouseSettings();
-        QVERIFY(m_rig->defaultConfigId() > 0);
+        m_stage.rig->openKeepingMouseSettings();
+        QVERIFY(m_stage.rig->defaultConfigId() > 0);
         QCOMPARE(cpi()->levelCount(), 7);
         mouse.clearRecords();
     }
@@ -99,18 +84,13 @@ private slots:
 
     void init()
     {
-        m_world.init();
-        m_page = std::make_unique<MainSettingWidget>();
-        m_page->show();
-        m_rig = std::make_unique<MainSettingsDeviceRig>(*m_page);
+        m_stage.init();
     }
 
     void cleanup()
     {
-        m_rig.reset();
-        m_page.reset();
+        m_stage.cleanup();
         USBDriver_516::resetBlockWriteCounter();
-        m_world.cleanup();
     }
 
     // The worker's values fill the rows and the rate; showing them sends
@@ -118,13 +98,13 @@ private slots:
     void reportedValuesFillThePageWithoutTraffic()
     {
         openWithStages(KR64, {0, 1, 2, 3, 5});
-        const int id = m_rig->defaultConfigId();
+        const int id = m_stage.rig->defaultConfigId();
 
-        m_rig->run([](DCDataHandle &f) { f.setPageData(); });
-        m_rig->sync();
+        m_stage.rig->run([](DCDataHandle &f) { f.setPageData(); });
+        m_stage.rig->sync();
 
         // A level without a value (0) keeps the row's own.
-        const Levels file = fileLevels(KR64, id);
+        const CpiLevels file = fileCpiLevels(KR64, id);
         for (int i = 0; i < 7; ++i) {
             if (file.values.at(i) != 0)
                 QCOMPARE(DWORD(cpi()->row(i)->value()), file.values.at(i));
@@ -134,8 +114,8 @@ private slots:
         const int rate = JsonHandle::getReportRate(KR64, id);
         const char *const rateButtons[] = {"Hz125RadioButton", "Hz250RadioButton", "Hz500RadioButton",
                                            "Hz1000RadioButton"};
-        QVERIFY(m_page->parameterPage()->findChild<QRadioButton *>(rateButtons[rate])->isChecked());
-        QVERIFY2(m_rig->mouse->receivedFrames().isEmpty(), "the page sent something back");
+        QVERIFY(m_stage.page->parameterPage()->findChild<QRadioButton *>(rateButtons[rate])->isChecked());
+        QVERIFY2(m_stage.rig->mouse->receivedFrames().isEmpty(), "the page sent something back");
     }
 
     void cpiChangesReachTheMouseAndTheFile_data()
@@ -171,38 +151,38 @@ private slots:
         QFETCH(int, value);
         QFETCH(bool, enabled);
         openWithStages(type, {0, 1, 2, 3, 5});
-        const int id = m_rig->defaultConfigId();
-        Levels expected = fileLevels(type, id);
+        const int id = m_stage.rig->defaultConfigId();
+        CpiLevels expected = fileCpiLevels(type, id);
         const DWORD before = DWORD(cpi()->row(row)->value());
 
         action(cpi()->row(row));
-        m_rig->sync();
+        m_stage.rig->sync();
 
         // The page sends every row's value, those of unticked levels too.
         for (int i = 0; i < 7; ++i)
             expected.values[i] = DWORD(cpi()->row(i)->value());
         QCOMPARE(expected.values.at(row), value ? DWORD(value) : before);
         expected.flags[row] = enabled ? 1 : 0;
-        const Levels file = fileLevels(type, id);
+        const CpiLevels file = fileCpiLevels(type, id);
         QCOMPARE(file.values, expected.values);
         QCOMPARE(file.flags, expected.flags);
-        QCOMPARE(m_rig->mouse->settings().enabledCpi(), expectedStages(type, expected));
-        QVERIFY(m_rig->mouse->protocolErrors().isEmpty());
+        QCOMPARE(m_stage.rig->mouse->settings().enabledCpi(), expectedStages(type, expected));
+        QVERIFY(m_stage.rig->mouse->protocolErrors().isEmpty());
     }
 
     void uncheckingTheLastLevelSendsNothing()
     {
         openWithStages(KR64, {3});
-        const int id = m_rig->defaultConfigId();
-        const Levels before = fileLevels(KR64, id);
+        const int id = m_stage.rig->defaultConfigId();
+        const CpiLevels before = fileCpiLevels(KR64, id);
 
         clickTick(cpi()->row(3));
-        m_rig->sync();
+        m_stage.rig->sync();
 
         QVERIFY(cpi()->row(3)->isChecked());
-        QVERIFY(m_rig->mouse->receivedFrames().isEmpty());
-        QCOMPARE(fileLevels(KR64, id).flags, before.flags);
-        QCOMPARE(m_rig->mouse->settings().stageMask, stageMask({3}));
+        QVERIFY(m_stage.rig->mouse->receivedFrames().isEmpty());
+        QCOMPARE(fileCpiLevels(KR64, id).flags, before.flags);
+        QCOMPARE(m_stage.rig->mouse->settings().stageMask, stageMask({3}));
     }
 
     void reportRateButtonsReachTheMouseAndTheFile_data()
@@ -220,18 +200,18 @@ private slots:
         QFETCH(QString, button);
         QFETCH(int, index);
         QFETCH(int, hz);
-        K516Double &mouse = m_rig->plugK516(K81S);
+        K516Double &mouse = m_stage.rig->plugK516(K81S);
         // Start from a rate no row asks for, so every row changes it.
         mouse.setBlockByte(K516Test::BlockByte::ReportRate, quint8(K516Test::rateCode(hz == 500 ? 125 : 500)));
-        m_rig->openKeepingMouseSettings();
-        QTest::mouseClick(m_page->settingButtons()->button(1), Qt::LeftButton);
-        auto *radio = m_page->parameterPage()->findChild<QRadioButton *>(button);
+        m_stage.rig->openKeepingMouseSettings();
+        QTest::mouseClick(m_stage.page->settingButtons()->button(1), Qt::LeftButton);
+        auto *radio = m_stage.page->parameterPage()->findChild<QRadioButton *>(button);
 
         QTest::mouseClick(radio, Qt::LeftButton, {}, QPoint(8, radio->height() / 2));
-        m_rig->sync();
+        m_stage.rig->sync();
 
         QCOMPARE(mouse.settings().reportRateHz, hz);
-        QCOMPARE(JsonHandle::getReportRate(K81S, m_rig->defaultConfigId()), index);
+        QCOMPARE(JsonHandle::getReportRate(K81S, m_stage.rig->defaultConfigId()), index);
     }
 };
 

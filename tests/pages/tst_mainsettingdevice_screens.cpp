@@ -50,22 +50,9 @@ using RowAction = std::function<void(CPIForm *)>;
 // The profile the worker keeps the line's settings in.
 constexpr int kProfile = 1;
 
-struct Levels
-{
-    QList<DWORD> values;
-    QList<BOOL> flags;
-};
-
-Levels fileLevels(int mouseType, int configId)
-{
-    Levels levels;
-    JsonHandle::getDPIPageValue(levels.values, levels.flags, mouseType, configId);
-    return levels;
-}
-
 // The values of the enabled levels among the first `count`, in order: the
 // mouse keeps only the levels in use.
-QList<int> enabledValues(const Levels &levels, int count)
+QList<int> enabledValues(const CpiLevels &levels, int count)
 {
     QList<int> values;
     for (int i = 0; i < count; ++i) {
@@ -108,19 +95,17 @@ class TestMainSettingDeviceScreens : public QObject
     Q_OBJECT
 
 private:
-    MainSettingsTestWorld m_world;
-    std::unique_ptr<MainSettingWidget> m_page;
-    std::unique_ptr<MainSettingsDeviceRig> m_rig;
+    MainSettingsDeviceStage m_stage;
 
-    Kr740MouseDouble &mouse() { return *m_rig->kr740; }
+    Kr740MouseDouble &mouse() { return *m_stage.rig->kr740; }
     Kr740Test::Settings mouseSettings() { return mouse().settings(kProfile); }
-    bool isKr610() const { return m_rig->kr610 != nullptr; }
+    bool isKr610() const { return m_stage.rig->kr610 != nullptr; }
 
     // The screen state the mouse holds, and the one it holds for a mode.
     QPair<int, int> mouseScreen()
     {
         if (isKr610())
-            return {m_rig->kr610->settings().screenCode, 0};
+            return {m_stage.rig->kr610->settings().screenCode, 0};
         return {mouseSettings().screenContent, mouseSettings().screenOff};
     }
     QPair<int, int> screenOf(int mode) const
@@ -129,36 +114,36 @@ private:
     }
     int mouseScreenBrightness()
     {
-        return isKr610() ? m_rig->kr610->settings().screenBrightness : mouseSettings().screenBrightness;
+        return isKr610() ? m_stage.rig->kr610->settings().screenBrightness : mouseSettings().screenBrightness;
     }
     // Whether the screen picture the mouse holds lights the pixel.
     bool mousePixel(int x, int y)
     {
         if (isKr610())
-            return Kr610Test::pixelOn(m_rig->kr610->pictureBlock(), x, y);
+            return Kr610Test::pixelOn(m_stage.rig->kr610->pictureBlock(), x, y);
         return Kr740Test::picturePixel(mouse().picture(0), x, y);
     }
-    QStringList protocolErrors() { return isKr610() ? m_rig->kr610->protocolErrors() : mouse().protocolErrors(); }
-    CPIPage *cpi() { return m_page->cpiPage(); }
-    DrawDialog *editor() { return m_page->drawDialog(); }
-    int configId() { return m_rig->defaultConfigId(); }
-    MouseCommonStruct fileRecord() { return JsonHandle::getMouseCommonStructFromConfigFile(m_rig->mouseType(), configId()); }
-    QString picturePath() { return getCurrentPicturePath(m_rig->mouseType(), QString::number(configId())); }
+    QStringList protocolErrors() { return isKr610() ? m_stage.rig->kr610->protocolErrors() : mouse().protocolErrors(); }
+    CPIPage *cpi() { return m_stage.page->cpiPage(); }
+    DrawDialog *editor() { return m_stage.page->drawDialog(); }
+    int configId() { return m_stage.rig->defaultConfigId(); }
+    MouseCommonStruct fileRecord() { return JsonHandle::getMouseCommonStructFromConfigFile(m_stage.rig->mouseType(), configId()); }
+    QString picturePath() { return getCurrentPicturePath(m_stage.rig->mouseType(), QString::number(configId())); }
 
     QPushButton *editorButton(const char *name) { return editor()->findChild<QPushButton *>(QLatin1String(name)); }
 
     void open(int type)
     {
         if (type == KR610)
-            m_rig->plugKr610(type);
+            m_stage.rig->plugKr610(type);
         else
-            m_rig->plugKr740(type);
-        m_rig->openKeepingMouseSettings();
+            m_stage.rig->plugKr740(type);
+        m_stage.rig->openKeepingMouseSettings();
         QVERIFY(configId() > 0);
         QCOMPARE(MouseConfigControl::instance()->getMouseType(), type);
         QCOMPARE(MouseConfigControl::instance()->getSelectConfigId(), configId());
         if (isKr610())
-            m_rig->kr610->clearRecords();
+            m_stage.rig->kr610->clearRecords();
         else
             mouse().clearRecords();
     }
@@ -166,13 +151,13 @@ private:
     void openOnTheScreenTab(int type)
     {
         open(type);
-        QTest::mouseClick(m_page->settingButtons()->button(2), Qt::LeftButton);
-        QCOMPARE(m_page->rightStack()->currentWidget(), editor());
+        QTest::mouseClick(m_stage.page->settingButtons()->button(2), Qt::LeftButton);
+        QCOMPARE(m_stage.page->rightStack()->currentWidget(), editor());
     }
 
     void clickScreenControl(const QString &name)
     {
-        OLEDChooseWidget *options = m_page->screenOptionsPage();
+        OLEDChooseWidget *options = m_stage.page->screenOptionsPage();
         if (name == QLatin1String("switch"))
             QTest::mouseClick(options->findChild<QCheckBox *>("OLEDCheckBox"), Qt::LeftButton, {}, QPoint(10, 7));
         else
@@ -184,7 +169,7 @@ private:
         QTest::mouseClick(editorButton("Brush_Button"), Qt::LeftButton);
         drawStroke(editor()->canvas(), QPoint(12, 12), QPoint(200, 60));
         QTest::mouseClick(editorButton("DrawOkButton"), Qt::LeftButton);
-        m_rig->sync();
+        m_stage.rig->sync();
     }
 
 private slots:
@@ -195,17 +180,12 @@ private slots:
 
     void init()
     {
-        m_world.init();
-        m_page = std::make_unique<MainSettingWidget>();
-        m_page->show();
-        m_rig = std::make_unique<MainSettingsDeviceRig>(*m_page);
+        m_stage.init();
     }
 
     void cleanup()
     {
-        m_rig.reset();
-        m_page.reset();
-        m_world.cleanup();
+        m_stage.cleanup();
     }
 
     // --- Screen options ---------------------------------------------------------------
@@ -239,12 +219,12 @@ private slots:
         QVERIFY(setOLEDStateRecord(record));
         openOnTheScreenTab(type);
         const int start = mode == ShowDPIValue ? ShowUserAPM : ShowDPIValue;
-        m_rig->run([start](DCDataHandle &f) { f.slot_SetOLEDScreenpParameter(start); });
+        m_stage.rig->run([start](DCDataHandle &f) { f.slot_SetOLEDScreenpParameter(start); });
         QCOMPARE(int(fileRecord().oled.mode), start);
 
         for (const QString &step : steps)
             clickScreenControl(step);
-        m_rig->sync();
+        m_stage.rig->sync();
 
         QCOMPARE(mouseScreen(), screenOf(mode));
         QCOMPARE(int(fileRecord().oled.mode), mode);
@@ -265,7 +245,7 @@ private slots:
         MySlider *slider = editor()->brightnessSlider();
 
         dragSlider(slider, 3, sliderXFor(slider, 40));
-        m_rig->sync();
+        m_stage.rig->sync();
 
         QCOMPARE(slider->value(), 40);
         QCOMPARE(mouseScreenBrightness(), 40);
@@ -277,17 +257,17 @@ private slots:
     void valuesFromTheWorkerOnlyShow()
     {
         openOnTheScreenTab(KR740Q);
-        m_rig->run([](DCDataHandle &f) {
+        m_stage.rig->run([](DCDataHandle &f) {
             f.slot_SetOLEDScreenpParameter(CloseOLEDScreen);
             f.slot_SetOLEDScreenLightIntensity(25);
             f.slot_setCPIListValueOnMouse({400, 800, 1600, 3200, 4800}, {1, 0, 1, 1, 0});
         });
         mouse().clearRecords();
 
-        m_rig->run([](DCDataHandle &f) { f.setPageData(); });
-        m_rig->sync();
+        m_stage.rig->run([](DCDataHandle &f) { f.setPageData(); });
+        m_stage.rig->sync();
 
-        QVERIFY(m_page->screenOptionsPage()->findChild<QCheckBox *>("OLEDCheckBox")->isChecked());
+        QVERIFY(m_stage.page->screenOptionsPage()->findChild<QCheckBox *>("OLEDCheckBox")->isChecked());
         QCOMPARE(editor()->brightnessSlider()->value(), 25);
         const QList<int> values{400, 800, 1600, 3200, 4800};
         const QList<bool> ticked{true, false, true, true, false};
@@ -336,7 +316,7 @@ private slots:
             }
         }
         QCOMPARE(int(fileRecord().oled.mode), int(ShowUserPicture));
-        QCOMPARE(m_page->screenOptionsPage()->findChild<QRadioButton *>("PictureRadioButton")->isChecked(), true);
+        QCOMPARE(m_stage.page->screenOptionsPage()->findChild<QRadioButton *>("PictureRadioButton")->isChecked(), true);
         QCOMPARE(protocolErrors(), QStringList());
         if (!isKr610()) {
             QCOMPARE(mouseSettings().pictureNumber, quint32(Kr740Block::kPictureNumberCustom));
@@ -365,12 +345,12 @@ private slots:
 
         QTest::mouseClick(editorButton("Erase_Button"), Qt::LeftButton);
         QTest::mouseClick(editorButton("DrawOkButton"), Qt::LeftButton);
-        m_rig->sync();
+        m_stage.rig->sync();
 
         QVERIFY(!QFileInfo::exists(picturePath()));
         QCOMPARE(mouseScreen(), screenOf(ShowDPIValue));
         QCOMPARE(int(fileRecord().oled.mode), int(ShowDPIValue));
-        QVERIFY(m_page->screenOptionsPage()->findChild<QRadioButton *>("CPIRadioButton")->isChecked());
+        QVERIFY(m_stage.page->screenOptionsPage()->findChild<QRadioButton *>("CPIRadioButton")->isChecked());
         if (isKr610()) {
             const QImage factory = QImage(getDefaultPicturePath(type)).convertToFormat(QImage::Format_RGB32);
             QCOMPARE(factory.size(), QSize(128, 32));
@@ -397,7 +377,7 @@ private slots:
 
         drawAndApply();
 
-        QCOMPARE(m_world.tips->messages(), QStringList{"文件保存失败"});
+        QCOMPARE(m_stage.world.tips->messages(), QStringList{"文件保存失败"});
         QVERIFY(mouse().frames().isEmpty());
         QVERIFY(mouse().memory() == memoryBefore);
         QVERIFY(FileTest::readBytes(getConfigJsonFilePath(KR740Q, configId())) == fileBefore);
@@ -444,9 +424,9 @@ private slots:
         QVERIFY(cpi()->row(row)->isChecked());
 
         action(cpi()->row(row));
-        m_rig->sync();
+        m_stage.rig->sync();
 
-        Levels expected = fileLevels(type, configId());
+        CpiLevels expected = fileCpiLevels(type, configId());
         QCOMPARE(expected.values.at(row), value ? DWORD(value) : before);
         QCOMPARE(expected.flags.at(row), BOOL(enabled ? 1 : 0));
         // The file holds what the rows show; the mouse the enabled levels.
@@ -464,13 +444,13 @@ private slots:
         const int id = configId();
         for (int row = 1; row < 5; ++row)
             clickTick(cpi()->row(row));
-        m_rig->sync();
+        m_stage.rig->sync();
         QCOMPARE(mouseSettings().levelCount(), 1);
         const QByteArray fileBefore = FileTest::readBytes(getConfigJsonFilePath(KR740Q, id));
         mouse().clearRecords();
 
         clickTick(cpi()->row(0));
-        m_rig->sync();
+        m_stage.rig->sync();
 
         QVERIFY(cpi()->row(0)->isChecked());
         QVERIFY(mouse().frames().isEmpty());
