@@ -24,9 +24,15 @@ QString hex(DWORD value)
     return QString::number(value, 16);
 }
 
-void putAddress(quint8 *target, DWORD address)
+// The command bytes of a memory transfer of count bytes at address, in a
+// report buffer: code, n, the address low byte first.
+USBDriver740::Report memoryCommand(quint8 code, int count, DWORD address)
 {
-    qToLittleEndian<quint32>(address, target);
+    USBDriver740::Report report{};
+    report[0] = code;
+    report[1] = quint8(count);
+    qToLittleEndian<quint32>(address, report.data() + 2);
+    return report;
 }
 
 bool acceptsTransfer(DWORD address, int length, const void *buffer)
@@ -47,10 +53,7 @@ bool USBDriver740::ReadEEPROM(DWORD address, int length, quint8 *buffer)
     while (done < length) {
         const int count = std::min(kChunkSize, length - done);
         const bool wholeChunk = count == kChunkSize;
-        Report report{};
-        report[0] = CmdMemoryRead;
-        report[1] = quint8(count);
-        putAddress(report.data() + 2, address);
+        Report report = memoryCommand(CmdMemoryRead, count, address);
         if (!transact(report, kMemoryCommandHeader, count + kReadAnswerHeader)) {
             if (wholeChunk) {
                 qCDebug(lcDevice).noquote() << QString::asprintf(
@@ -86,10 +89,7 @@ bool USBDriver740::WriteEEPROM(DWORD address, int length, const quint8 *data)
     while (done < length) {
         const int count = std::min(kChunkSize, length - done);
         const bool wholeChunk = count == kChunkSize;
-        Report report{};
-        report[0] = CmdMemoryWrite;
-        report[1] = quint8(count);
-        putAddress(report.data() + 2, address);
+        Report report = memoryCommand(CmdMemoryWrite, count, address);
         std::memcpy(report.data() + kMemoryCommandHeader, data + done, size_t(count));
         const bool written = transact(report, kMemoryCommandHeader + count, 1);
         if (!written) {
