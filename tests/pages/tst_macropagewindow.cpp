@@ -3,9 +3,12 @@
 // chosen file that the tree follows, the recorded macro written to the mouse
 // for button 5, and macro files changed elsewhere.
 
+#include "keysettingrig.h"
 #include "macroeditrig.h"
 #include "testmain.h"
 
+#include "config/jsonhandle.h"
+#include "config/mouseconfigcontrol.h"
 #include "config/mousemacrocontrol.h"
 #include "device/dcdatahandle.h"
 #include "k516testcodec.h"
@@ -15,6 +18,7 @@
 #include "screenshots.h"
 #include "shell/loadmessagedialog.h"
 #include "shell/navigationbar.h"
+#include "vocabulary/keyfunctions.h"
 #include "vocabulary/warnings.h"
 
 #include <QLineEdit>
@@ -99,9 +103,9 @@ private slots:
 
     // A recording into a file chosen in the tree: A down, 120 ms, A up, a
     // left click on the editor. The tree is built again with the file
-    // selected and the same folders open; the macro, written for button 5
-    // through the window's device worker, reaches the mouse's macro memory
-    // in order with its pauses.
+    // selected and the same folders open; the macro, chosen for button 5 in
+    // the button dialog, reaches the mouse's macro memory in order with its
+    // pauses, the configuration file and the picture's label.
     void recordAndWriteToTheMouse()
     {
         MacroTreeTest::Files files;
@@ -146,9 +150,16 @@ private slots:
         const QRect onWindow(page()->mapTo(&window, QPoint(0, 0)), page()->size());
         QVERIFY(window.grab(onWindow).save(screenshotFolder() + "/macro-page.png", "PNG"));
 
-        DCDataHandle *facade = window.dataHandle();
-        QMetaObject::invokeMethod(facade, [facade, path] { facade->slot_WriteSingleMacro(5, path); },
-                                  Qt::QueuedConnection);
+        // The recorded file chosen for button 5 in the button dialog, opened
+        // from the main settings page's mouse picture.
+        clickOn(&window, window.form().navigationWidget->button(NavigationMainSettings));
+        QCOMPARE(window.form().stackedWidget->currentWidget(),
+                 static_cast<QWidget *>(window.form().MainSettingPage));
+        QVERIFY(KeySettingTest::assignThroughPicture(window, BackKeyL, [](KeySettingDialog &dialog) {
+            KeySettingTest::clickPart(dialog, "MarcoEditButton");
+            KeySettingTest::tickMacro(dialog, QStringLiteral("录制/宏一.json"));
+            KeySettingTest::clickPart(dialog, "OKButton");
+        }));
         m_rig->settle();
         QCOMPARE(mouse.macroIds().size(), 1);
         const K516MacroMemory memory = mouse.macroMemory(mouse.macroIds().first());
@@ -163,6 +174,11 @@ private slots:
         QCOMPARE(steps->size(), expected.size());
         for (int i = 0; i < expected.size(); ++i)
             QVERIFY2(steps->at(i) == expected.at(i), qPrintable(QString::number(i)));
+        const MacroCommonStruct stored = JsonHandle::getMacroCommonStructFromConfig(
+            BackKeyL, KR64, MouseConfigControl::instance()->getSelectConfigId());
+        QCOMPARE(stored.events, fileEvents(path));
+        QCOMPARE(stored.name, QStringLiteral("宏一"));
+        QCOMPARE(KeySettingTest::pictureLabel(window, BackKeyL)->text(), QStringLiteral("宏一"));
     }
 
     // A macro file changed elsewhere: the window's macro controller tells
