@@ -118,13 +118,4 @@ int run()
 
 } // namespace
 
-int main(int argc, char *argv[])
-{
-    TestEnvironment environment;
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    initTesselResources();
-    qInstallMessageHandler(benchMessageHandler);
-    return run();
-}
+TESSEL_WIDGET_BENCH_MAIN(run)

@@ -5,6 +5,7 @@
 // rebuild below 100 ms. Runs offscreen in a private data root.
 
 #include "benchmain.h"
+#include "benchtiming.h"
 
 #include "config/jsonhandle.h"
 #include "config/macrofolder.h"
@@ -65,37 +66,6 @@ bool writeMacroRoot(const QString &root)
     return true;
 }
 
-// Median and best of the runs, in milliseconds.
-struct Timing
-{
-    double median = 0;
-    double best = 0;
-};
-
-Timing time(const std::function<void()> &work)
-{
-    std::vector<double> runs;
-    for (int i = 0; i < kRuns; ++i) {
-        QElapsedTimer timer;
-        timer.start();
-        work();
-        runs.push_back(double(timer.nsecsElapsed()) / 1e6);
-        // The old rows go when the event loop runs, as between two rebuilds.
-        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-        QCoreApplication::processEvents();
-    }
-    std::sort(runs.begin(), runs.end());
-    return {runs[runs.size() / 2], runs.front()};
-}
-
-void report(const char *what, const Timing &timing, bool aimed)
-{
-    std::printf("%-52s median %8.2f ms   best %8.2f ms", what, timing.median, timing.best);
-    if (aimed)
-        std::printf("   (aim < %g ms)%s", kAimMs, timing.median < kAimMs ? "" : "   SLOWER THAN AIM");
-    std::printf("\n");
-}
-
 int run()
 {
     const QString root = MouseConfigControl::getMacroFolderPath();
@@ -106,8 +76,8 @@ int run()
     std::printf("macro root: %d files in %d folders, %d events each\n", kFolders * kFilesPerFolder,
                 kFolders, kEventsPerMacro);
 
-    const Timing walk = time([&] { MacroFolder::scanMacroFolder(root); });
-    report("walk and title reads", walk, false);
+    const BenchTiming walk = timeRuns(kRuns, [&] { MacroFolder::scanMacroFolder(root); });
+    reportTiming("walk and title reads", walk, 0);
 
     KMacroTreeWidget pageTree;
     pageTree.setStyleSheet(macroTreeStyleSheet());
@@ -115,9 +85,9 @@ int run()
     pageTree.show();
     KMacroTreeWidgetControl page;
     page.setTreeWidget(&pageTree, false);
-    const Timing pageRebuild = time([&] { page.reloadWidgetView(); });
-    report("rebuild of the macro page's tree", pageRebuild, true);
-    std::printf("%-52s median %8.2f ms\n", "  of which rows", pageRebuild.median - walk.median);
+    const BenchTiming pageRebuild = timeRuns(kRuns, [&] { page.reloadWidgetView(); });
+    reportTiming("rebuild of the macro page's tree", pageRebuild, kAimMs);
+    std::printf("%-58s median %8.2f ms\n", "  of which rows", pageRebuild.median - walk.median);
 
     KMacroTreeWidget chooserTree;
     chooserTree.setStyleSheet(macroTreeStyleSheet());
@@ -125,21 +95,12 @@ int run()
     chooserTree.show();
     KMacroTreeWidgetWithoutShareControl chooser(nullptr, 1);
     chooser.setTreeWidget(&chooserTree, false);
-    const Timing chooserRebuild = time([&] { chooser.reloadWidgetView(); });
-    report("rebuild of the button dialog's chooser", chooserRebuild, true);
-    std::printf("%-52s median %8.2f ms\n", "  of which rows", chooserRebuild.median - walk.median);
+    const BenchTiming chooserRebuild = timeRuns(kRuns, [&] { chooser.reloadWidgetView(); });
+    reportTiming("rebuild of the button dialog's chooser", chooserRebuild, kAimMs);
+    std::printf("%-58s median %8.2f ms\n", "  of which rows", chooserRebuild.median - walk.median);
     return 0;
 }
 
 } // namespace
 
-int main(int argc, char *argv[])
-{
-    TestEnvironment environment;
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    initTesselResources();
-    qInstallMessageHandler(benchMessageHandler);
-    return run();
-}
+TESSEL_WIDGET_BENCH_MAIN(run)

@@ -63,13 +63,4 @@ int runBenchmark()
 
 } // namespace
 
-int main(int argc, char *argv[])
-{
-    TestEnvironment environment;
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    initTesselResources();
-    qInstallMessageHandler(benchMessageHandler);
-    return runBenchmark();
-}
+TESSEL_WIDGET_BENCH_MAIN(runBenchmark)

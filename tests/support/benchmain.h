@@ -31,3 +31,17 @@ inline void benchMessageHandler(QtMsgType type, const QMessageLogContext &, cons
         qInstallMessageHandler(benchMessageHandler);                   \
         return function();                                             \
     }
+
+// The same for benchmarks of widgets: a QApplication, offscreen unless the
+// caller chose a platform. The benchmark's file includes <QApplication>.
+#define TESSEL_WIDGET_BENCH_MAIN(function)                             \
+    int main(int argc, char *argv[])                                   \
+    {                                                                  \
+        TestEnvironment environment;                                   \
+        if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))            \
+            qputenv("QT_QPA_PLATFORM", "offscreen");                   \
+        QApplication app(argc, argv);                                  \
+        initTesselResources();                                         \
+        qInstallMessageHandler(benchMessageHandler);                   \
+        return function();                                             \
+    }

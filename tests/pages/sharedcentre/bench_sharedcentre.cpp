@@ -7,6 +7,7 @@
 // private data root.
 
 #include "benchmain.h"
+#include "benchtiming.h"
 
 #include "pages/sharedcentre/gsmviewsharedcenter.h"
 #include "pages/sharedcentre/gsmviewtraditionconfig.h"
@@ -37,35 +38,6 @@ namespace {
 constexpr int kConfigurations = 200;
 constexpr int kSharedItems = 200;
 constexpr int kRuns = 15;
-
-struct Timing
-{
-    double median = 0;
-    double best = 0;
-};
-
-Timing time(const std::function<void()> &work)
-{
-    std::vector<double> runs;
-    for (int i = 0; i < kRuns; ++i) {
-        QElapsedTimer timer;
-        timer.start();
-        work();
-        runs.push_back(double(timer.nsecsElapsed()) / 1e6);
-        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-        QCoreApplication::processEvents();
-    }
-    std::sort(runs.begin(), runs.end());
-    return {runs[runs.size() / 2], runs.front()};
-}
-
-void report(const char *what, const Timing &timing, double aimMs)
-{
-    std::printf("%-58s median %8.2f ms   best %8.2f ms", what, timing.median, timing.best);
-    if (aimMs > 0)
-        std::printf("   (aim < %g ms)%s", aimMs, timing.median < aimMs ? "" : "   SLOWER THAN AIM");
-    std::printf("\n");
-}
 
 bool writeConfigurations(int mouseType)
 {
@@ -104,9 +76,9 @@ int run()
     }
     GSMViewTraditionConfig list;
     list.show();
-    const Timing rebuild = time([&] { list.updateWidgetData(KR740, false); });
+    const BenchTiming rebuild = timeRuns(kRuns, [&] { list.updateWidgetData(KR740, false); });
     std::printf("local list: %d configuration files\n", kConfigurations);
-    report("rebuild of the local configuration list", rebuild, 200);
+    reportTiming("rebuild of the local configuration list", rebuild, 200);
 
     LoopbackServer server;
     if (!server.start() || !useAsCloud(server) || !server.seedItems(sharedItems())) {
@@ -117,7 +89,7 @@ int run()
     centre.resize(1150, 552);
     centre.show();
     QListWidget *rows = centre.listWidget(ItemTypeConfig);
-    const Timing fetched = time([&] {
+    const BenchTiming fetched = timeRuns(kRuns, [&] {
         rows->clear();
         centre.requestData(ItemTypeConfig, false);
         while (centre.isFetching() || rows->count() == 0)
@@ -125,28 +97,19 @@ int run()
         centre.ChangeCurrentPage(2);
     });
     std::printf("centre: %d items per list\n", kSharedItems);
-    report("both lists fetched, first page shown, one page change", fetched, 0);
+    reportTiming("both lists fetched, first page shown, one page change", fetched, 0);
     QAbstractButton *hottest = centre.orderButton(OrderTypeHot);
     QAbstractButton *newest = centre.orderButton(OrderTypeNew);
     int turn = 0;
-    const Timing shown = time([&] {
+    const BenchTiming shown = timeRuns(kRuns, [&] {
         (turn++ % 2 ? hottest : newest)->click();
         centre.ChangeCurrentPage(2);
     });
-    report("held list: first page shown, one page change", shown, 30);
+    reportTiming("held list: first page shown, one page change", shown, 30);
     server.stop();
     return 0;
 }
 
 } // namespace
 
-int main(int argc, char *argv[])
-{
-    TestEnvironment environment;
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    initTesselResources();
-    qInstallMessageHandler(benchMessageHandler);
-    return run();
-}
+TESSEL_WIDGET_BENCH_MAIN(run)
