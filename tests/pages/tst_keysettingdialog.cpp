@@ -267,7 +267,7 @@ void TestKeySettingDialog::tickLimitsAndListMacros()
     QFETCH(QList<int>, warnings);
 
     QHash<QString, QString> paths;
-    for (const QString &name : {"m1", "m2", "m3", "m4"})
+    for (const char *name : {"m1", "m2", "m3", "m4"})
         paths.insert(name, writeMacro(name, 4));
     paths.insert("empty", writeMacro("empty", 0));
     paths.insert("held", writeMacro("held", 2, MacroTypeWhileHeld));
