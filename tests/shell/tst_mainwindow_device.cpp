@@ -8,6 +8,7 @@
 #include "config/jsonhandle.h"
 #include "config/mouseconfigcontrol.h"
 #include "vocabulary/mousetype.h"
+#include "device/checkdevice.h"
 #include "device/dcdatahandle.h"
 #include "pages/codewidget.h"
 #include "pages/computerparameterpage.h"
@@ -31,6 +32,7 @@
 #include "screenshots.h"
 #include "testmain.h"
 
+#include <QAtomicInt>
 #include <QElapsedTimer>
 #include <QEventLoop>
 #include <QLabel>
@@ -49,15 +51,41 @@ class DelayingResponder : public HidDeviceResponder
 {
 public:
     DelayingResponder(HidDeviceResponder &mouse, int delayMs) : m_mouse(mouse), m_delayMs(delayMs) {}
+    void setDelayMs(int delayMs) { m_delayMs.storeRelaxed(delayMs); }
     bool outputReport(const QByteArray &report, const HidInputQueue &input) override
     {
-        QThread::msleep(ulong(m_delayMs));
+        pause();
         return m_mouse.outputReport(report, input);
     }
+    bool getInputReport(QByteArray &report) override
+    {
+        pause();
+        return m_mouse.getInputReport(report);
+    }
+    bool setFeatureReport(const QByteArray &report) override
+    {
+        pause();
+        return m_mouse.setFeatureReport(report);
+    }
+    bool getFeatureReport(QByteArray &report) override
+    {
+        pause();
+        return m_mouse.getFeatureReport(report);
+    }
+    // The time the device thread has spent waiting on this mouse so far.
+    qint64 waitedMs() const { return m_waitedMs.loadRelaxed(); }
 
 private:
+    void pause()
+    {
+        const int delayMs = m_delayMs.loadRelaxed();
+        m_waitedMs.fetchAndAddRelaxed(delayMs);
+        QThread::msleep(ulong(delayMs));
+    }
+
     HidDeviceResponder &m_mouse;
-    int m_delayMs;
+    QAtomicInt m_delayMs;
+    QAtomicInteger<qint64> m_waitedMs;
 };
 
 // The largest gap between two ticks of a 10 ms timer on the UI thread.
@@ -417,20 +445,32 @@ private slots:
                                                           QStringLiteral("hidden-k516"), {}},
                          false);
         mouse.setInstantTimeouts(true);
-        DelayingResponder slow(mouse, 60);
+        // The K516 line reads the whole mouse with one request: a long
+        // answer stands for a slow mouse here.
+        DelayingResponder slow(mouse, 2000);
         HidDeviceInfo info = mouse.deviceInfo();
         info.path = QStringLiteral("slow-k516");
         m_rig->bus.addDevice(info, &slow);
 
+        // The rig's settle() waits on the device thread from the UI thread;
+        // here the UI thread only runs its event loop while the open goes on.
         GapMeter meter;
-        m_rig->pollNow();
-        m_rig->settle();
-        QVERIFY(selectedId() > 0);
+        CheckDevice *poller = window.checkDevice();
+        QMetaObject::invokeMethod(poller, [poller] { poller->pollOnce(); }, Qt::QueuedConnection);
+        QTRY_VERIFY_WITH_TIMEOUT(selectedId() > 0, 20000);
+        // Had the UI thread waited on the mouse, one gap would span most of
+        // the time the device thread spent waiting on it. The UI's own work
+        // on the open (filling the pages) stays well below that even on a
+        // loaded machine, so the bound is relative to the waiting.
         const qint64 openGap = meter.largestGapMs();
-        qInfo("largest gap of a 10 ms timer while a slow mouse was opened: %lld ms", openGap);
-        QVERIFY2(openGap <= 500, qPrintable(QString::number(openGap)));
+        const qint64 waited = slow.waitedMs();
+        qInfo("largest gap of a 10 ms timer while a slow mouse was opened: %lld ms of %lld ms waited",
+              openGap, waited);
+        QVERIFY2(waited >= 2000, qPrintable(QString::number(waited)));
+        QVERIFY2(openGap < waited / 2, qPrintable(QString::number(openGap)));
 
         // A report-rate change takes several slow requests; exit meanwhile.
+        slow.setDelayMs(60);
         QMetaObject::invokeMethod(window.dataHandle(), "slot_ChangeUsbReportRate", Qt::QueuedConnection,
                                   Q_ARG(int, 1));
         QCOMPARE(exitStatusOf([&window] { QTimer::singleShot(20, &window, &MainWindow::on_exitAppAction); }),

@@ -89,7 +89,7 @@ private slots:
         QCOMPARE(second.exitCode, 255);
         QCOMPARE(second.standardOutput, QByteArray());
         QCOMPARE(second.standardError, QByteArray());
-        QTRY_COMPARE(instanceNotes(log), (QStringList{"ready", "received TesselDriver"}));
+        QTRY_COMPARE_WITH_TIMEOUT(instanceNotes(log), (QStringList{"ready", "received TesselDriver"}), 20000);
         QCOMPARE(everythingBelow(root, log), before);
 
         // A killed instance leaves its lock and socket behind; they do not
