@@ -72,8 +72,9 @@ void MainWindow::connectMacroPage()
 {
     // A macro file added, restored or removed elsewhere (a download, a
     // restore) rebuilds the tree and empties the editor.
-    connect(MouseMacroControl::instance(), &MouseMacroControl::sig_macroFileChange, m_ui.mMacroView,
-            &KMacroView::slotReloadView);
+    MouseMacroControl *macros = MouseMacroControl::instance();
+    connect(macros, &MouseMacroControl::sig_macroFileChange, this, &MainWindow::slot_macroFileChange);
+    connect(macros, &MouseMacroControl::sig_macroFileChange, m_ui.mMacroView, &KMacroView::slotReloadView);
 }
 
 void MainWindow::connectSharePage()
