@@ -25,6 +25,7 @@
 #include <QMainWindow>
 #include <QMap>
 #include <QScreen>
+#include <QPixmapCache>
 #include <QTranslator>
 #include <QWindow>
 
@@ -34,6 +35,7 @@ namespace {
 
 const QString kApplicationName = QStringLiteral("K420Driver");
 const QString kApplicationVersion = QStringLiteral("1.0.001005.1229");
+constexpr int kDecodedPictureCacheKb = 96 * 1024;
 
 QStringList argumentsOf(int argc, char *argv[])
 {
@@ -98,6 +100,15 @@ void centreOnItsScreen(QWidget *window)
     window->move((area.width() - window->width()) / 2, (area.height() - window->height()) / 2);
 }
 
+// The style sheets draw the window from pictures that Qt decodes through its
+// pixmap cache. Its default size (10 MB) holds less than the window's frame
+// and page backgrounds, so every page polished at start would decode them
+// again; a larger cache decodes each picture once.
+void keepDecodedPictures()
+{
+    QPixmapCache::setCacheLimit(kDecodedPictureCacheKb);
+}
+
 void prepareMainWindow(QMainWindow *window, SingleInstanceGuard &guard)
 {
     QString styleSheet;
@@ -142,6 +153,7 @@ int runTesselDriver(int argc, char *argv[], const StartupHooks &hooks)
 
     if (!hooks.createMainWindow)
         return 0;
+    keepDecodedPictures();
     std::unique_ptr<QMainWindow> window(hooks.createMainWindow());
     prepareMainWindow(window.get(), guard);
     return hooks.runEventLoop ? hooks.runEventLoop() : app.exec();
