@@ -1,20 +1,32 @@
 #include "pages/sharedialogs/gsmdialogsmart.h"
 
 #include "cloud/kwebimage.h"
+#include "shell/fileiconpixmap.h"
 #include "shell/formchild.h"
 
+#include <QFileInfo>
 #include <QLabel>
+#include <QUrl>
 
 namespace {
 
-// The program's icon at the given place, its picture fetched from the item.
-void showProgramIcon(QDialog *dialog, const QRect &geometry, const QString &url)
+// The program's icon at the given place. A shared item names its icon's
+// picture on the server; an item of this computer names the program itself,
+// whose icon the desktop gives.
+void showProgramIcon(QDialog *dialog, const QRect &geometry, const QString &source)
 {
     auto *icon = formChild<QLabel>(dialog, "mProgramIcon", geometry,
                                    QStringLiteral("QLabel{background:transparent;}"));
     icon->setAlignment(Qt::AlignCenter);
-    // The cache object goes with the dialog.
-    (new KWebImage(dialog))->load(url, icon);
+    const QUrl url(source);
+    if (url.scheme() == QLatin1String("http") || url.scheme() == QLatin1String("https")) {
+        // The cache object goes with the dialog.
+        (new KWebImage(dialog))->load(source, icon);
+        return;
+    }
+    const QString path = url.isLocalFile() ? url.toLocalFile() : source;
+    if (QFileInfo(path).isAbsolute())
+        icon->setPixmap(saveFileIconPixmap(path, QString(), geometry.size()));
 }
 
 } // namespace

@@ -30,6 +30,7 @@
 #include <QDir>
 #include <QFileDialog>
 #include <QImage>
+#include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QLabel>
@@ -37,6 +38,7 @@
 #include <QMainWindow>
 #include <QPointer>
 #include <QTemporaryDir>
+#include <QUrl>
 
 using namespace ShareDialogRig;
 
@@ -396,6 +398,49 @@ private slots:
         QVERIFY(openAfterCancel);
         QTRY_VERIFY(preview.isNull());
         QTRY_COMPARE_WITH_TIMEOUT(QDir(target.path()).entryList(QDir::Files).size(), 1, kWaitMs);
+    }
+
+    // The smart dialogs show a program's icon: a picture on the server for a
+    // shared item, the desktop's icon for a program of this computer, and
+    // nothing for a value that is neither.
+    void smartDialogsShowTheProgramIcon_data()
+    {
+        QTest::addColumn<QString>("source");
+        QTest::addColumn<bool>("shown");
+        QTest::addColumn<QString>("requestedPath");
+        QTest::newRow("server picture") << fileAddress(QStringLiteral("/files/icon/app.png")) << true
+                                        << QStringLiteral("/files/icon/app.png");
+        QTest::newRow("program here") << QCoreApplication::applicationFilePath() << true << QString();
+        QTest::newRow("program as file url")
+            << QUrl::fromLocalFile(QCoreApplication::applicationFilePath()).toString() << true << QString();
+        QTest::newRow("relative name") << QStringLiteral("game.exe") << false << QString();
+        QTest::newRow("empty") << QString() << false << QString();
+    }
+    void smartDialogsShowTheProgramIcon()
+    {
+        QFETCH(QString, source);
+        QFETCH(bool, shown);
+        QFETCH(QString, requestedPath);
+        QVERIFY(m_server.seedFile(QStringLiteral("/files/icon/app.png"),
+                                  FileTest::pictureFileBytes(QSize(32, 32), Qt::red, "PNG")));
+        TransferModel item = sharedConfig(QStringLiteral("智能"), QStringLiteral("kr740"));
+        item.configImgUrl = source;
+        const int requestsBefore = m_server.requests().size();
+        GSMDialogSmartInfo info(item);
+        GSMDialogSmartShared share(item);
+        for (QDialog *dialog : {static_cast<QDialog *>(&info), static_cast<QDialog *>(&share)}) {
+            auto *icon = dialog->findChild<QLabel *>(QStringLiteral("mProgramIcon"));
+            QVERIFY(icon);
+            if (shown)
+                QTRY_VERIFY_WITH_TIMEOUT(!icon->pixmap(Qt::ReturnByValue).isNull(), kWaitMs);
+            else
+                QVERIFY(icon->pixmap(Qt::ReturnByValue).isNull());
+        }
+        const QJsonArray requests = m_server.requests();
+        if (requestedPath.isEmpty())
+            QCOMPARE(requests.size(), requestsBefore);
+        else
+            QVERIFY(requests.size() > requestsBefore);
     }
 
     // The hook's presenter makes the dialog of each kind, parented to the
