@@ -122,6 +122,11 @@ void prepareMainWindow(QMainWindow *window, SingleInstanceGuard &guard)
     centreOnItsScreen(window);
 }
 
+QString tesselApplicationVersion()
+{
+    return kApplicationVersion;
+}
+
 int runTesselDriver(int argc, char *argv[], const StartupHooks &hooks)
 {
     QApplication::setAttribute(Qt::AA_EnableHighDpiScaling);
@@ -149,7 +154,7 @@ int runTesselDriver(int argc, char *argv[], const StartupHooks &hooks)
     installFontFallbacks();
     loadApplicationFonts();
     QApplication::setApplicationName(kApplicationName);
-    QApplication::setApplicationVersion(kApplicationVersion);
+    QApplication::setApplicationVersion(tesselApplicationVersion());
 
     if (!hooks.createMainWindow)
         return 0;

@@ -49,6 +49,9 @@ struct StartupHooks
     std::function<int()> runEventLoop;
 };
 
+// The program's version as step 10 sets it (the support page shows it).
+QString tesselApplicationVersion();
+
 // Steps 1 to 16; the process exit status.
 int runTesselDriver(int argc, char *argv[], const StartupHooks &hooks = StartupHooks());
 

@@ -170,6 +170,7 @@ MainWindowRig::MainWindowRig(bool fresh)
     MouseConfigControl::init();
     MouseConfigControl::checkLocalFiles();
     registerMetaTypes();
+    QCoreApplication::setApplicationVersion(tesselApplicationVersion());
     USBDriver_516::resetBlockWriteCounter();
     // The maker's vendor id, as an installation sets it: the device worker
     // reopens a mouse under it.
