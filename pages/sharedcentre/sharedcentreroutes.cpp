@@ -1,67 +1,58 @@
 #include "pages/sharedcentre/sharedcentreroutes.h"
 
+#include "config/mouseconfigcontrol.h"
+#include "config/mousemacrocontrol.h"
+#include "config/mouseoledcontrol.h"
+#include "pages/sharedialogs/gsmdialoginfo.h"
 #include "shell/gsmdialogwarning.h"
-
-#include "vocabulary/logging.h"
 
 namespace SharedCentreRoutes {
 
-namespace {
-
-// A destination that is not part of the program yet: the item is only
-// logged.
-void notYetBuilt(const char *step, const TransferModel &item)
-{
-    qCDebug(lcUi).noquote() << step << "is not part of the program yet:" << item.toString();
-}
-
-} // namespace
-
 void showConfigDetail(const TransferModel &item)
 {
-    notYetBuilt("the configuration detail dialog", item);
+    MouseConfigControl::instance()->showTraditionConfigInfoDialog(item);
 }
 
 void showMacroDetail(const TransferModel &item)
 {
-    notYetBuilt("the macro detail dialog", item);
+    MouseMacroControl::instance()->showMacroInfoDialog(item);
 }
 
 void showPicturePreview(const TransferModel &item)
 {
-    notYetBuilt("the screen picture preview", item);
+    MouseOLEDControl::instance()->showOLEDPreviewDialog(item);
 }
 
 void downloadConfig(const TransferModel &item, const QString &newName)
 {
-    notYetBuilt(newName.isEmpty() ? "downloading a configuration" : "downloading a renamed configuration",
-                item);
+    MouseConfigControl::instance()->downloadSharedConfig(item, newName);
 }
 
 void downloadMacro(const TransferModel &item)
 {
-    notYetBuilt("downloading a macro", item);
+    MouseMacroControl::instance()->downloadSharedMacro(item);
 }
 
 void downloadPicture(const TransferModel &item)
 {
-    notYetBuilt("downloading a screen picture", item);
+    MouseOLEDControl::instance()->saveSharedOLEDToCurrentConfig(item);
 }
 
 void askNewNameAndDownload(const TransferModel &item, QWidget *parent)
 {
-    Q_UNUSED(parent);
-    notYetBuilt("the new-name dialog of a download", item);
+    // The dialog downloads under the name the user settles on, or nothing.
+    GSMDialogConfigDownload dialog(item, parent);
+    dialog.exec();
 }
 
 void shareConfig(const TransferModel &item)
 {
-    notYetBuilt("sharing a configuration", item);
+    MouseConfigControl::instance()->shareConfig(item);
 }
 
 void sharePicture(const TransferModel &item)
 {
-    notYetBuilt("sharing screen pictures", item);
+    MouseOLEDControl::instance()->shareOLEDPicture(item);
 }
 
 void confirm(const QString &title, const QString &text, std::function<void()> onOk,

@@ -12,6 +12,7 @@
 #include "config/templates.h"
 #include "vocabulary/mousetype.h"
 
+#include "centretabs.h"
 #include "cloudtestutils.h"
 #include "loopbackserver.h"
 #include "pagestage.h"
@@ -33,7 +34,7 @@
 namespace {
 
 constexpr int kWaitMs = 8000;
-const QString kListPath = QStringLiteral("/v1/config/share");
+using CentreTabs::kListPath;
 
 QString kindWord(int itemType)
 {
@@ -105,25 +106,8 @@ class TestGSMViewSharedCenter : public QObject
     LoopbackServer m_server;
     MouseConfigControl *m_control = nullptr;
 
-    // The answered list requests so far.
-    int answeredLists() const
-    {
-        int answered = 0;
-        for (const QJsonValue &request : m_server.requests(kListPath))
-            answered += request.toObject().value("status").toInt() != 0 ? 1 : 0;
-        return answered;
-    }
-
-    // Opens a tab as the user does and waits for both of its lists.
-    void openTab(GSMViewSharedCenter &page, int itemType)
-    {
-        const int before = answeredLists();
-        QTest::mouseClick(button(&page, itemType == ItemTypeConfig ? "mCommonConfigButton"
-                                         : itemType == ItemTypeMacro ? "mMaroConfig" : "mOLEDConfig"),
-                          Qt::LeftButton);
-        QTRY_COMPARE_WITH_TIMEOUT(answeredLists(), before + 2, kWaitMs);
-        QTRY_VERIFY(!page.isFetching());
-    }
+    int answeredLists() const { return CentreTabs::answeredLists(m_server); }
+    void openTab(GSMViewSharedCenter &page, int itemType) { QVERIFY(CentreTabs::openTab(page, m_server, itemType)); }
 
 private slots:
     void initTestCase()

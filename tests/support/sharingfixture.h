@@ -1,9 +1,10 @@
 #pragma once
 
-// The set-up of the controllers' sharing tests on the fake cloud: the real
-// request set installed as the controllers' factory, the controllers made
-// for a KR740 with configuration 3 selected, recording tips, analytics and
-// dialogs, and a short transfer time-out so a stall ends quickly.
+// The set-up of the sharing tests (the controllers' and the centre page's)
+// on the fake cloud: the real request set installed as the controllers'
+// factory, the controllers made for a KR740 with configuration 3 selected,
+// recording tips, analytics and dialogs, and a short transfer time-out so a
+// stall ends quickly.
 
 #include "cloud/cloudtransport.h"
 #include "cloud/sharedcloudrequestset.h"
@@ -25,6 +26,7 @@
 #include <QJsonDocument>
 #include <QTest>
 
+#include <functional>
 #include <memory>
 
 namespace SharingTest {
@@ -141,9 +143,11 @@ public:
     }
 
     // Seeds one shared item with its file; returns the item as the centre
-    // would hand it on.
+    // would hand it on. alter changes the item before the server lists it
+    // (a broken address, a wrong digest).
     TransferModel seedShared(int id, const QString &name, ShareType type, const QString &path,
-                             const QByteArray &bytes, bool withMd5 = true)
+                             const QByteArray &bytes, bool withMd5 = true,
+                             const std::function<void(TransferModel &)> &alter = {})
     {
         if (!path.isEmpty())
             [&] { QVERIFY(server.seedFile(path, bytes)); }();
@@ -154,6 +158,8 @@ public:
         item.deviceName = QStringLiteral("kr740");
         item.fileUrl = fileUrl(path);
         item.fileMd5 = withMd5 ? QString::fromLatin1(md5Hex(bytes)) : QString();
+        if (alter)
+            alter(item);
         QJsonObject record = transferModelToJson(item);
         record.insert(QStringLiteral("id"), id);
         [&] { QVERIFY(server.seedItems(QJsonArray{record})); }();
