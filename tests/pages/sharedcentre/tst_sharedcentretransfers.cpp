@@ -20,6 +20,7 @@
 #include <QFileDialog>
 #include <QLabel>
 #include <QMainWindow>
+#include <QPainter>
 #include <QPointer>
 #include <QPushButton>
 #include <QTemporaryDir>
@@ -116,6 +117,17 @@ class TestSharedCentreTransfers : public QObject
         QTest::mouseClick(target, Qt::LeftButton);
     }
 
+    // The window with the dialog open over it, as the user sees them.
+    bool saveWithDialog(QWidget *dialog, const QString &name)
+    {
+        QPixmap shot = m_window->grab();
+        QPainter painter(&shot);
+        const QPoint at = m_window->mapFromGlobal(dialog->mapToGlobal(QPoint(0, 0)));
+        painter.drawPixmap(at, dialog->grab());
+        painter.end();
+        return QDir().mkpath(screenshotFolder()) && shot.save(screenshotFolder() + "/" + name + ".png", "PNG");
+    }
+
     // A shared item of a kind, its file served with the bytes.
     TransferModel seed(int itemType, int id, const QString &name, const QString &fileName, const QByteArray &bytes,
                        const std::function<void(TransferModel &)> &alter = {})
@@ -136,6 +148,8 @@ private slots:
         KWebImage images(nullptr);
         QDir(images.cacheFolder()).removeRecursively();
         m_window = std::make_unique<QMainWindow>();
+        // The main window's dark background under the pages.
+        m_window->setStyleSheet(QStringLiteral("QMainWindow{background:#061317;}"));
         // The program's dialogs, not the recording ones.
         QVERIFY(registerCentreDialogPresenter(m_window.get()));
     }
@@ -223,6 +237,209 @@ private slots:
         else
             QCOMPARE(written, bytes);
         QTRY_COMPARE_WITH_TIMEOUT(f.downloadCountOf(id), 1, kWaitMs);
+    }
+
+    // A configuration's download from the centre: an item of another model
+    // asks first (Cancel downloads nothing); a name the model already has
+    // asks for another (Cancel downloads nothing); the question comes
+    // before the name check.
+    void configurationDownloadChecks_data()
+    {
+        QTest::addColumn<QString>("device");
+        QTest::addColumn<bool>("clash");
+        QTest::addColumn<QString>("answer");
+        QTest::addColumn<QString>("newName");
+        QTest::addColumn<QStringList>("namesAfter");
+        const QString none;
+        const QString cancel = QStringLiteral("<cancel>");
+        QTest::newRow("name clash, new name") << "kr740" << true << none << "新名" << QStringList{"新名", "竞技"};
+        QTest::newRow("name clash, cancelled") << "kr740" << true << none << cancel << QStringList{"竞技"};
+        QTest::newRow("another model, OK") << "K420" << false << "mOkBtn" << none << QStringList{"竞技"};
+        QTest::newRow("another model, Cancel") << "k420" << false << "mCancelBtn" << none << QStringList();
+        QTest::newRow("another model, then a clash") << "k420" << true << "mOkBtn" << "别名"
+                                                     << QStringList{"别名", "竞技"};
+    }
+    void configurationDownloadChecks()
+    {
+        QFETCH(QString, device);
+        QFETCH(bool, clash);
+        QFETCH(QString, answer);
+        QFETCH(QString, newName);
+        QFETCH(QStringList, namesAfter);
+        const QString name = QStringLiteral("竞技");
+        const TransferModel item = seed(ItemTypeConfig, 81, name, "c.json", configBytes(QStringLiteral("原名")),
+                                        [&](TransferModel &shared) { shared.deviceName = device; });
+        if (clash)
+            QVERIFY(MouseConfigControl::writeConfigJsonObject(4, QJsonObject{{"configName", name}}, KR740));
+        GSMViewSharedCenter *page = openCentre(ItemTypeConfig);
+        QStringList shown;
+        if (!answer.isEmpty())
+            whenShown("GSMDialogWarningDriverType", [&](QDialog *question) {
+                shown << "question";
+                click(question, qPrintable(answer));
+            });
+        if (!newName.isEmpty())
+            whenShown("GSMDialogConfigDownload", [&](QDialog *rename) {
+                shown << "new name";
+                QCOMPARE(rename->parentWidget(), static_cast<QWidget *>(page));
+                if (newName == QStringLiteral("新名"))
+                    QVERIFY(saveWithDialog(rename, QStringLiteral("sharedcentre_download_new_name")));
+                if (newName == QStringLiteral("<cancel>"))
+                    click(rename, "mBtnCancel");
+                else
+                    typeAndClick(rename, "mConfigName", newName, "mBtnOK");
+            });
+        clickIn(rowOf(page, ItemTypeConfig, name), "mDownloadBtn");
+        QStringList expected;
+        if (!answer.isEmpty())
+            expected << "question";
+        if (!newName.isEmpty() && answer != QStringLiteral("mCancelBtn"))
+            expected << "new name";
+        QTRY_COMPARE(shown, expected);
+        const bool downloads = namesAfter.size() > (clash ? 1 : 0);
+        if (downloads) {
+            QCOMPARE(f.tipAfterWait(), QStringLiteral("配置下载成功"));
+        } else {
+            QTest::qWait(200);
+            QCOMPARE(f.tips->messages(), QStringList());
+            QCOMPARE(f.requestsTo(QUrl(item.fileUrl).path()), 0);
+        }
+        QCOMPARE(localConfigNames(), namesAfter);
+    }
+
+    // Twice the same macro: the second is numbered, each download counted.
+    void macroDownloadedTwice()
+    {
+        const QByteArray macro = R"({"Name":"连发","Events":[]})";
+        seed(ItemTypeMacro, 82, QStringLiteral("连发"), "burst.json", macro);
+        GSMViewSharedCenter *page = openCentre(ItemTypeMacro);
+        clickIn(rowOf(page, ItemTypeMacro, "连发"), "mDownloadBtn");
+        QCOMPARE(f.tipAfterWait(1), QStringLiteral("下载成功"));
+        QTRY_COMPARE_WITH_TIMEOUT(f.downloadCountOf(82), 1, kWaitMs);
+        clickIn(rowOf(page, ItemTypeMacro, "连发"), "mDownloadBtn");
+        QCOMPARE(f.tipAfterWait(2), QStringLiteral("下载成功"));
+        QCOMPARE(filesBelow(folderOf(ItemTypeMacro)), QStringList({"burst.json", "burst2.json"}));
+        QCOMPARE(FileTest::readBytes(folderOf(ItemTypeMacro) + "/burst2.json"), macro);
+        QTRY_COMPARE_WITH_TIMEOUT(f.downloadCountOf(82), 2, kWaitMs);
+    }
+
+    // A row's detail button opens the dialog of its kind over the window;
+    // the dialog's own download stores the item.
+    void detailFromARow_data()
+    {
+        QTest::addColumn<int>("itemType");
+        QTest::addColumn<QString>("device");
+        QTest::addColumn<QString>("dialog");
+        QTest::addColumn<QString>("downloadButton");
+        QTest::addColumn<QString>("tip");
+        QTest::newRow("configuration") << int(ItemTypeConfig) << "kr740" << "GSMDialogTraditionInfo" << "btnDownload"
+                                       << "配置下载成功";
+        QTest::newRow("macro") << int(ItemTypeMacro) << "kr740" << "GSMDialogMacroInfo" << "btnDownload"
+                               << "下载成功";
+        QTest::newRow("KR740 picture") << int(ItemTypeOled) << "KR740" << "GSMDialogOLEDPreview" << "mDownloadBtn"
+                                       << "保存成功";
+        QTest::newRow("KR610 picture") << int(ItemTypeOled) << "kr610" << "GSMDialogOLEDPreview2"
+                                       << "mDownloadBtn" << "保存成功";
+    }
+    void detailFromARow()
+    {
+        QFETCH(int, itemType);
+        QFETCH(QString, device);
+        QFETCH(QString, dialog);
+        QFETCH(QString, downloadButton);
+        QFETCH(QString, tip);
+        const bool picture = itemType == ItemTypeOled;
+        const QByteArray bytes = picture ? FileTest::pictureFileBytes(device == "KR740" ? QSize(64, 48) : QSize(128, 32),
+                                                                      qRgb(255, 255, 255))
+                                         : configBytes(QStringLiteral("详情"));
+        const QString name = QStringLiteral("详情%1").arg(itemType);
+        seed(itemType, 83, name, picture ? "drawImage.BMP" : "d.json", bytes, [&](TransferModel &item) {
+            item.deviceName = device;
+            item.nickname = QStringLiteral("玩家");
+            item.description = QStringLiteral("低延迟，适合射击游戏");
+            item.createdTime = QStringLiteral("2024-05-06 07:08");
+        });
+        GSMViewSharedCenter *page = openCentre(itemType);
+        QWidget *row = rowOf(page, itemType, name);
+        if (picture) {
+            auto *image = row->findChild<QLabel *>("mImage");
+            QTRY_VERIFY_WITH_TIMEOUT(!image->pixmap(Qt::ReturnByValue).isNull(), kWaitMs);
+        }
+        clickIn(row, "mDetailBtn");
+        QTRY_VERIFY(QApplication::activeModalWidget());
+        QPointer<QWidget> opened = QApplication::activeModalWidget();
+        QCOMPARE(QString(opened->metaObject()->className()), dialog);
+        QCOMPARE(opened->parentWidget(), m_window.get());
+        QCOMPARE(dynamic_cast<GSMDialogBase *>(opened.data())->model().configName, name);
+        if (picture) {
+            auto *image = opened->findChild<QLabel *>("mImage");
+            QTRY_VERIFY_WITH_TIMEOUT(!image->pixmap(Qt::ReturnByValue).isNull(), kWaitMs);
+        }
+        QVERIFY(saveWithDialog(opened, QStringLiteral("sharedcentre_detail_%1").arg(QString(QTest::currentDataTag()).replace(' ', '_'))));
+        clickIn(opened, qPrintable(downloadButton));
+        QCOMPARE(f.tipAfterWait(), tip);
+        QTRY_VERIFY(opened.isNull());
+        QCOMPARE(filesBelow(folderOf(itemType)).size(), 1);
+        QTRY_COMPARE_WITH_TIMEOUT(f.downloadCountOf(83), 1, kWaitMs);
+    }
+
+    // A picture's preview saves it into a folder the user picks.
+    void pictureSavedElsewhereFromARow()
+    {
+        const QByteArray bytes = FileTest::pictureFileBytes(QSize(64, 48), qRgb(255, 255, 255));
+        seed(ItemTypeOled, 84, QStringLiteral("像素猫"), "cat.BMP", bytes);
+        GSMViewSharedCenter *page = openCentre(ItemTypeOled);
+        clickIn(rowOf(page, ItemTypeOled, "像素猫"), "mDetailBtn");
+        QTRY_VERIFY(qobject_cast<GSMDialogOLEDPreviewBase *>(QApplication::activeModalWidget()));
+        QDialog *preview = qobject_cast<QDialog *>(QApplication::activeModalWidget());
+        QTemporaryDir target;
+        whenShown("QFileDialog", [&](QDialog *files) {
+            qobject_cast<QFileDialog *>(files)->setDirectory(target.path());
+            QMetaObject::invokeMethod(files, "accept");
+        });
+        clickIn(preview, "mSaveBtn");
+        QCOMPARE(f.tipAfterWait(), QStringLiteral("保存成功"));
+        QCOMPARE(filesBelow(target.path()), QStringList{"cat.BMP"});
+        QCOMPARE(FileTest::readBytes(target.filePath("cat.BMP")), bytes);
+        // The selected configuration's picture is not touched.
+        QVERIFY(filesBelow(folderOf(ItemTypeOled)).isEmpty());
+        QTRY_COMPARE_WITH_TIMEOUT(f.downloadCountOf(84), 1, kWaitMs);
+    }
+
+    // The share button of a local configuration's row opens the share
+    // dialog; what the user types there reaches the fake cloud with the
+    // upload's path and the file's digest.
+    void configurationSharedFromTheLocalList()
+    {
+        f.login();
+        QVERIFY(MouseConfigControl::writeConfigJsonObject(1, QJsonObject{{"configName", "默认配置"}}, KR740));
+        QVERIFY(MouseConfigControl::writeConfigJsonObject(3, QJsonObject{{"configName", "竞技配置"}}, KR740));
+        auto *list = new GSMViewTraditionConfig;
+        m_window->setCentralWidget(list);
+        m_window->resize(343, 552);
+        m_window->show();
+        list->updateWidgetData(KR740, false);
+        QCOMPARE(list->rows().size(), 2);
+        // The row keeps its share button hidden; the button's click is
+        // what reaches the list.
+        QPushButton *share = list->rows().at(1)->findChild<QPushButton *>("mSharedBtn");
+        QCOMPARE(list->rows().at(1)->getModel().configName, QStringLiteral("竞技配置"));
+        share->click();
+        auto *dialog = qobject_cast<QDialog *>(QApplication::activeModalWidget());
+        QVERIFY(dialog);
+        QCOMPARE(QString(dialog->metaObject()->className()), QStringLiteral("GSMDialogTraditionShare"));
+        typeAndClick(dialog, "txtDescription", QStringLiteral("fast"), "btnOK");
+        QCOMPARE(f.tipAfterWait(), QStringLiteral("分享成功"));
+        QCOMPARE(f.requestsTo("/v1/file/upload"), 1);
+        const QJsonArray shares = m_server.requests(kSharePath);
+        QCOMPARE(shares.size(), 1);
+        const QJsonObject shared = QJsonDocument::fromJson(LoopbackServer::body(shares.first().toObject())).object();
+        QCOMPARE(shared.value("configName").toString(), QStringLiteral("竞技配置"));
+        QCOMPARE(shared.value("description").toString(), QStringLiteral("fast"));
+        QCOMPARE(shared.value("deviceName").toString(), QStringLiteral("kr740"));
+        QCOMPARE(shared.value("fileMd5").toString(),
+                 QString::fromLatin1(md5Hex(FileTest::readBytes(
+                     MouseConfigControl::getConfigFilePathById(3, KR740, MouseConfigControl::kConfigSubFolder)))));
     }
 };
 
