@@ -160,6 +160,14 @@ void MainWindow::connectWorkerSignals()
     // touches widgets.
     connect(control, &MouseConfigControl::sig_selectConfigByModel, this, &MainWindow::slot_changeConfigById);
     connect(control, &MouseConfigControl::sig_configFileChange, this, &MainWindow::slot_configFileChange);
+    // A share tried without a login offers it (the warning's "登录" opens
+    // the account dialog). The window is the context, so the process-wide
+    // controller never calls into a window that is gone.
+    const auto onJumpToLogin = [this] {
+        if (!m_loggedIn)
+            emit sig_WarningTypeOnMainWindow(WarningLogInFirst);
+    };
+    connect(control, &MouseConfigControl::sig_jumpToLogin, this, onJumpToLogin, Qt::DirectConnection);
 }
 
 void MainWindow::connectUpdateDialog(UpdateMouseDialog *dialog)

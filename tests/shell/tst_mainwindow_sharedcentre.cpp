@@ -4,7 +4,10 @@
 // files change, a row click that switches the configuration, the selection
 // shown in the list and the bottom bar, and the bar's toggle.
 
+#include "pages/drawdialog.h"
 #include "pages/macroedit/kmacroview.h"
+#include "pages/mainsettingwidget.h"
+#include "pages/settingbuttonwidget.h"
 #include "pages/sharedcentre/gsmbottomwidget2.h"
 #include "pages/sharedcentre/gsmlistwidgetitemwithtext.h"
 #include "pages/sharedcentre/gsmviewsharedcenter.h"
@@ -13,14 +16,26 @@
 #include "shell/navigationbar.h"
 
 #include "cloud/cloudtransport.h"
+#include "cloud/sharedcloudrequestset.h"
 #include "config/mouseconfigcontrol.h"
+#include "config/mouseoledcontrol.h"
+#include "pages/sharedialogs/centredialogpresenter.h"
+#include "vocabulary/warnings.h"
 #include "vocabulary/mousetype.h"
 
 #include "cloudtestutils.h"
 #include "loopbackserver.h"
 #include "mainwindowrig.h"
+#include "recordingsharedialogs.h"
+#include "filetestutils.h"
 #include "screenshots.h"
 #include "testmain.h"
+
+#include "../pages/drawtestutils.h"
+#include "../pages/sharedialogrig.h"
+
+#include <QCryptographicHash>
+#include <QJsonDocument>
 
 #include <QLabel>
 #include <QLineEdit>
@@ -56,12 +71,26 @@ class TestMainWindowSharedCentre : public QObject
     LoopbackServer m_server;
     std::unique_ptr<MainWindowRig> m_rig;
 
-    MainWindow &openWithMouse()
+    const QString kEmail = QStringLiteral("sharer@example.com");
+    const QString kPassword = QStringLiteral("Share6pass");
+
+    // The window with a mouse open; with an account, logged in on the fake
+    // cloud before the window starts (it finds the stored login).
+    MainWindow &openWithMouse(bool loggedIn = false, int mouseType = K516C)
     {
         m_rig = std::make_unique<MainWindowRig>();
+        if (loggedIn) {
+            [&] {
+                QVERIFY(prepareCloudCase(m_server, kEmail, kPassword, QStringLiteral("分享者")));
+                QVERIFY(loginOnCloud(kEmail, kPassword));
+            }();
+        }
         MainWindow &window = m_rig->openWindow();
         window.show();
-        m_rig->plug(K516C);
+        if (mouseType == KR740)
+            m_rig->plugThroughReceiver(KR740);
+        else
+            m_rig->plug(mouseType);
         m_rig->pollNow();
         return window;
     }
@@ -72,10 +101,15 @@ private slots:
         useCjkFont();
         QVERIFY(m_server.start());
         CloudTransport::setTransferTimeoutMs(2000);
+        installSharedCloudRequests();
     }
     void init() { QVERIFY(m_server.reset()); }
     void cleanup() { m_rig.reset(); }
-    void cleanupTestCase() { m_server.stop(); }
+    void cleanupTestCase()
+    {
+        SharedCloudRequests::installFactory({});
+        m_server.stop();
+    }
 
     void constructionAsksForTheConfigurationLists()
     {
@@ -151,6 +185,74 @@ private slots:
 
         QTest::mouseClick(window.form().mBottomWidget->configPanel()->toggleButton(), Qt::LeftButton);
         QTRY_VERIFY(list->isHidden());
+    }
+
+    // A share tried without a login offers it: warning 10, whose "登录"
+    // opens the account dialog. Logged in, the share dialog opens instead.
+    void shareWithoutLoginOffersIt_data()
+    {
+        QTest::addColumn<bool>("loggedIn");
+        QTest::newRow("logged out") << false;
+        QTest::newRow("logged in") << true;
+    }
+    void shareWithoutLoginOffersIt()
+    {
+        QFETCH(bool, loggedIn);
+        MainWindow &window = openWithMouse(loggedIn);
+        QCOMPARE(window.isLoggedIn(), loggedIn);
+        RecordingShareDialogs dialogs;
+        MouseConfigControl *control = MouseConfigControl::instance();
+        QVERIFY(control->addConfigFromDefault(QStringLiteral("竞技"), false).localId > 0);
+        emit control->sig_configFileChange();
+        GSMViewTraditionConfig *list = window.form().mTraditionConfigView;
+        QTRY_COMPARE(rowNames(list).last(), QStringLiteral("竞技"));
+        m_rig->answerer.clear();
+        // The row keeps its share button hidden; its click is what reaches
+        // the list.
+        list->rows().last()->findChild<QPushButton *>(QStringLiteral("mSharedBtn"))->click();
+        if (loggedIn) {
+            QCOMPARE(dialogs.kinds(), QList<ShareDialogKind>{ShareDialogKind::ConfigShare});
+            QCOMPARE(m_rig->answerer.seen(), QList<int>());
+            return;
+        }
+        QCOMPARE(m_rig->answerer.seen(), QList<int>{WarningLogInFirst});
+        QTRY_COMPARE(m_rig->answerer.accountDialogsSeen(), 1);
+        QVERIFY(dialogs.opened().isEmpty());
+    }
+
+    // The screen picture editor's share: the drawn picture is stored in the
+    // selected configuration and shared with what the user typed in the
+    // KR740's share dialog, the file's digest and the upload's path.
+    void pictureSharedFromTheEditor()
+    {
+        MainWindow &window = openWithMouse(true, KR740);
+        QVERIFY(registerCentreDialogPresenter(&window));
+        MainSettingWidget *settings = window.form().MainSettingPage;
+        QTest::mouseClick(settings->settingButtons()->button(2), Qt::LeftButton);
+        DrawDialog *editor = settings->drawDialog();
+        QTest::mouseClick(editor->findChild<QPushButton *>(QStringLiteral("Brush_Button")), Qt::LeftButton);
+        drawStroke(editor->canvas(), QPoint(12, 12), QPoint(200, 60));
+        QTest::mouseClick(editor->findChild<QPushButton *>(QStringLiteral("ShareButton")), Qt::LeftButton);
+        auto *dialog = qobject_cast<QDialog *>(QApplication::activeModalWidget());
+        QVERIFY(dialog);
+        QCOMPARE(QString(dialog->metaObject()->className()), QStringLiteral("GSMDialogOLEDShared"));
+        QVERIFY(saveScreenshot(dialog, QStringLiteral("window_share_picture")));
+        ShareDialogRig::typeAndClick(dialog, "mDescription", QStringLiteral("像素猫"), "btnOK");
+        QTRY_COMPARE_WITH_TIMEOUT(m_rig->tips.messages(), QStringList{QStringLiteral("分享成功")}, 8000);
+        const QString picture =
+            MouseOLEDControl::instance()->getOLEDPictureFile(MouseConfigControl::instance()->getSelectConfigId());
+        QVERIFY(!picture.isEmpty());
+        QJsonArray shares;
+        for (const QJsonValue &request : m_server.requests(kListPath))
+            if (request.toObject().value("method").toString() == QLatin1String("POST"))
+                shares.append(request);
+        QCOMPARE(shares.size(), 1);
+        const QJsonObject shared = QJsonDocument::fromJson(LoopbackServer::body(shares.first().toObject())).object();
+        QCOMPARE(shared.value("description").toString(), QStringLiteral("像素猫"));
+        QCOMPARE(shared.value("shareType").toString(), QStringLiteral("oled"));
+        QCOMPARE(shared.value("fileMd5").toString(),
+                 QString::fromLatin1(QCryptographicHash::hash(FileTest::readBytes(picture), QCryptographicHash::Md5).toHex()));
+        QCOMPARE(m_server.requests(QStringLiteral("/v1/file/upload")).size(), 1);
     }
 };
 
