@@ -3,7 +3,6 @@
 
 #include "config/mouseconfigcontrol.h"
 
-#include "common/analyticssink.h"
 #include "common/gsmtipsctl.h"
 #include "common/sharedcloudrequests.h"
 #include "common/sharedialogsctl.h"
@@ -18,11 +17,9 @@
 
 namespace {
 
-const QString kDownloadEvent = QStringLiteral("配置下载");
-
-void sendDownloadEvent(const QString &label, const QString &forhead)
+SharedTransfer::JsonDownloadTexts downloadTexts()
 {
-    sendOperationEventToGA(kDownloadEvent, kDownloadEvent + label, forhead);
+    return {QStringLiteral("error : 下载配置失败"), MouseConfigControl::tr("下载配置失败!"), QStringLiteral("配置下载")};
 }
 
 } // namespace
@@ -88,17 +85,8 @@ void MouseConfigControl::onDownloadConfigFinished(bool ok, const QString &messag
                                                   const TransferModel &item,
                                                   const QByteArray &data, const QString &newName)
 {
-    QString reason = message;
-    if (ok && !SharedTransfer::isJsonObject(data)) {
-        ok = false;
-        reason = QStringLiteral("the file is not a JSON object");
-    }
-    if (!ok) {
-        qCWarning(lcConfig).noquote() << "error : 下载配置失败" << reason;
-        showTip(tr("下载配置失败!"), GSMDialogTipsFail);
-        sendDownloadEvent(QStringLiteral("-下载失败"), reason);
+    if (!SharedTransfer::acceptJsonDownload(ok, message, data, downloadTexts()))
         return;
-    }
     const QString name = newName.isEmpty() ? item.configName : newName;
     const int id = storeDownloadedConfig(QJsonDocument::fromJson(data).object(), name);
     if (id == -1) {
@@ -120,7 +108,7 @@ void MouseConfigControl::onDownloadConfigFinished(bool ok, const QString &messag
         qCDebug(lcConfig).noquote() << "修改配置名称" << newName;
     qCDebug(lcConfig) << "配置下载成功" << id;
     showTip(tr("配置下载成功"), GSMDialogTipsSuccess);
-    sendDownloadEvent(QStringLiteral("-下载成功"), kDownloadEvent + QStringLiteral("-下载成功"));
+    SharedTransfer::sendDownloadStoredEvent(downloadTexts());
     emit sig_configFileChange();
     addSharedDownloadCount(item.id);
 }

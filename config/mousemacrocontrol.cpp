@@ -1,6 +1,5 @@
 #include "config/mousemacrocontrol.h"
 
-#include "common/analyticssink.h"
 #include "common/mainthreadinstance.h"
 #include "common/safefilename.h"
 #include "common/sharedialogsctl.h"
@@ -21,13 +20,9 @@ namespace {
 
 using MacroControlInstance = MainThreadInstance<MouseMacroControl>;
 
-const QString kDownloadEvent = QStringLiteral("宏下载");
+const SharedTransfer::JsonDownloadTexts kDownloadTexts{QStringLiteral("下载文件失败"), QStringLiteral("下载文件失败"),
+                                                      QStringLiteral("宏下载")};
 const QString kJsonSuffix = QStringLiteral(".json");
-
-void sendDownloadEvent(const QString &label, const QString &forhead)
-{
-    sendOperationEventToGA(kDownloadEvent, kDownloadEvent + label, forhead);
-}
 
 } // namespace
 
@@ -146,17 +141,8 @@ QString MouseMacroControl::storeDownloadedMacro(const QString &name, const QByte
 void MouseMacroControl::onDownloadMacroFinished(bool ok, const QString &message,
                                                 const TransferModel &item, const QByteArray &data)
 {
-    QString reason = message;
-    if (ok && !SharedTransfer::isJsonObject(data)) {
-        ok = false;
-        reason = QStringLiteral("the file is not a JSON object");
-    }
-    if (!ok) {
-        qCWarning(lcConfig).noquote() << "下载文件失败" << reason;
-        SharedTransfer::showTip(QStringLiteral("下载文件失败"), false);
-        sendDownloadEvent(QStringLiteral("-下载失败"), reason);
+    if (!SharedTransfer::acceptJsonDownload(ok, message, data, kDownloadTexts))
         return;
-    }
     const QString name = downloadFileName(item);
     const QString written = storeDownloadedMacro(name, data);
     if (written.isEmpty()) {
@@ -166,7 +152,7 @@ void MouseMacroControl::onDownloadMacroFinished(bool ok, const QString &message,
     }
     qCDebug(lcConfig).noquote() << "宏文件下载成功" << QFileInfo(written).fileName();
     SharedTransfer::showTip(QStringLiteral("下载成功"), true);
-    sendDownloadEvent(QStringLiteral("-下载成功"), kDownloadEvent + QStringLiteral("-下载成功"));
+    SharedTransfer::sendDownloadStoredEvent(kDownloadTexts);
     emit sig_macroFileChange();
     MouseConfigControl::addSharedDownloadCount(item.id);
 }

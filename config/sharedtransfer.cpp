@@ -124,6 +124,28 @@ bool SharedTransfer::isJsonObject(const QByteArray &bytes)
     return error.error == QJsonParseError::NoError && document.isObject();
 }
 
+bool SharedTransfer::acceptJsonDownload(bool ok, const QString &message, const QByteArray &data,
+                                        const JsonDownloadTexts &texts)
+{
+    QString reason = message;
+    if (ok && !isJsonObject(data)) {
+        ok = false;
+        reason = QStringLiteral("the file is not a JSON object");
+    }
+    if (ok)
+        return true;
+    qCWarning(lcConfig).noquote() << texts.failureLog << reason;
+    showTip(texts.failureTip, false);
+    sendOperationEventToGA(texts.eventAction, texts.eventAction + QStringLiteral("-下载失败"), reason);
+    return false;
+}
+
+void SharedTransfer::sendDownloadStoredEvent(const JsonDownloadTexts &texts)
+{
+    const QString stored = texts.eventAction + QStringLiteral("-下载成功");
+    sendOperationEventToGA(texts.eventAction, stored, stored);
+}
+
 QString SharedTransfer::lastUrlSegment(const QString &fileUrl)
 {
     const QString path = QUrl(fileUrl).path(QUrl::FullyEncoded);

@@ -58,6 +58,23 @@ public:
     // Whether bytes are one JSON object (what a shared configuration or
     // macro must be).
     static bool isJsonObject(const QByteArray &bytes);
+
+    // What a controller's download of a JSON file writes and shows.
+    struct JsonDownloadTexts
+    {
+        QString failureLog;  // the log's text of a failure
+        QString failureTip;  // the failure tip
+        QString eventAction; // the usage events' action ("配置下载", "宏下载")
+    };
+    // The answer of a download that must be one JSON object: true when it
+    // may be stored; otherwise the failure (the request's, or bytes that are
+    // no JSON object) is logged, tipped and sent as the usage event
+    // action, action + "-下载失败", reason.
+    static bool acceptJsonDownload(bool ok, const QString &message, const QByteArray &data,
+                                   const JsonDownloadTexts &texts);
+    // The usage event of a stored download: action, action + "-下载成功"
+    // twice.
+    static void sendDownloadStoredEvent(const JsonDownloadTexts &texts);
     // The decoded last path segment of an address ("" when none).
     static QString lastUrlSegment(const QString &fileUrl);
     // Tip with the controllers' duration.
