@@ -119,6 +119,12 @@ void GSMViewTraditionConfig::clearRows()
 
 void GSMViewTraditionConfig::updateWidgetData(int deviceType, bool selectStored)
 {
+    // A list on show lays every row out again for each row added (200
+    // rows: most of a rebuild); hidden while it is refilled, it lays them
+    // out once when it shows again.
+    const bool shown = m_listWidget->isVisible();
+    if (shown)
+        m_listWidget->hide();
     clearRows();
     MouseConfigControl::foreachConfigFolderByType(deviceType, [this](const QFileInfo &file, bool &) {
         TransferModel record;
@@ -126,6 +132,8 @@ void GSMViewTraditionConfig::updateWidgetData(int deviceType, bool selectStored)
         record.localId = MouseConfigControl::getConfigIdFromFileName(file.completeBaseName());
         addListItem(record, record.configName == MouseConfigControl::kDefaultConfigName);
     });
+    if (shown)
+        m_listWidget->show();
     if (selectStored)
         MouseConfigControl::instance()->selectConfigFromIni(true, true);
 }
@@ -147,7 +155,9 @@ void GSMViewTraditionConfig::addListItem(TransferModel data, bool first)
         qCDebug(lcUi) << "warring : title empty!";
         return;
     }
-    auto *row = new GSMListWidgetItemWithText(this);
+    // Made where the list puts it: moved there later, the row and its
+    // children would take their style a second time.
+    auto *row = new GSMListWidgetItemWithText(m_listWidget->viewport());
     auto *item = new QListWidgetItem;
     if (first)
         m_listWidget->insertItem(0, item);
