@@ -13,20 +13,35 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <vector>
 
 namespace {
 
 // Oldest first; entries of equal time in descending order of their names.
-QFileInfoList sortedByModificationTime(QFileInfoList entries)
+// Each entry's time is read once: turning a file time into a date costs a
+// time-zone lookup, too much to repeat in every comparison.
+QFileInfoList sortedByModificationTime(const QFileInfoList &entries)
 {
-    std::stable_sort(entries.begin(), entries.end(), [](const QFileInfo &a, const QFileInfo &b) {
-        const QDateTime timeA = a.lastModified();
-        const QDateTime timeB = b.lastModified();
-        if (timeA != timeB)
-            return timeA < timeB;
-        return a.fileName().compare(b.fileName(), Qt::CaseSensitive) > 0;
+    struct Keyed
+    {
+        qint64 time;
+        QString name;
+        int index;
+    };
+    std::vector<Keyed> keyed;
+    keyed.reserve(size_t(entries.size()));
+    for (int i = 0; i < entries.size(); ++i)
+        keyed.push_back({entries.at(i).lastModified().toMSecsSinceEpoch(), entries.at(i).fileName(), i});
+    std::stable_sort(keyed.begin(), keyed.end(), [](const Keyed &a, const Keyed &b) {
+        if (a.time != b.time)
+            return a.time < b.time;
+        return a.name.compare(b.name, Qt::CaseSensitive) > 0;
     });
-    return entries;
+    QFileInfoList sorted;
+    sorted.reserve(entries.size());
+    for (const Keyed &entry : keyed)
+        sorted << entries.at(entry.index);
+    return sorted;
 }
 
 // Visible sub-folders that are not links, whatever name filter the QDir holds.
