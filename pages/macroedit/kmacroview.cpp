@@ -3,12 +3,12 @@
 #include "common/analyticseventnames.h"
 #include "common/analyticssink.h"
 #include "pages/macroedit/kmacroeditwidget.h"
+#include "pages/macrotree/kmacromenumovefolder.h"
 #include "pages/macrotree/kmacrotreewidget.h"
 #include "pages/macrotree/kmacrotreewidgetcontrol.h"
 #include "vocabulary/logging.h"
 
 #include <QEvent>
-#include <QFile>
 #include <QPushButton>
 #include <QTimer>
 
@@ -52,9 +52,9 @@ KMacroView::KMacroView(QWidget *parent)
     setupForm();
 
     // The tree's own style sheet replaces the form's when it can be read.
-    QFile styleSheet(QStringLiteral(":/qss/qss/KMacroTreeWidgetType.qss"));
-    if (styleSheet.open(QIODevice::ReadOnly))
-        mTreeWidget->setStyleSheet(QString::fromUtf8(styleSheet.readAll()));
+    const QString treeSheet = macroTreeStyleSheet();
+    if (!treeSheet.isEmpty())
+        mTreeWidget->setStyleSheet(treeSheet);
     else
         qCWarning(lcUi) << "the macro tree's style sheet could not be read";
 

@@ -94,12 +94,15 @@ void KMacroTreeWidgetControl::reloadWidgetView(const QString &rootPath, const QS
 
     const QString defaultFolder = root + QLatin1Char('/') + MacroFolder::kDefaultFolderName;
     createFolder(defaultFolder);
-    addFolderRow(defaultFolder);
     const MacroFolder::MacroFolderScan scan = MacroFolder::scanMacroFolder(root);
+    m_building = true;
+    addFolderRow(defaultFolder);
     for (const QString &folder : scan.folders)
         addFolderRow(folder);
     for (const MacroFolder::MacroFileEntry &file : scan.files)
         addFileRow(file.path, file.name);
+    m_building = false;
+    attachBuiltRows();
 
     for (const QString &path : qAsConst(m_expandedList)) {
         if (QTreeWidgetItem *item = m_itemTable.value(path))
@@ -176,13 +179,36 @@ void KMacroTreeWidgetControl::addFileRow(const QString &path, const QString &nam
 QTreeWidgetItem *KMacroTreeWidgetControl::placeRow(KMacroTreeWidgetItem *row, const QString &path,
                                                    QTreeWidgetItem *parentItem)
 {
-    auto *item = parentItem ? new QTreeWidgetItem(parentItem) : new QTreeWidgetItem(m_tree);
+    auto *item = new QTreeWidgetItem;
     item->setData(0, kPathRole, path);
     item->setSizeHint(0, row->size());
-    m_tree->setItemWidget(item, 0, row);
+    if (parentItem)
+        parentItem->addChild(item);
+    else if (m_building)
+        m_builtTopLevel << item;
+    else
+        m_tree->addTopLevelItem(item);
+    if (m_building)
+        m_builtRows.push_back({item, row});
+    else
+        m_tree->setItemWidget(item, 0, row);
     m_itemTable.insert(path, item);
     m_rowTable.insert(path, row);
     return item;
+}
+
+void KMacroTreeWidgetControl::attachBuiltRows()
+{
+    // The items of a build grow apart from the tree and join it at once:
+    // a tree lays itself out again after each item it is given and moves
+    // every row widget it holds, which made a rebuild grow with the square
+    // of the rows. Their widgets go in after them, while the one layout of
+    // the new items is still pending.
+    m_tree->addTopLevelItems(m_builtTopLevel);
+    for (const BuiltRow &built : m_builtRows)
+        m_tree->setItemWidget(built.item, 0, built.row);
+    m_builtTopLevel.clear();
+    m_builtRows.clear();
 }
 
 // --- Clicks --------------------------------------------------------------------------

@@ -32,6 +32,7 @@
 #include <QStringList>
 
 #include <memory>
+#include <vector>
 
 class KMacroTreeWidget;
 class KMacroTreeWidgetItem;
@@ -111,6 +112,8 @@ private:
     // the top level) and records both.
     QTreeWidgetItem *placeRow(KMacroTreeWidgetItem *row, const QString &path,
                               QTreeWidgetItem *parentItem);
+    // Gives the tree the items and row widgets of the build at once.
+    void attachBuiltRows();
     void forgetRows();
     void scrollToPath(const QString &path);
     void editRow(const QString &path);
@@ -139,4 +142,14 @@ private:
     QAction *m_newMacroAction = nullptr;
     QAction *m_newFolderAction = nullptr;
     QAction *m_deleteAction = nullptr;
+
+    // During a build, rows are kept apart from the tree (attachBuiltRows).
+    struct BuiltRow
+    {
+        QTreeWidgetItem *item;
+        KMacroTreeWidgetItem *row;
+    };
+    bool m_building = false;
+    QList<QTreeWidgetItem *> m_builtTopLevel;
+    std::vector<BuiltRow> m_builtRows;
 };

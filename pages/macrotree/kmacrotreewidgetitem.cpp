@@ -11,6 +11,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QStyle>
 
 namespace {
 
@@ -21,17 +22,9 @@ constexpr int kLongTitleLength = 15;
 // Longest text a title input takes at all.
 constexpr int kTitleInputMaxLength = 100;
 
-const QString kRowStyle = QStringLiteral("outline: 0px;");
-const QString kTitleStyle = QStringLiteral(
-    "QLineEdit{font-family:'Source Han Sans CN';font-size:13px;color:#01c3e1;"
-    "border:none;background:transparent;}");
-const QString kShareButtonStyle = QStringLiteral(
-    "QPushButton{border:none;background-image:url(:/pictures/pictures/zhu_zhinengmoshi_fengxiang_hoven.png);}"
-    "QPushButton:hover{background-image:url(:/pictures/pictures/zhu_zhinengmoshi_fengxiang_normal.png);}");
-const QString kFolderIconStyle = QStringLiteral(
-    "background-image:url(:/pictures/pictures/aa.png);background-color:transparent;");
-const QString kDefaultFolderIconStyle = QStringLiteral(
-    "border-image: url(:/pictures/pictures/ab.png); background-color: transparent;");
+// The rows' looks are in the tree's style sheet (KMacroTreeWidgetType.qss),
+// chosen by object name and, for the default folder's icon, this property.
+const char kDefaultFolderProperty[] = "defaultFolder";
 const QString kDefaultFolderTitle = QStringLiteral("默认文件夹");
 
 KMacroTreeWidgetItemData withKind(KMacroTreeWidgetItemData data, int kind)
@@ -76,7 +69,6 @@ void KMacroTitleRow::buildTitle(const QRect &geometry)
     mTitle->setEnabled(false);
     mTitle->setContextMenuPolicy(Qt::NoContextMenu);
     mTitle->setMaxLength(kTitleInputMaxLength);
-    mTitle->setStyleSheet(kTitleStyle);
     connect(mTitle, &QLineEdit::editingFinished, this, &KMacroTitleRow::editingFinished);
     connect(mTitle, &QLineEdit::textChanged, this, &KMacroTitleRow::textChange);
 }
@@ -119,12 +111,10 @@ KMacroTreeWidgetItemFile::KMacroTreeWidgetItemFile(const KMacroTreeWidgetItemDat
 {
     setObjectName(QStringLiteral("KMacroTreeWidgetItemFile"));
     resize(360, 32);
-    setStyleSheet(kRowStyle);
     mShareBtn = new QPushButton(this);
     mShareBtn->setObjectName(QStringLiteral("mShareBtn"));
     mShareBtn->setGeometry(330, 8, 12, 15);
     mShareBtn->setFocusPolicy(Qt::NoFocus);
-    mShareBtn->setStyleSheet(kShareButtonStyle);
     connect(mShareBtn, &QPushButton::clicked, this, &KMacroTreeWidgetItemFile::on_mShareBtn_clicked);
     buildTitle(QRect(16, 6, 180, 18));
     mShareBtn->hide();
@@ -177,11 +167,10 @@ KMacroTreeWidgetItemFolder::KMacroTreeWidgetItemFolder(const KMacroTreeWidgetIte
 {
     setObjectName(QStringLiteral("KMacroTreeWidgetItemFolder"));
     resize(300, 32);
-    setStyleSheet(kRowStyle);
     label_2 = new QLabel(this);
     label_2->setObjectName(QStringLiteral("label_2"));
     label_2->setGeometry(20, 8, 16, 15);
-    label_2->setStyleSheet(kFolderIconStyle);
+    label_2->setProperty(kDefaultFolderProperty, false);
     buildTitle(QRect(50, 6, 128, 18));
     mTitle->setFocusPolicy(Qt::NoFocus);
     mTitle->setText(tr("未载入数据"));
@@ -191,8 +180,14 @@ KMacroTreeWidgetItemFolder::KMacroTreeWidgetItemFolder(const KMacroTreeWidgetIte
 void KMacroTreeWidgetItemFolder::updateTitle()
 {
     mTitle->setText(m_data.name);
-    if (mTitle->text() == kDefaultFolderTitle)
-        label_2->setStyleSheet(kDefaultFolderIconStyle);
+    const bool isDefault = mTitle->text() == kDefaultFolderTitle;
+    if (label_2->property(kDefaultFolderProperty).toBool() == isDefault)
+        return;
+    label_2->setProperty(kDefaultFolderProperty, isDefault);
+    // A style sheet reads properties when it polishes the widget.
+    label_2->style()->unpolish(label_2);
+    label_2->style()->polish(label_2);
+    label_2->update();
 }
 
 void KMacroTreeWidgetItemFolder::editingFinished()
@@ -231,7 +226,6 @@ KMacroTreeWidgetItemFileWithoutShare::KMacroTreeWidgetItemFileWithoutShare(
     auto *cover = new QWidget(this);
     cover->setObjectName(QStringLiteral("widget"));
     cover->setGeometry(-10, 0, 181, 71);
-    cover->setStyleSheet(QStringLiteral("background:transparent;"));
     updateTitle();
 }
 

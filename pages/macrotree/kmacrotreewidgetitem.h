@@ -5,6 +5,10 @@
 // into its tree item; rows show a title, let the user edit it within
 // kMacroTitleMaxLength characters and report the result. Main thread only;
 // each row belongs to its tree and is rebuilt with it.
+//
+// Rows carry no style sheet of their own: the tree's sheet
+// (macroTreeStyleSheet) styles them by object name ("mTitle", "mShareBtn",
+// "label_2"), the default folder's icon by the property "defaultFolder".
 
 #include "pages/macrotree/kmacrotreewidgettypes.h"
 

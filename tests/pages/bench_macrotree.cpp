@@ -2,7 +2,9 @@
 // 1,000 macro files in 50 folders: the walk with the title reads on its own,
 // and the whole rebuild with its rows. The macro editor rebuilds the tree
 // after every save and the button dialog on opening, so the aim is a
-// rebuild below 100 ms. Runs offscreen in a private data root.
+// rebuild below 100 ms. A rebuild is timed up to the tree laid out and
+// painted (the events it posts run inside the timing). Runs offscreen in a
+// private data root.
 
 #include "benchmain.h"
 #include "benchtiming.h"
@@ -66,6 +68,15 @@ bool writeMacroRoot(const QString &root)
     return true;
 }
 
+// A rebuild as the user sees it: the rows, then the tree's layout and
+// painting, which the rebuild leaves to posted events.
+void rebuildAndShow(KMacroTreeWidgetControl &control)
+{
+    control.reloadWidgetView();
+    control.treeWidget()->viewport()->repaint();
+    QCoreApplication::processEvents();
+}
+
 int run()
 {
     const QString root = MouseConfigControl::getMacroFolderPath();
@@ -85,7 +96,7 @@ int run()
     pageTree.show();
     KMacroTreeWidgetControl page;
     page.setTreeWidget(&pageTree, false);
-    const BenchTiming pageRebuild = timeRuns(kRuns, [&] { page.reloadWidgetView(); });
+    const BenchTiming pageRebuild = timeRuns(kRuns, [&] { rebuildAndShow(page); });
     reportTiming("rebuild of the macro page's tree", pageRebuild, kAimMs);
     std::printf("%-58s median %8.2f ms\n", "  of which rows", pageRebuild.median - walk.median);
 
@@ -95,7 +106,7 @@ int run()
     chooserTree.show();
     KMacroTreeWidgetWithoutShareControl chooser(nullptr, 1);
     chooser.setTreeWidget(&chooserTree, false);
-    const BenchTiming chooserRebuild = timeRuns(kRuns, [&] { chooser.reloadWidgetView(); });
+    const BenchTiming chooserRebuild = timeRuns(kRuns, [&] { rebuildAndShow(chooser); });
     reportTiming("rebuild of the button dialog's chooser", chooserRebuild, kAimMs);
     std::printf("%-58s median %8.2f ms\n", "  of which rows", chooserRebuild.median - walk.median);
     return 0;

@@ -179,24 +179,45 @@ private slots:
         QVERIFY(createMacroTreeRow(KMacroTreeWidgetItemTypeFileSmall, {}) == nullptr);
     }
 
+    // The folder icon comes from the tree's style sheet: the default folder
+    // is marked by a property and draws "ab.png", any other folder "aa.png",
+    // also after the row's title changes from one to the other.
     void folderIcons_data()
     {
         QTest::addColumn<QString>("name");
-        QTest::addColumn<QString>("picture");
-        QTest::newRow("the default folder") << "默认文件夹" << "ab.png";
-        QTest::newRow("any other folder") << "默认" << "aa.png";
+        QTest::addColumn<bool>("isDefault");
+        QTest::addColumn<QString>("otherName");
+        QTest::newRow("the default folder") << "默认文件夹" << true << "默认";
+        QTest::newRow("any other folder") << "默认" << false << "默认文件夹";
     }
     void folderIcons()
     {
         QFETCH(QString, name);
-        QFETCH(QString, picture);
-        KMacroTreeWidgetItemFolder folder({QStringLiteral("/m/d"), name, 0});
-        QVERIFY2(folder.icon()->styleSheet().contains(":/pictures/pictures/" + picture),
-                 qPrintable(folder.icon()->styleSheet()));
-        // The picture is in the bundle and the icon draws it.
-        QVERIFY(!QImage(":/pictures/pictures/" + picture).isNull());
-        folder.show();
-        QVERIFY(paintedPixels(folder.icon()->grab().toImage()) > 20);
+        QFETCH(bool, isDefault);
+        QFETCH(QString, otherName);
+        QWidget tree;
+        tree.setStyleSheet(macroTreeStyleSheet());
+        tree.resize(320, 40);
+        auto *folder = new KMacroTreeWidgetItemFolder({QStringLiteral("/m/d"), name, 0}, &tree);
+        QVERIFY(folder->styleSheet().isEmpty());
+        QVERIFY(folder->icon()->styleSheet().isEmpty());
+        tree.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&tree));
+
+        for (bool expectDefault : {isDefault, !isDefault}) {
+            const QString expected = expectDefault ? "ab.png" : "aa.png";
+            const QString other = expectDefault ? "aa.png" : "ab.png";
+            QCOMPARE(folder->icon()->property("defaultFolder").toBool(), expectDefault);
+            const QImage shown = folder->icon()->grab().toImage();
+            QVERIFY(paintedPixels(shown) > 20);
+            // The pictures have the icon's size: it shows one pixel for pixel.
+            const auto picture = [](const QString &name) {
+                return QImage(":/pictures/pictures/" + name).convertToFormat(QImage::Format_ARGB32);
+            };
+            QCOMPARE(shown.convertToFormat(QImage::Format_ARGB32), picture(expected));
+            QVERIFY(picture(expected) != picture(other));
+            folder->setData({QStringLiteral("/m/d"), otherName, 0});
+        }
     }
 
     void checkRowTogglesOnlyWhenAsked()
