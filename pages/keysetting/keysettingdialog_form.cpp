@@ -117,6 +117,9 @@ void KeySettingDialog::buildForm()
     m_okButton->setFocusPolicy(Qt::NoFocus);
     m_okButton->setProperty("OkButton", 1);
     m_valueLabel = make<QLabel>(m_panel, "TrueMouseValueLabel", QRect(15, 45, 132, 20));
+    // Each state places the label so that its middle lies over the notch of
+    // the frame picture below it.
+    m_valueLabel->setAlignment(Qt::AlignCenter);
 
     connect(m_closeButton, &QPushButton::clicked, this, &KeySettingDialog::on_CloseBattaryButton_clicked);
     connect(m_keyTab, &QPushButton::clicked, this, &KeySettingDialog::on_ConbinationKeyButton_clicked);

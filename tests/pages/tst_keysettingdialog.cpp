@@ -19,9 +19,13 @@
 
 #include "filetestutils.h"
 #include "screenshots.h"
+#include "stylesheeturls.h"
 #include "testmain.h"
 
 #include <QCheckBox>
+#include <QFrame>
+#include <QImage>
+#include <QLabel>
 #include <QJsonArray>
 #include <QJsonObject>
 #include <QLineEdit>
@@ -79,6 +83,23 @@ void tickMacros(KeySettingDialog &dialog, const QStringList &titles)
     }
 }
 
+// The column of a page frame picture's notch: the middle of what it draws
+// above its bottom line; -1 when it draws nothing there.
+int notchColumn(const QImage &frame)
+{
+    int sum = 0;
+    int count = 0;
+    for (int y = 0; y < frame.height() - 1; ++y) {
+        for (int x = 0; x < frame.width(); ++x) {
+            if (frame.pixelColor(x, y).alpha() > 0) {
+                sum += x;
+                ++count;
+            }
+        }
+    }
+    return count ? qRound(double(sum) / count) : -1;
+}
+
 } // namespace
 
 class TestKeySettingDialog : public QObject
@@ -99,6 +120,9 @@ private slots:
     void okSendsWhatThePageShows();
     void tickLimitsAndListMacros_data();
     void tickLimitsAndListMacros();
+    void assignmentTextSitsOverTheFrameNotch_data();
+    void assignmentTextSitsOverTheFrameNotch();
+    void everyNamedPictureLoads();
     void screenshots();
 };
 
@@ -301,6 +325,69 @@ void TestKeySettingDialog::tickLimitsAndListMacros()
         QCOMPARE(lists.first().first().toStringList(), pathsOf(list));
     for (const QString &path : paths)
         QFile::remove(path);
+}
+
+// The present assignment's text is centred over the notch of the frame
+// picture its state chooses; states without a picture draw a plain line.
+void TestKeySettingDialog::assignmentTextSitsOverTheFrameNotch_data()
+{
+    QTest::addColumn<int>("state");
+    QTest::addColumn<QString>("picture"); // "" for the plain line
+    QTest::newRow("function") << int(MouseKeyStateFunction) << "peizhi_c.png";
+    QTest::newRow("key combination") << int(MouseKeyStateCombination) << "peizhi_a.png";
+    QTest::newRow("single macro") << int(MouseKeyStateMacro) << "peizhi_b.png";
+    QTest::newRow("list macro") << int(MouseKeyStateMacroList) << "peizhi_b.png";
+    QTest::newRow("disabled") << int(MouseKeyStateDisabled) << "";
+}
+
+void TestKeySettingDialog::assignmentTextSitsOverTheFrameNotch()
+{
+    QFETCH(int, state);
+    QFETCH(QString, picture);
+    MouseConfigControl::instance()->changeSession(KR64, -1);
+    KeySettingDialog dialog(nullptr, ForwardKeyL);
+    dialog.setKeyStateAndText(state, QStringLiteral("CTRL + A"));
+    auto *frame = child<QFrame>(&dialog, "frame");
+    const QStringList urls = urlsIn(frame->styleSheet());
+    if (picture.isEmpty()) {
+        QCOMPARE(urls, QStringList());
+        return;
+    }
+    QCOMPARE(urls, QStringList{":/pictures/pictures/" + picture});
+    const QImage image(urls.first());
+    QVERIFY2(!image.isNull(), qPrintable(urls.first()));
+    QCOMPARE(image.size(), frame->size());
+    auto *label = child<QLabel>(&dialog, "TrueMouseValueLabel");
+    QVERIFY(label->alignment() & Qt::AlignHCenter);
+    QVERIFY2(std::abs(label->geometry().center().x() - notchColumn(image)) <= 1,
+             qPrintable(QStringLiteral("label centre %1, notch %2")
+                            .arg(label->geometry().center().x())
+                            .arg(notchColumn(image))));
+}
+
+// Every picture the dialog's style sheets name, in every state and with
+// its macro chooser, is in the bundle and loads.
+void TestKeySettingDialog::everyNamedPictureLoads()
+{
+    MouseConfigControl::instance()->changeSession(KR64, -1);
+    QSet<QString> urls;
+    for (int state = MouseKeyStateDefault; state <= MouseKeyStateDisabled; ++state) {
+        KeySettingDialog dialog(nullptr, ForwardKeyL);
+        dialog.setKeyStateAndText(state, QStringLiteral("X"));
+        QList<QWidget *> widgets = dialog.findChildren<QWidget *>();
+        widgets << &dialog;
+        for (QWidget *widget : qAsConst(widgets)) {
+            for (const QString &url : urlsIn(widget->styleSheet()))
+                urls.insert(url);
+        }
+    }
+    const QStringList named{"zhu_guangbi_normal.png", "zhu_guangbi_hover.png", "peizhi_a.png",
+                            "peizhi_b.png", "peizhi_c.png", "aa.png", "ab.png",
+                            "zhu_zhinengmoshi_fengxiang_hoven.png", "zhu_zhinengmoshi_fengxiang_normal.png"};
+    for (const QString &name : named)
+        QVERIFY2(urls.contains(":/pictures/pictures/" + name), qPrintable(name));
+    for (const QString &url : qAsConst(urls))
+        QVERIFY2(!QImage(url).isNull(), qPrintable(url));
 }
 
 void TestKeySettingDialog::screenshots()

@@ -35,6 +35,7 @@
 
 #include "mainwindowrig.h"
 #include "screenshots.h"
+#include "stylesheeturls.h"
 #include "testmain.h"
 
 #include <QAction>
@@ -47,7 +48,6 @@
 #include <QFile>
 #include <QMenu>
 #include <QPushButton>
-#include <QRegularExpression>
 #include <QSettings>
 #include <QSignalSpy>
 #include <QStackedWidget>
@@ -90,17 +90,6 @@ void storeAccount(const QString &token, const QString &nickName)
     QVERIFY(store.SetToken(token));
     QVERIFY(store.SetNickName(nickName));
     QVERIFY(store.SetEmail(QStringLiteral("user@example.org")));
-}
-
-// Collects the resource paths named in url(...) of a style sheet.
-QStringList urlsIn(const QString &styleSheet)
-{
-    QStringList urls;
-    static const QRegularExpression url(QStringLiteral("url\\(([^)]+)\\)"));
-    auto matches = url.globalMatch(styleSheet);
-    while (matches.hasNext())
-        urls << matches.next().captured(1).trimmed();
-    return urls;
 }
 
 // Captures the debug lines written while it lives.
