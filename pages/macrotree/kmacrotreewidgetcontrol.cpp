@@ -21,7 +21,11 @@ constexpr int kShareButtonX = 330;
 constexpr int kShareButtonY = 8;
 constexpr int kIndentation = 20;
 
+// What a tree item holds of its row, so that the row widget can be made
+// when the row is first shown.
 constexpr int kPathRole = Qt::UserRole;
+constexpr int kKindRole = Qt::UserRole + 1;
+constexpr int kNameRole = Qt::UserRole + 2;
 
 QString parentPathOf(const QString &path)
 {
@@ -73,6 +77,8 @@ void KMacroTreeWidgetControl::setUpTree()
         const QString path = pathOf(item);
         if (!path.isEmpty() && !m_expandedList.contains(path))
             m_expandedList << path;
+        if (!m_building)
+            makeShownRows(item);
     });
     connect(m_tree, &QTreeWidget::itemCollapsed, this,
             [this](QTreeWidgetItem *item) { m_expandedList.removeOne(pathOf(item)); });
@@ -101,13 +107,14 @@ void KMacroTreeWidgetControl::reloadWidgetView(const QString &rootPath, const QS
         addFolderRow(folder);
     for (const MacroFolder::MacroFileEntry &file : scan.files)
         addFileRow(file.path, file.name);
-    m_building = false;
-    attachBuiltRows();
-
+    m_tree->addTopLevelItems(m_builtTopLevel);
+    m_builtTopLevel.clear();
     for (const QString &path : qAsConst(m_expandedList)) {
         if (QTreeWidgetItem *item = m_itemTable.value(path))
             item->setExpanded(true);
     }
+    m_building = false;
+    makeShownRows(m_tree->invisibleRootItem());
     if (QTreeWidgetItem *item = m_itemTable.value(selectFile); item && !selectFile.isEmpty()) {
         m_tree->setCurrentItem(item);
         m_tree->scrollToBottom();
@@ -156,59 +163,84 @@ void KMacroTreeWidgetControl::addFolderRow(const QString &path)
         if (!parentItem)
             return;
     }
-    auto *row = createMacroTreeRow(KMacroTreeWidgetItemTypeFolder,
-                                   {path, name, KMacroTreeWidgetItemTypeFolder});
-    connect(row, &KMacroTreeWidgetItem::sig_item2, this, &KMacroTreeWidgetControl::onRename);
-    placeRow(row, path, parentItem);
+    placeRow(KMacroTreeWidgetItemTypeFolder, path, name, parentItem);
 }
 
 void KMacroTreeWidgetControl::addFileRow(const QString &path, const QString &name)
 {
-    const int kind = getKMacroTreeWidgetItemType();
-    KMacroTreeWidgetItem *row = createMacroTreeRow(kind, {path, name, kind});
-    if (!row)
-        return;
-    connect(row, &KMacroTreeWidgetItem::sig_item1, this, &KMacroTreeWidgetControl::onShareMacro);
-    connect(row, &KMacroTreeWidgetItem::sig_item2, this, &KMacroTreeWidgetControl::onRename);
-    const int depth = MacroFolder::depthBelow(path, m_rootPath);
-    if (depth > 0)
-        row->moveShareButton(kShareButtonX - kIndentation * depth, kShareButtonY);
-    placeRow(row, path, m_itemTable.value(parentPathOf(path)));
+    placeRow(getKMacroTreeWidgetItemType(), path, name, m_itemTable.value(parentPathOf(path)));
 }
 
-QTreeWidgetItem *KMacroTreeWidgetControl::placeRow(KMacroTreeWidgetItem *row, const QString &path,
-                                                   QTreeWidgetItem *parentItem)
+void KMacroTreeWidgetControl::placeRow(int kind, const QString &path, const QString &name,
+                                       QTreeWidgetItem *parentItem)
 {
+    const QSize size = macroTreeRowSize(kind);
+    if (!size.isValid())
+        return;
     auto *item = new QTreeWidgetItem;
     item->setData(0, kPathRole, path);
-    item->setSizeHint(0, row->size());
+    item->setData(0, kKindRole, kind);
+    item->setData(0, kNameRole, name);
+    item->setSizeHint(0, size);
+    // The items of a build grow apart from the tree and join it at once: a
+    // tree lays itself out again after each item it is given and moves
+    // every row widget it holds, which made a rebuild grow with the square
+    // of the rows.
     if (parentItem)
         parentItem->addChild(item);
     else if (m_building)
         m_builtTopLevel << item;
     else
         m_tree->addTopLevelItem(item);
-    if (m_building)
-        m_builtRows.push_back({item, row});
-    else
-        m_tree->setItemWidget(item, 0, row);
     m_itemTable.insert(path, item);
-    m_rowTable.insert(path, row);
-    return item;
+    if (!m_building && (!parentItem || parentItem->isExpanded()))
+        rowFor(item);
 }
 
-void KMacroTreeWidgetControl::attachBuiltRows()
+KMacroTreeWidgetItem *KMacroTreeWidgetControl::rowFor(QTreeWidgetItem *item)
 {
-    // The items of a build grow apart from the tree and join it at once:
-    // a tree lays itself out again after each item it is given and moves
-    // every row widget it holds, which made a rebuild grow with the square
-    // of the rows. Their widgets go in after them, while the one layout of
-    // the new items is still pending.
-    m_tree->addTopLevelItems(m_builtTopLevel);
-    for (const BuiltRow &built : m_builtRows)
-        m_tree->setItemWidget(built.item, 0, built.row);
-    m_builtTopLevel.clear();
-    m_builtRows.clear();
+    const QString path = pathOf(item);
+    if (KMacroTreeWidgetItem *row = m_rowTable.value(path))
+        return row;
+    const int kind = item->data(0, kKindRole).toInt();
+    KMacroTreeWidgetItem *row =
+        createMacroTreeRow(kind, {path, item->data(0, kNameRole).toString(), kind});
+    if (!row)
+        return nullptr;
+    if (kind != KMacroTreeWidgetItemTypeFolder) {
+        connect(row, &KMacroTreeWidgetItem::sig_item1, this, &KMacroTreeWidgetControl::onShareMacro);
+        const int depth = MacroFolder::depthBelow(path, m_rootPath);
+        if (depth > 0)
+            row->moveShareButton(kShareButtonX - kIndentation * depth, kShareButtonY);
+    }
+    connect(row, &KMacroTreeWidgetItem::sig_item2, this, &KMacroTreeWidgetControl::onRename);
+    m_tree->setItemWidget(item, 0, row);
+    m_rowTable.insert(path, row);
+    return row;
+}
+
+void KMacroTreeWidgetControl::makeShownRows(QTreeWidgetItem *parent)
+{
+    // Rows in a collapsed folder get their widgets when it opens: most of a
+    // large macro folder is never looked at in one showing of the tree.
+    for (int i = 0; i < parent->childCount(); ++i) {
+        QTreeWidgetItem *child = parent->child(i);
+        rowFor(child);
+        if (child->isExpanded())
+            makeShownRows(child);
+    }
+}
+
+int KMacroTreeWidgetControl::kindOf(const QString &path) const
+{
+    const QTreeWidgetItem *item = m_itemTable.value(path);
+    return item ? item->data(0, kKindRole).toInt() : 0;
+}
+
+KMacroTreeWidgetItem *KMacroTreeWidgetControl::rowOf(const QString &path)
+{
+    QTreeWidgetItem *item = m_itemTable.value(path);
+    return item ? rowFor(item) : nullptr;
 }
 
 // --- Clicks --------------------------------------------------------------------------
@@ -220,11 +252,11 @@ void KMacroTreeWidgetControl::onSelectItem(QTreeWidgetItem *item, int column)
         qCDebug(lcUi) << "文件名获取失败" << path << item;
         return;
     }
-    const KMacroTreeWidgetItem *row = m_rowTable.value(path);
-    if (row && row->data().itemType == KMacroTreeWidgetItemTypeFolder) {
+    if (item->data(0, kKindRole).toInt() == KMacroTreeWidgetItemTypeFolder) {
         emit sigItemClicked(QString());
         return;
     }
+    rowFor(item);
     m_selectedFile = path;
     emit sigItemClicked(path);
     qCDebug(lcUi) << " 单击Item " << column << path;
@@ -255,7 +287,7 @@ void KMacroTreeWidgetControl::scrollToPath(const QString &path)
 void KMacroTreeWidgetControl::editRow(const QString &path)
 {
     scrollToPath(path);
-    if (KMacroTreeWidgetItem *row = m_rowTable.value(path))
+    if (KMacroTreeWidgetItem *row = rowOf(path))
         row->startEdit();
 }
 

@@ -32,7 +32,6 @@
 #include <QStringList>
 
 #include <memory>
-#include <vector>
 
 class KMacroTreeWidget;
 class KMacroTreeWidgetItem;
@@ -59,9 +58,11 @@ public:
     QString selectedFile() const { return m_selectedFile; }
     // The folders the user expanded, in the order of expansion.
     QStringList expandedFolders() const { return m_expandedList; }
-    // The tree item and the row widget of a path of the current build.
+    // The tree item and the row widget of a path of the current build. A
+    // row gets its widget when it is first shown (its folder is open) or
+    // asked for here.
     QTreeWidgetItem *itemOf(const QString &path) const { return m_itemTable.value(path); }
-    KMacroTreeWidgetItem *rowOf(const QString &path) const { return m_rowTable.value(path); }
+    KMacroTreeWidgetItem *rowOf(const QString &path);
     // The path of a tree item of the current build ("" for none).
     QString pathOf(const QTreeWidgetItem *item) const;
     // The context menu and its "移动至" menu; null before the first
@@ -108,12 +109,16 @@ private:
     void setUpTree();
     void addFolderRow(const QString &path);
     void addFileRow(const QString &path, const QString &name);
-    // Puts a row widget into a new item below the parent path's item (or at
-    // the top level) and records both.
-    QTreeWidgetItem *placeRow(KMacroTreeWidgetItem *row, const QString &path,
-                              QTreeWidgetItem *parentItem);
-    // Gives the tree the items and row widgets of the build at once.
-    void attachBuiltRows();
+    // A new item of the kind below the parent's item (or at the top level),
+    // recorded; its widget comes with rowFor.
+    void placeRow(int kind, const QString &path, const QString &name, QTreeWidgetItem *parentItem);
+    // The item's row widget, made and put into the item when it has none.
+    KMacroTreeWidgetItem *rowFor(QTreeWidgetItem *item);
+    // Row widgets for the children of parent, and further down in open
+    // folders.
+    void makeShownRows(QTreeWidgetItem *parent);
+    // The row kind of a path of the current build; 0 for none.
+    int kindOf(const QString &path) const;
     void forgetRows();
     void scrollToPath(const QString &path);
     void editRow(const QString &path);
@@ -143,13 +148,7 @@ private:
     QAction *m_newFolderAction = nullptr;
     QAction *m_deleteAction = nullptr;
 
-    // During a build, rows are kept apart from the tree (attachBuiltRows).
-    struct BuiltRow
-    {
-        QTreeWidgetItem *item;
-        KMacroTreeWidgetItem *row;
-    };
+    // During a build, its top-level items wait apart from the tree.
     bool m_building = false;
     QList<QTreeWidgetItem *> m_builtTopLevel;
-    std::vector<BuiltRow> m_builtRows;
 };

@@ -59,7 +59,7 @@ void KMacroTreeWidgetControl::createContextMenu()
     connect(m_renameAction, &QAction::triggered, this, [this] {
         qCDebug(lcUi) << "reNameAction item " << m_contextPath;
         // A rebuild while the menu was open leaves no row to edit.
-        if (KMacroTreeWidgetItem *row = m_rowTable.value(m_contextPath))
+        if (KMacroTreeWidgetItem *row = rowOf(m_contextPath))
             row->startEdit();
     });
     connect(m_newMacroAction, &QAction::triggered, this, [this] {
@@ -88,14 +88,14 @@ void KMacroTreeWidgetControl::onRightClicked(const QPoint &pos)
     clearMoveMenu();
     fillMoveMenu(m_moveMenu.get(), m_rootPath, true);
 
-    const KMacroTreeWidgetItem *row = m_rowTable.value(m_contextPath);
+    const int kind = kindOf(m_contextPath);
     if (m_contextPath.isEmpty())
         m_contextPath = m_rootPath;
     const QString defaultFolder = m_rootPath + QLatin1Char('/') + MacroFolder::kDefaultFolderName;
-    if (!row || m_contextPath == defaultFolder) {
+    if (kind == 0 || m_contextPath == defaultFolder) {
         m_contextMenu->addAction(m_newMacroAction);
         m_contextMenu->addAction(m_newFolderAction);
-    } else if (row->data().itemType == KMacroTreeWidgetItemTypeFolder) {
+    } else if (kind == KMacroTreeWidgetItemTypeFolder) {
         m_contextMenu->addAction(m_renameAction);
         m_contextMenu->addAction(m_newMacroAction);
         m_contextMenu->addAction(m_newFolderAction);

@@ -27,6 +27,10 @@ constexpr int kTitleInputMaxLength = 100;
 const char kDefaultFolderProperty[] = "defaultFolder";
 const QString kDefaultFolderTitle = QStringLiteral("默认文件夹");
 
+constexpr QSize kFileRowSize(360, 32);
+constexpr QSize kFolderRowSize(300, 32);
+constexpr QSize kCheckRowSize(362, 30);
+
 KMacroTreeWidgetItemData withKind(KMacroTreeWidgetItemData data, int kind)
 {
     data.itemType = kind;
@@ -110,7 +114,7 @@ KMacroTreeWidgetItemFile::KMacroTreeWidgetItemFile(const KMacroTreeWidgetItemDat
     : KMacroTitleRow(withKind(data, KMacroTreeWidgetItemTypeFile), parent)
 {
     setObjectName(QStringLiteral("KMacroTreeWidgetItemFile"));
-    resize(360, 32);
+    resize(kFileRowSize);
     mShareBtn = new QPushButton(this);
     mShareBtn->setObjectName(QStringLiteral("mShareBtn"));
     mShareBtn->setGeometry(330, 8, 12, 15);
@@ -166,7 +170,7 @@ KMacroTreeWidgetItemFolder::KMacroTreeWidgetItemFolder(const KMacroTreeWidgetIte
     : KMacroTitleRow(withKind(data, KMacroTreeWidgetItemTypeFolder), parent)
 {
     setObjectName(QStringLiteral("KMacroTreeWidgetItemFolder"));
-    resize(300, 32);
+    resize(kFolderRowSize);
     label_2 = new QLabel(this);
     label_2->setObjectName(QStringLiteral("label_2"));
     label_2->setGeometry(20, 8, 16, 15);
@@ -216,7 +220,7 @@ KMacroTreeWidgetItemFileWithoutShare::KMacroTreeWidgetItemFileWithoutShare(
     : KMacroTreeWidgetItem(withKind(data, KMacroTreeWidgetItemTypeFileWithoutShare), parent)
 {
     setObjectName(QStringLiteral("KMacroTreeWidgetItemFileWithoutShare"));
-    resize(362, 30);
+    resize(kCheckRowSize);
     mCheckBox = new QCheckBox(QStringLiteral("CheckBox"), this);
     mCheckBox->setObjectName(QStringLiteral("checkBox"));
     mCheckBox->setGeometry(0, 0, 361, 30);
@@ -259,5 +263,19 @@ KMacroTreeWidgetItem *createMacroTreeRow(int kind, const KMacroTreeWidgetItemDat
         return new KMacroTreeWidgetItemFileWithoutShare(data, parent);
     default:
         return nullptr;
+    }
+}
+
+QSize macroTreeRowSize(int kind)
+{
+    switch (kind) {
+    case KMacroTreeWidgetItemTypeFolder:
+        return kFolderRowSize;
+    case KMacroTreeWidgetItemTypeFile:
+        return kFileRowSize;
+    case KMacroTreeWidgetItemTypeFileWithoutShare:
+        return kCheckRowSize;
+    default:
+        return QSize();
     }
 }

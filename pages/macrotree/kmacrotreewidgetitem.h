@@ -149,3 +149,5 @@ private:
 // The row widget of a kind; nullptr for a kind without rows.
 KMacroTreeWidgetItem *createMacroTreeRow(int kind, const KMacroTreeWidgetItemData &data,
                                          QWidget *parent = nullptr);
+// The size of the rows of a kind; invalid for a kind without rows.
+QSize macroTreeRowSize(int kind);

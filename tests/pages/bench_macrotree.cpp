@@ -4,7 +4,8 @@
 // after every save and the button dialog on opening, so the aim is a
 // rebuild below 100 ms. A rebuild is timed up to the tree laid out and
 // painted (the events it posts run inside the timing). Runs offscreen in a
-// private data root.
+// private data root. Rows in closed folders get their widgets when the
+// folder opens; a rebuild with every folder open is timed too.
 
 #include "benchmain.h"
 #include "benchtiming.h"
@@ -99,6 +100,13 @@ int run()
     const BenchTiming pageRebuild = timeRuns(kRuns, [&] { rebuildAndShow(page); });
     reportTiming("rebuild of the macro page's tree", pageRebuild, kAimMs);
     std::printf("%-58s median %8.2f ms\n", "  of which rows", pageRebuild.median - walk.median);
+
+    // Rows get their widgets when their folder is open: the same rebuild
+    // with every folder open makes all 1,050.
+    pageTree.expandAll();
+    const BenchTiming openRebuild = timeRuns(kRuns, [&] { rebuildAndShow(page); });
+    reportTiming("the same with every folder open", openRebuild, 0);
+    pageTree.collapseAll();
 
     KMacroTreeWidget chooserTree;
     chooserTree.setStyleSheet(macroTreeStyleSheet());

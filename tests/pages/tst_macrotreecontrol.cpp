@@ -114,6 +114,40 @@ private slots:
         QCOMPARE(rig.control->expandedFolders(), QStringList({path("a"), path("c")}));
     }
 
+    // Rows in a closed folder get their widgets when it opens, with the
+    // title and the share button's place they would have had from the start;
+    // a folder open before a rebuild shows its rows at once.
+    void rowsOfAClosedFolderAppearWhenItOpens()
+    {
+        Files files;
+        files.macro("a/m.json", "A");
+        files.macro("a/b/n.json", "N");
+        files.macro("top.json", "T");
+        Rig rig;
+        rig.attach();
+        auto widgetOf = [&](const QString &relative) { return rig.tree.itemWidget(rig.item(relative), 0); };
+        QVERIFY(widgetOf("a"));
+        QVERIFY(widgetOf("top.json"));
+        QVERIFY(!widgetOf("a/m.json"));
+        QVERIFY(!widgetOf("a/b"));
+
+        rig.item("a")->setExpanded(true);
+        auto *row = qobject_cast<KMacroTreeWidgetItemFile *>(widgetOf("a/m.json"));
+        QVERIFY(row);
+        QVERIFY(widgetOf("a/b"));
+        QVERIFY(!widgetOf("a/b/n.json"));
+        QCOMPARE(row->titleEdit()->text(), QStringLiteral("A"));
+        QCOMPARE(row->shareButton()->pos(), QPoint(310, 8));
+        const QRect place = rig.tree.visualItemRect(rig.item("a/m.json"));
+        QVERIFY(place.isValid());
+        QTRY_COMPARE(row->geometry(), place);
+        QVERIFY(row->isVisible());
+
+        rig.control->reloadWidgetView();
+        QVERIFY(widgetOf("a/m.json"));
+        QVERIFY(!widgetOf("a/b/n.json"));
+    }
+
     void reloadSelectsTheGivenFile()
     {
         Files files;
