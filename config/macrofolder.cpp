@@ -3,6 +3,7 @@
 #include "common/safefilename.h"
 #include "config/filehelpers.h"
 #include "config/jsonhandle.h"
+#include "config/macronamecache.h"
 #include "config/macronames.h"
 
 #include "vocabulary/logging.h"
@@ -58,10 +59,17 @@ int depthBelow(const QString &path, const QString &root)
     return path.mid(root.size() + 1).count(QLatin1Char('/'));
 }
 
+MacroNameCache &scannedNames()
+{
+    static MacroNameCache cache;
+    return cache;
+}
+
 MacroFolderScan scanMacroFolder(const QString &root)
 {
     MacroFolderScan scan;
     const QDir rootDir(root);
+    QSet<QString> seen;
     foreachFolder(
         rootDir,
         [&](const QDir &folder, bool &) {
@@ -73,7 +81,8 @@ MacroFolderScan scanMacroFolder(const QString &root)
         rootDir,
         [&](const QFileInfo &file, bool &) {
             const QString path = file.absoluteFilePath();
-            const QString name = readMacroName(path);
+            seen.insert(path);
+            const QString name = scannedNames().name(file);
             if (name.isEmpty()) {
                 qCDebug(lcConfig) << "Json文件名读取失败" << path;
                 return;
@@ -81,6 +90,7 @@ MacroFolderScan scanMacroFolder(const QString &root)
             scan.files << MacroFileEntry{path, name};
         },
         true);
+    scannedNames().forgetBelow(rootDir.absolutePath(), seen);
     return scan;
 }
 

@@ -4,11 +4,14 @@
 // shows and the file operations it offers, as plain functions over paths, so
 // that the rules are tested without a window. Folders nest to any depth;
 // macro files may lie in any folder and in the root. Paths use "/" and have
-// no trailing separator. Any thread; nothing here is cached.
+// no trailing separator. Any thread; only the titles of unchanged files are
+// kept between scans (config/macronamecache.h).
 
 #include <QList>
 #include <QString>
 #include <QStringList>
+
+class MacroNameCache;
 
 namespace MacroFolder {
 
@@ -46,7 +49,12 @@ struct MacroFolderScan
 };
 
 // Walks the root (never following links). A missing root gives nothing.
+// Titles come from scannedNames() when a file is unchanged since the last
+// scan read it.
 MacroFolderScan scanMacroFolder(const QString &root);
+
+// The titles the scans keep between them.
+MacroNameCache &scannedNames();
 
 // The number of folder levels of path below root: 0 for an entry directly
 // in the root.

@@ -7,6 +7,7 @@
 
 #include "config/jsonhandle.h"
 #include "config/macrofolder.h"
+#include "config/macronamecache.h"
 #include "config/macronames.h"
 #include "config/mouseconfigcontrol.h"
 #include "config/mousemacrocontrol.h"
@@ -91,7 +92,11 @@ class TestMacroFolder : public QObject
     Q_OBJECT
 
 private slots:
-    void cleanup() { MouseMacroControl::resetInstance(); }
+    void cleanup()
+    {
+        MouseMacroControl::resetInstance();
+        scannedNames().clear();
+    }
 
     // --- Titles ---------------------------------------------------------------
 
@@ -168,6 +173,53 @@ private slots:
         QCOMPARE(files, QStringList({"b/b1.txt=任意后缀", "b/c/c1.json=深", "b/默认文件夹/n.json=嵌套",
                                      "root.json=根", "默认文件夹/d.json=默认"}));
         QCOMPARE(scanMacroFolder(f.path("missing")).files.size(), 0);
+    }
+
+    // A scan keeps the titles of files unchanged since it read them: path,
+    // time and size. Any change of time or size reads the file again; a
+    // file gone is forgotten.
+    void scanKeepsTitlesOfUnchangedFiles()
+    {
+        Fixture f;
+        const QString p = f.macro("a/m.json", "AA");
+        const QDateTime time = QFileInfo(p).lastModified();
+        auto titleOf = [&]() {
+            const MacroFolderScan scan = scanMacroFolder(f.root());
+            return scan.files.isEmpty() ? QString() : scan.files.first().name;
+        };
+        QCOMPARE(titleOf(), QStringLiteral("AA"));
+
+        // Rewritten in place at the same size and given back its time: the
+        // kept title shows that the file was not read again.
+        auto rewrite = [&](const QString &name, const QDateTime &newTime) {
+            FileTest::writeBytes(p, QJsonDocument(QJsonObject{{"Name", name}, {"MacroType", 0}}).toJson());
+            QVERIFY(FileTest::setModificationTime(p, newTime));
+        };
+        rewrite("BB", time);
+        QCOMPARE(titleOf(), QStringLiteral("AA"));
+        rewrite("BB", time.addSecs(60));
+        QCOMPARE(titleOf(), QStringLiteral("BB"));
+        rewrite("CCC", time.addSecs(60));
+        QCOMPARE(titleOf(), QStringLiteral("CCC"));
+
+        QVERIFY(QFile::remove(p));
+        QCOMPARE(titleOf(), QString());
+        QCOMPARE(scannedNames().size(), 0);
+    }
+
+    // A file written a moment ago may be written again within the same step
+    // of the file clock, at the same size: its title is read every time.
+    void recentFilesAreReadEveryTime()
+    {
+        Fixture f;
+        const QString p = f.path("m.json");
+        for (const char *name : {"AA", "BB", "CC"}) {
+            FileTest::writeBytes(p, QJsonDocument(QJsonObject{{"Name", name}}).toJson());
+            const MacroFolderScan scan = scanMacroFolder(f.root());
+            QCOMPARE(scan.files.size(), 1);
+            QCOMPARE(scan.files.first().name, QString::fromLatin1(name));
+        }
+        QCOMPARE(scannedNames().size(), 0);
     }
 
     void depthAndPaths_data()

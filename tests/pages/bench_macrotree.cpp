@@ -1,6 +1,7 @@
 // Times a rebuild of the macro tree (reloadWidgetView) over a macro root of
-// 1,000 macro files in 50 folders: the walk with the title reads on its own,
-// and the whole rebuild with its rows. The macro editor rebuilds the tree
+// 1,000 macro files in 50 folders: the walk with the title reads on its own
+// (every title read, and the titles of unchanged files kept from the walk
+// before), and the whole rebuild with its rows. The macro editor rebuilds the tree
 // after every save and the button dialog on opening, so the aim is a
 // rebuild below 100 ms. A rebuild is timed up to the tree laid out and
 // painted (the events it posts run inside the timing). Runs offscreen in a
@@ -9,9 +10,11 @@
 
 #include "benchmain.h"
 #include "benchtiming.h"
+#include "filetestutils.h"
 
 #include "config/jsonhandle.h"
 #include "config/macrofolder.h"
+#include "config/macronamecache.h"
 #include "config/mouseconfigcontrol.h"
 #include "pages/macrotree/kmacromenumovefolder.h"
 #include "pages/macrotree/kmacrotreewidget.h"
@@ -19,6 +22,7 @@
 #include "pages/macrotree/kmacrotreewidgetwithoutsharecontrol.h"
 
 #include <QApplication>
+#include <QDateTime>
 #include <QElapsedTimer>
 #include <QJsonArray>
 #include <QJsonObject>
@@ -61,8 +65,11 @@ bool writeMacroRoot(const QString &root)
         const QString folder = QStringLiteral("%1/文件夹%2").arg(root).arg(f);
         for (int n = 0; n < kFilesPerFolder; ++n) {
             const QString name = QStringLiteral("宏%1_%2").arg(f).arg(n);
-            if (!JsonHandle::writeJsonFile(sampleMacro(name), folder + QStringLiteral("/%1.json").arg(name),
-                                           QJsonDocument::Indented))
+            const QString path = folder + QStringLiteral("/%1.json").arg(name);
+            if (!JsonHandle::writeJsonFile(sampleMacro(name), path, QJsonDocument::Indented))
+                return false;
+            // A user's macros were mostly written long before the tree shows them.
+            if (!FileTest::setModificationTime(path, QDateTime::currentDateTime().addSecs(-3600)))
                 return false;
         }
     }
@@ -88,8 +95,13 @@ int run()
     std::printf("macro root: %d files in %d folders, %d events each\n", kFolders * kFilesPerFolder,
                 kFolders, kEventsPerMacro);
 
+    const BenchTiming firstWalk = timeRuns(kRuns, [&] {
+        MacroFolder::scannedNames().clear();
+        MacroFolder::scanMacroFolder(root);
+    });
+    reportTiming("walk, every title read", firstWalk, 0);
     const BenchTiming walk = timeRuns(kRuns, [&] { MacroFolder::scanMacroFolder(root); });
-    reportTiming("walk and title reads", walk, 0);
+    reportTiming("walk, titles of unchanged files kept", walk, 0);
 
     KMacroTreeWidget pageTree;
     pageTree.setStyleSheet(macroTreeStyleSheet());
@@ -100,6 +112,12 @@ int run()
     const BenchTiming pageRebuild = timeRuns(kRuns, [&] { rebuildAndShow(page); });
     reportTiming("rebuild of the macro page's tree", pageRebuild, kAimMs);
     std::printf("%-58s median %8.2f ms\n", "  of which rows", pageRebuild.median - walk.median);
+
+    const BenchTiming firstRebuild = timeRuns(kRuns, [&] {
+        MacroFolder::scannedNames().clear();
+        rebuildAndShow(page);
+    });
+    reportTiming("the same with every title read (the first showing)", firstRebuild, kAimMs);
 
     // Rows get their widgets when their folder is open: the same rebuild
     // with every folder open makes all 1,050.

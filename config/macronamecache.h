@@ -1,0 +1,45 @@
+#pragma once
+
+// The titles of macro files read before, so that a rebuild of the macro tree
+// does not parse every file again. An entry holds while the file's path,
+// modification time and size are those it was read with.
+//
+// A file changed within the last few seconds is read every time and not
+// kept: file times move in steps (a clock tick, two seconds on some file
+// systems), and two writes of one size within one step would share time and
+// size. Once a file's time is older than that, any later write gives it a
+// newer one, so a kept title is never stale.
+//
+// Any thread; one lock around the table.
+
+#include <QFileInfo>
+#include <QHash>
+#include <QMutex>
+#include <QSet>
+#include <QString>
+
+class MacroNameCache
+{
+public:
+    // The "Name" of the file (readMacroName), from the table when the file
+    // is unchanged since it was read.
+    QString name(const QFileInfo &file);
+    // Drops the entries below root whose paths are not in kept.
+    void forgetBelow(const QString &root, const QSet<QString> &kept);
+    void clear();
+    int size() const;
+
+    // How old a file's time must be before its title is kept.
+    static constexpr qint64 kSettleMs = 3000;
+
+private:
+    struct Entry
+    {
+        qint64 modified = 0;
+        qint64 size = 0;
+        QString name;
+    };
+
+    mutable QMutex m_mutex;
+    QHash<QString, Entry> m_entries;
+};
