@@ -203,8 +203,10 @@ KMacroTreeWidgetItem *KMacroTreeWidgetControl::rowFor(QTreeWidgetItem *item)
     if (KMacroTreeWidgetItem *row = m_rowTable.value(path))
         return row;
     const int kind = item->data(0, kKindRole).toInt();
+    // Made in the viewport it will live in: moving a widget there from no
+    // parent styles it a second time.
     KMacroTreeWidgetItem *row =
-        createMacroTreeRow(kind, {path, item->data(0, kNameRole).toString(), kind});
+        createMacroTreeRow(kind, {path, item->data(0, kNameRole).toString(), kind}, m_tree->viewport());
     if (!row)
         return nullptr;
     if (kind != KMacroTreeWidgetItemTypeFolder) {
