@@ -30,6 +30,7 @@ const QString kDefaultFolderTitle = QStringLiteral("默认文件夹");
 constexpr QSize kFileRowSize(360, 32);
 constexpr QSize kFolderRowSize(300, 32);
 constexpr QSize kCheckRowSize(362, 30);
+constexpr QSize kSmallRowSize(300, 24);
 
 KMacroTreeWidgetItemData withKind(KMacroTreeWidgetItemData data, int kind)
 {
@@ -249,6 +250,39 @@ void KMacroTreeWidgetItemFileWithoutShare::updateTitle()
     mCheckBox->setText(m_data.name);
 }
 
+// --- Compact rows ---------------------------------------------------------------------
+
+KMacroTreeWidgetItemSmall::KMacroTreeWidgetItemSmall(const KMacroTreeWidgetItemData &data, int kind,
+                                                     QWidget *parent)
+    : KMacroTreeWidgetItem(withKind(data, kind), parent)
+{
+    resize(kSmallRowSize);
+    mTitle = new QLabel(this);
+    mTitle->setObjectName(QStringLiteral("mTitle"));
+    mTitle->setGeometry(QRect(QPoint(0, 0), kSmallRowSize));
+    mTitle->setTextFormat(Qt::PlainText);
+    updateTitle();
+}
+
+void KMacroTreeWidgetItemSmall::updateTitle()
+{
+    setLabelTextElided(mTitle, m_data.name);
+}
+
+KMacroTreeWidgetItemFolderSmall::KMacroTreeWidgetItemFolderSmall(const KMacroTreeWidgetItemData &data,
+                                                                 QWidget *parent)
+    : KMacroTreeWidgetItemSmall(data, KMacroTreeWidgetItemTypeFolderSmall, parent)
+{
+    setObjectName(QStringLiteral("KMacroTreeWidgetItemFolderSmall"));
+}
+
+KMacroTreeWidgetItemFileSmall::KMacroTreeWidgetItemFileSmall(const KMacroTreeWidgetItemData &data,
+                                                             QWidget *parent)
+    : KMacroTreeWidgetItemSmall(data, KMacroTreeWidgetItemTypeFileSmall, parent)
+{
+    setObjectName(QStringLiteral("KMacroTreeWidgetItemFileSmall"));
+}
+
 // --- Factory ------------------------------------------------------------------------------
 
 KMacroTreeWidgetItem *createMacroTreeRow(int kind, const KMacroTreeWidgetItemData &data,
@@ -257,8 +291,12 @@ KMacroTreeWidgetItem *createMacroTreeRow(int kind, const KMacroTreeWidgetItemDat
     switch (kind) {
     case KMacroTreeWidgetItemTypeFolder:
         return new KMacroTreeWidgetItemFolder(data, parent);
+    case KMacroTreeWidgetItemTypeFolderSmall:
+        return new KMacroTreeWidgetItemFolderSmall(data, parent);
     case KMacroTreeWidgetItemTypeFile:
         return new KMacroTreeWidgetItemFile(data, parent);
+    case KMacroTreeWidgetItemTypeFileSmall:
+        return new KMacroTreeWidgetItemFileSmall(data, parent);
     case KMacroTreeWidgetItemTypeFileWithoutShare:
         return new KMacroTreeWidgetItemFileWithoutShare(data, parent);
     default:
@@ -271,6 +309,9 @@ QSize macroTreeRowSize(int kind)
     switch (kind) {
     case KMacroTreeWidgetItemTypeFolder:
         return kFolderRowSize;
+    case KMacroTreeWidgetItemTypeFolderSmall:
+    case KMacroTreeWidgetItemTypeFileSmall:
+        return kSmallRowSize;
     case KMacroTreeWidgetItemTypeFile:
         return kFileRowSize;
     case KMacroTreeWidgetItemTypeFileWithoutShare:

@@ -146,6 +146,42 @@ private:
     QCheckBox *mCheckBox = nullptr;
 };
 
+// A compact row (kinds 2 and 4): the title only, with no edit and no share
+// button. The tree controllers make none; the kinds keep their rows for
+// callers that list macros in little room.
+class KMacroTreeWidgetItemSmall : public KMacroTreeWidgetItem
+{
+    Q_OBJECT
+
+public:
+    KMacroTreeWidgetItemSmall(const KMacroTreeWidgetItemData &data, int kind, QWidget *parent);
+    QLabel *titleLabel() const { return mTitle; }
+
+public slots:
+    void updateTitle() override;
+
+private:
+    QLabel *mTitle = nullptr;
+};
+
+// A compact folder row (kind 2).
+class KMacroTreeWidgetItemFolderSmall : public KMacroTreeWidgetItemSmall
+{
+    Q_OBJECT
+
+public:
+    explicit KMacroTreeWidgetItemFolderSmall(const KMacroTreeWidgetItemData &data, QWidget *parent = nullptr);
+};
+
+// A compact macro file row (kind 4).
+class KMacroTreeWidgetItemFileSmall : public KMacroTreeWidgetItemSmall
+{
+    Q_OBJECT
+
+public:
+    explicit KMacroTreeWidgetItemFileSmall(const KMacroTreeWidgetItemData &data, QWidget *parent = nullptr);
+};
+
 // The row widget of a kind; nullptr for a kind without rows.
 KMacroTreeWidgetItem *createMacroTreeRow(int kind, const KMacroTreeWidgetItemData &data,
                                          QWidget *parent = nullptr);

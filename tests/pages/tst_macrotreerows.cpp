@@ -14,6 +14,8 @@
 #include <QPushButton>
 #include <QSignalSpy>
 
+#include <memory>
+
 namespace {
 
 // The record of each rename report, as its name.
@@ -175,8 +177,27 @@ private slots:
         QCOMPARE(folder.size(), QSize(300, 32));
         QCOMPARE(folder.titleEdit()->geometry(), QRect(50, 6, 128, 18));
         QCOMPARE(folder.titleEdit()->focusPolicy(), Qt::NoFocus);
-        QVERIFY(createMacroTreeRow(KMacroTreeWidgetItemTypeFolderSmall, {}) == nullptr);
-        QVERIFY(createMacroTreeRow(KMacroTreeWidgetItemTypeFileSmall, {}) == nullptr);
+
+        // The compact kinds show their title and nothing else: no edit, no
+        // share button, nothing emitted.
+        for (int kind : {int(KMacroTreeWidgetItemTypeFolderSmall), int(KMacroTreeWidgetItemTypeFileSmall)}) {
+            std::unique_ptr<KMacroTreeWidgetItem> row(
+                createMacroTreeRow(kind, {QStringLiteral("/m/s"), QStringLiteral("<b>小</b>"), 0}));
+            auto *small = qobject_cast<KMacroTreeWidgetItemSmall *>(row.get());
+            QVERIFY(small);
+            QCOMPARE(small->data().itemType, kind);
+            QCOMPARE(small->size(), macroTreeRowSize(kind));
+            QCOMPARE(small->titleLabel()->text(), QStringLiteral("<b>小</b>"));
+            QCOMPARE(small->titleLabel()->textFormat(), Qt::PlainText);
+            QSignalSpy edits(small, &KMacroTreeWidgetItem::sig_item2);
+            small->startEdit();
+            small->moveShareButton(10, 10);
+            QVERIFY(small->findChildren<QLineEdit *>().isEmpty());
+            QVERIFY(small->findChildren<QPushButton *>().isEmpty());
+            QCOMPARE(edits.size(), 0);
+        }
+        QVERIFY(createMacroTreeRow(KMacroTreeWidgetItemTypeNone, {}) == nullptr);
+        QVERIFY(createMacroTreeRow(6, {}) == nullptr);
     }
 
     // The folder icon comes from the tree's style sheet: the default folder
