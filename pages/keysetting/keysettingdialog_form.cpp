@@ -115,7 +115,9 @@ void KeySettingDialog::buildForm()
     m_restoreButton->setFocusPolicy(Qt::NoFocus);
     m_okButton = make<QPushButton>(m_panel, "OKButton", QRect(305, 305, 84, 28));
     m_okButton->setFocusPolicy(Qt::NoFocus);
-    m_okButton->setProperty("OkButton", 1);
+    // The program's style sheet gives buttons whose property reads "true"
+    // the confirm look (a property of 1 reads "1" and would not match).
+    m_okButton->setProperty("OkButton", true);
     m_valueLabel = make<QLabel>(m_panel, "TrueMouseValueLabel", QRect(15, 45, 132, 20));
     // Each state places the label so that its middle lies over the notch of
     // the frame picture below it.

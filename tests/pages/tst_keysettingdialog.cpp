@@ -12,6 +12,7 @@
 #include "pages/macrotree/kmacrotreewidget.h"
 #include "pages/macrotree/kmacrotreewidgetcontrol.h"
 #include "pages/macrotree/kmacrotreewidgetwithoutsharecontrol.h"
+#include "shell/stylesheets.h"
 #include "vocabulary/keyfunctions.h"
 #include "vocabulary/mousetype.h"
 #include "vocabulary/settingmodes.h"
@@ -394,9 +395,14 @@ void TestKeySettingDialog::screenshots()
 {
     writeMacro(QStringLiteral("压枪宏一"), 4);
     MouseConfigControl::instance()->changeSession(KR64, -1);
+    // The dialog inside a window with the program's style sheet, as the
+    // main window shows it.
+    QString sheet;
+    QVERIFY(readApplicationStyleSheet(sheet));
     QWidget window;
+    window.setObjectName(QStringLiteral("stage"));
     window.resize(1200, 729);
-    window.setStyleSheet(QStringLiteral("background-color:#0b1a1d;"));
+    window.setStyleSheet(sheet + QStringLiteral("QWidget#stage{background-color:#0b1a1d;}"));
     KeySettingDialog dialog(&window, ForwardKeyL);
     dialog.setKeyStateAndText(MouseKeyStateCombination, QStringLiteral("CTRL + A"));
     window.show();
@@ -409,6 +415,14 @@ void TestKeySettingDialog::screenshots()
     QVERIFY(saveScreenshot(&window, QStringLiteral("key-setting-dialog-macros")));
     click(&dialog, "BasicFunctionButton");
     QVERIFY(saveScreenshot(&window, QStringLiteral("key-setting-dialog-functions")));
+
+    // OK wears the program's confirm look, restore the plain one.
+    auto fillOf = [&dialog](const char *name) {
+        auto *button = dialog.findChild<QPushButton *>(QLatin1String(name));
+        return button ? button->grab().toImage().pixelColor(4, 4) : QColor();
+    };
+    QCOMPARE(fillOf("OKButton"), QColor(0x00, 0xa2, 0xba));
+    QCOMPARE(fillOf("BackToDefalutButton"), QColor(0x08, 0x1d, 0x24));
 }
 
 TESSEL_GUI_TEST_MAIN(TestKeySettingDialog)
