@@ -51,14 +51,15 @@ void Ui_MainWindow::setupPages()
     stackedWidget = formChild<QStackedWidget>(centralWidget, "stackedWidget",
                                               QRect(26, 113, 1150, 552));
     stackedWidget->setEnabled(true);
-    // In stack order; one line per page.
-    MainSettingPage = addPage(PageMainSetting, new MainSettingWidget);
-    LightPage = addPage(PageLight, new LightMain);
-    mMacroView = addPage(PageMacro, new KMacroView);
-    mSharePage = addPage(PageShare, new GSMViewSharedCenter);
-    SupportPage = addPage(PageSupport, new SupportWidget);
-    CloudSyncPage = addPage(PageCloudSync, new CloudSyncWidget);
-    CodePage = addPage(PageCode, new CodeWidget);
+    // In stack order; one line per page. Each page is made inside the stack,
+    // so its widgets take their looks once instead of again on a move.
+    MainSettingPage = addPage(PageMainSetting, new MainSettingWidget(stackedWidget));
+    LightPage = addPage(PageLight, new LightMain(stackedWidget));
+    mMacroView = addPage(PageMacro, new KMacroView(stackedWidget));
+    mSharePage = addPage(PageShare, new GSMViewSharedCenter(stackedWidget));
+    SupportPage = addPage(PageSupport, new SupportWidget(stackedWidget));
+    CloudSyncPage = addPage(PageCloudSync, new CloudSyncWidget(stackedWidget));
+    CodePage = addPage(PageCode, new CodeWidget(stackedWidget));
 }
 
 void Ui_MainWindow::placePage(MainWindowPage index, QWidget *page)
