@@ -1,6 +1,7 @@
 #include "restarter/rekindlelanguage.h"
 #include "restarter/rekindlewindow.h"
 
+#include "common/appfonts.h"
 #include "common/processlist.h"
 #include "config/paths.h"
 #include "config/templates.h"
@@ -202,6 +203,7 @@ private slots:
         RecordingProgramStarter starter;
         QVERIFY(installTranslateFile());
         Rekindle::loadTranslation(0);
+        installFontFallbacks(); // as Rekindle's start does, for the screenshot's texts
         QElapsedTimer sinceBuilt;
         sinceBuilt.start();
         Rekindle::MainWindow window;
@@ -210,6 +212,7 @@ private slots:
         QCOMPARE(window.windowFlags() & Qt::FramelessWindowHint, Qt::FramelessWindowHint);
         QCOMPARE(window.size(), QSize(1200, 730));
         QCOMPARE(window.findChild<QPushButton *>("LoginButton")->text(), QString("登录/注册"));
+        QVERIFY(window.findChild<QLabel *>("NameLabel")->isHidden());
         for (const char *name : {"centralWidget", "label", "navigationWidget", "label_2", "label_3",
                                  "Top_Widget", "Title_Widget", "mBottomWidget"})
             QVERIFY2(window.findChild<QWidget *>(name), name);
