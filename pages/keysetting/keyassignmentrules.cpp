@@ -45,18 +45,13 @@ const std::array<BasicFunctionRow, 19> kRows = {{
     {BasicFunctionModeSwitch, QT_TRANSLATE_NOOP("KeySettingDialog", "模式切换键"), 0, 0, ChangeTypeModeSwitch},
 }};
 
-bool isWheel(int button)
-{
-    return button == WheelForward || button == WheelBack;
-}
-
 } // namespace
 
 QVector<BasicFunctionRow> basicFunctionRows(int button, int mouseType)
 {
     QVector<BasicFunctionRow> rows;
     for (const BasicFunctionRow &row : kRows) {
-        if (row.code == BasicFunctionSniper && isWheel(button))
+        if (row.code == BasicFunctionSniper && isWheelButton(button))
             continue;
         if (row.code == BasicFunctionModeSwitch && !isKR610Line(mouseType))
             continue;
@@ -147,4 +142,9 @@ ButtonAssignment factoryAssignment(int button, quint32 key, quint32 modifierBits
 ButtonAssignment basicFunctionAssignment(int button, const BasicFunctionRow &row)
 {
     return {button, row.changeKey, row.modifierBits, row.changeType};
+}
+
+bool isWheelButton(int button)
+{
+    return button == WheelForward || button == WheelBack;
 }

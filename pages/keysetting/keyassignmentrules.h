@@ -44,6 +44,9 @@ const BasicFunctionRow *basicFunctionRow(int code);
 // line, else 1.
 int macroTickLimit(int button, int mouseType);
 
+// Whether the button is one of the wheel's two directions.
+bool isWheelButton(int button);
+
 // The key page's capture: a press of Shift, Ctrl, Alt or the left Windows
 // key toggles that modifier's box and keeps the key captured before; any
 // other key becomes the captured key.

@@ -43,11 +43,6 @@ int currentMouseType()
     return control ? control->getMouseType() : 0;
 }
 
-bool isWheel(int button)
-{
-    return button == WheelForward || button == WheelBack;
-}
-
 } // namespace
 
 KeySettingDialog::KeySettingDialog(QWidget *parent, int button) : QDialog(parent)
@@ -333,7 +328,7 @@ void KeySettingDialog::applyMacroPage()
 
 bool KeySettingDialog::checkMacroForButton(const QString &path)
 {
-    if (isWheel(m_button) && JsonHandle::getMacroType(path) == MacroTypeWhileHeld) {
+    if (isWheelButton(m_button) && JsonHandle::getMacroType(path) == MacroTypeWhileHeld) {
         emit sig_ShowWarningDialog(WarningMacroNeedsHold);
         return false;
     }

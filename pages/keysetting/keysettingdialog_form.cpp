@@ -5,6 +5,7 @@
 
 #include "pages/macrotree/kmacromenumovefolder.h"
 #include "pages/macrotree/kmacrotreewidget.h"
+#include "shell/formchild.h"
 
 #include <QCheckBox>
 #include <QFrame>
@@ -45,18 +46,9 @@ const char kPanelStyle[] =
     "QScrollBar::add-line:vertical,QScrollBar::sub-line:vertical{height:0px;border:none;}"
     "QScrollBar::add-page:vertical,QScrollBar::sub-page:vertical{background:transparent;}";
 
-template <typename Widget>
-Widget *make(QWidget *parent, const char *name, const QRect &geometry)
-{
-    auto *widget = new Widget(parent);
-    widget->setObjectName(QLatin1String(name));
-    widget->setGeometry(geometry);
-    return widget;
-}
-
 QCheckBox *modifierBox(QWidget *page, const char *name, const QString &text, const QRect &geometry)
 {
-    auto *box = make<QCheckBox>(page, name, geometry);
+    auto *box = formChild<QCheckBox>(page, name, geometry);
     box->setText(text);
     box->setFocusPolicy(Qt::NoFocus);
     return box;
@@ -64,7 +56,7 @@ QCheckBox *modifierBox(QWidget *page, const char *name, const QString &text, con
 
 QPushButton *tabButton(QWidget *panel, const char *name, int x)
 {
-    auto *button = make<QPushButton>(panel, name, QRect(x, 77, 82, 24));
+    auto *button = formChild<QPushButton>(panel, name, QRect(x, 77, 82, 24));
     button->setFocusPolicy(Qt::NoFocus);
     return button;
 }
@@ -81,22 +73,22 @@ void KeySettingDialog::buildForm()
     setFont(font);
     setContextMenuPolicy(Qt::NoContextMenu);
 
-    m_panel = make<QWidget>(this, "widget", QRect(386, 187, kPanelWidth, 360));
+    m_panel = formChild<QWidget>(this, "widget", QRect(386, 187, kPanelWidth, 360));
     m_panel->setStyleSheet(QLatin1String(kPanelStyle));
     m_panel->setAttribute(Qt::WA_StyledBackground);
-    m_titleButton = make<QPushButton>(m_panel, "ShowTitleButton", QRect(0, 0, kPanelWidth, 67));
+    m_titleButton = formChild<QPushButton>(m_panel, "ShowTitleButton", QRect(0, 0, kPanelWidth, 67));
     m_titleButton->setFocusPolicy(Qt::NoFocus);
-    m_closeButton = make<QPushButton>(m_panel, "CloseBattaryButton", QRect(379, 25, 13, 11));
+    m_closeButton = formChild<QPushButton>(m_panel, "CloseBattaryButton", QRect(379, 25, 13, 11));
     m_closeButton->setFocusPolicy(Qt::NoFocus);
     m_closeButton->setStyleSheet(QStringLiteral(
         "QPushButton{border:none;border-image:url(:/pictures/pictures/zhu_guangbi_normal.png);}"
         "QPushButton:hover{border-image:url(:/pictures/pictures/zhu_guangbi_hover.png);}"));
-    m_frame = make<QFrame>(m_panel, "frame", QRect(0, 67, kPanelWidth, 8));
+    m_frame = formChild<QFrame>(m_panel, "frame", QRect(0, 67, kPanelWidth, 8));
     m_keyTab = tabButton(m_panel, "ConbinationKeyButton", 79);
     m_macroTab = tabButton(m_panel, "MarcoEditButton", 173);
     m_functionTab = tabButton(m_panel, "BasicFunctionButton", 267);
 
-    m_stack = make<QStackedWidget>(m_panel, "stackedWidget",
+    m_stack = formChild<QStackedWidget>(m_panel, "stackedWidget",
                                    QRect(kPageMargin, 116, kPanelWidth - 2 * kPageMargin, kPageHeight));
     m_stack->setStyleSheet(QStringLiteral("QStackedWidget#stackedWidget{background-color:#081416;}"));
     const char *pageNames[] = {"page", "page_2", "page_4"};
@@ -109,16 +101,16 @@ void KeySettingDialog::buildForm()
     buildMacroPage(m_stack->widget(MacroPage));
     buildBasicFunctionPage(m_stack->widget(BasicFunctionPage));
 
-    m_disableBox = make<QCheckBox>(m_panel, "ForbidenPressKeyCheckBox", QRect(40, 311, 81, 20));
+    m_disableBox = formChild<QCheckBox>(m_panel, "ForbidenPressKeyCheckBox", QRect(40, 311, 81, 20));
     m_disableBox->setFocusPolicy(Qt::NoFocus);
-    m_restoreButton = make<QPushButton>(m_panel, "BackToDefalutButton", QRect(207, 305, 84, 28));
+    m_restoreButton = formChild<QPushButton>(m_panel, "BackToDefalutButton", QRect(207, 305, 84, 28));
     m_restoreButton->setFocusPolicy(Qt::NoFocus);
-    m_okButton = make<QPushButton>(m_panel, "OKButton", QRect(305, 305, 84, 28));
+    m_okButton = formChild<QPushButton>(m_panel, "OKButton", QRect(305, 305, 84, 28));
     m_okButton->setFocusPolicy(Qt::NoFocus);
     // The program's style sheet gives buttons whose property reads "true"
     // the confirm look (a property of 1 reads "1" and would not match).
     m_okButton->setProperty("OkButton", true);
-    m_valueLabel = make<QLabel>(m_panel, "TrueMouseValueLabel", QRect(15, 45, 132, 20));
+    m_valueLabel = formChild<QLabel>(m_panel, "TrueMouseValueLabel", QRect(15, 45, 132, 20));
     // Each state places the label so that its middle lies over the notch of
     // the frame picture below it.
     m_valueLabel->setAlignment(Qt::AlignCenter);
@@ -141,7 +133,7 @@ void KeySettingDialog::buildKeyPage(QWidget *page)
     plus->setObjectName(QStringLiteral("label"));
     plus->move(155, 69);
     plus->adjustSize();
-    m_keyEdit = make<QLineEdit>(page, "KeyCombinationLineEdit", QRect(183, 66, 113, 24));
+    m_keyEdit = formChild<QLineEdit>(page, "KeyCombinationLineEdit", QRect(183, 66, 113, 24));
     m_keyEdit->setEnabled(false);
     m_keyEdit->setFocusPolicy(Qt::NoFocus);
     m_keyEdit->setAlignment(Qt::AlignCenter);
@@ -149,7 +141,7 @@ void KeySettingDialog::buildKeyPage(QWidget *page)
 
 void KeySettingDialog::buildMacroPage(QWidget *page)
 {
-    m_macroTree = make<KMacroTreeWidget>(page, "treeWidget_Macro", QRect(0, 0, m_stack->width(), kPageHeight));
+    m_macroTree = formChild<KMacroTreeWidget>(page, "treeWidget_Macro", QRect(0, 0, m_stack->width(), kPageHeight));
     m_macroTree->header()->hide();
     m_macroTree->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     m_macroTree->setStyleSheet(macroTreeStyleSheet());
@@ -157,6 +149,6 @@ void KeySettingDialog::buildMacroPage(QWidget *page)
 
 void KeySettingDialog::buildBasicFunctionPage(QWidget *page)
 {
-    m_functionList = make<QListWidget>(page, "BasicFuctionListWidget", QRect(0, 0, m_stack->width(), 171));
+    m_functionList = formChild<QListWidget>(page, "BasicFuctionListWidget", QRect(0, 0, m_stack->width(), 171));
     m_functionList->verticalScrollBar()->setContextMenuPolicy(Qt::NoContextMenu);
 }
