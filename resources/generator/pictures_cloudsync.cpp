@@ -16,11 +16,6 @@ const QColor kLine(0x14, 0x4e, 0x5b);
 const QColor kCyan(0x40, 0xc5, 0xdd);
 const QColor kSoft(0x68, 0xae, 0xb4);
 
-QPen line(const QColor &colour, qreal width)
-{
-    return QPen(colour, width, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin);
-}
-
 // 1110 x 512: two dim panels side by side, each with a lit top edge.
 QImage pageFrame()
 {
@@ -29,10 +24,10 @@ QImage pageFrame()
             QLinearGradient fill(0, 0, 0, 512);
             fill.setColorAt(0, QColor(0x0d, 0x2c, 0x33, 200));
             fill.setColorAt(1, QColor(0x07, 0x18, 0x1c, 200));
-            p.setPen(line(kLine, 1));
+            p.setPen(roundPen(kLine, 1));
             p.setBrush(fill);
             p.drawRoundedRect(panel, 6, 6);
-            p.setPen(line(kCyan, 2));
+            p.setPen(roundPen(kCyan, 2));
             p.drawLine(QPointF(panel.left() + 40, 1), QPointF(panel.left() + 160, 1));
         }
     });
@@ -49,7 +44,7 @@ QImage cloudIcon()
         p.setPen(Qt::NoPen);
         p.setBrush(kSoft);
         p.drawPath(cloud.simplified());
-        p.setPen(line(QColor(0x06, 0x16, 0x1a), 2));
+        p.setPen(roundPen(QColor(0x06, 0x16, 0x1a), 2));
         p.drawLine(QPointF(12, 17), QPointF(12, 10));
         p.drawLine(QPointF(9, 12.5), QPointF(12, 9.5));
         p.drawLine(QPointF(15, 12.5), QPointF(12, 9.5));

@@ -24,16 +24,11 @@ const QColor kCyan(0x40, 0xc5, 0xdd);
 const QColor kBright(0x00, 0xe8, 0xff);
 const QColor kSoft(0x68, 0xae, 0xb4);
 
-QPen line(const QColor &colour, qreal width)
-{
-    return QPen(colour, width, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin);
-}
-
 // The row's arrows, 17 x 28: a chevron, dim or lit.
 QImage arrow(bool left, bool lit)
 {
     return renderPicture(17, 28, [=](QPainter &p) {
-        p.setPen(line(lit ? kBright : kMuted, 3));
+        p.setPen(roundPen(lit ? kBright : kMuted, 3));
         const double tip = left ? 3 : 14;
         const double back = left ? 14 : 3;
         const QPointF chevron[] = {{back, 3}, {tip, 14}, {back, 25}};
@@ -49,7 +44,7 @@ QImage tileBackground(int look)
         QLinearGradient fill(0, 0, 0, 290);
         fill.setColorAt(0, QColor(0x0c, 0x29, 0x2f, look == 0 ? 150 : 210));
         fill.setColorAt(1, QColor(0x06, 0x16, 0x1a, look == 0 ? 150 : 210));
-        p.setPen(line(edge, look == 2 ? 2 : 1));
+        p.setPen(roundPen(edge, look == 2 ? 2 : 1));
         p.setBrush(fill);
         p.drawRoundedRect(QRectF(1, 1, 182, 288), 8, 8);
         if (look == 2) {
@@ -60,7 +55,7 @@ QImage tileBackground(int look)
             p.setBrush(glow);
             p.drawEllipse(QPointF(92, 262), 90, 30);
         }
-        p.setPen(line(edge, 2));
+        p.setPen(roundPen(edge, 2));
         p.drawLine(QPointF(62, 2), QPointF(122, 2));
     });
 }
@@ -78,7 +73,7 @@ QImage titlePicture()
         p.drawLine(QPointF(40, 24), QPointF(420, 24));
         p.drawLine(QPointF(478, 24), QPointF(858, 24));
         const QRectF chip(431, 6, 36, 36);
-        p.setPen(line(kCyan, 2));
+        p.setPen(roundPen(kCyan, 2));
         p.setBrush(QColor(0x09, 0x20, 0x25));
         p.drawRoundedRect(chip.adjusted(4, 4, -4, -4), 3, 3);
         for (int i = 0; i < 3; ++i) {
@@ -88,7 +83,7 @@ QImage titlePicture()
             p.drawLine(QPointF(chip.left(), chip.top() + offset), QPointF(chip.left() + 4, chip.top() + offset));
             p.drawLine(QPointF(chip.right() - 4, chip.top() + offset), QPointF(chip.right(), chip.top() + offset));
         }
-        p.setPen(line(kBright, 2.5));
+        p.setPen(roundPen(kBright, 2.5));
         p.drawLine(QPointF(449, 33), QPointF(449, 15));
         const QPointF head[] = {{443, 21}, {449, 15}, {455, 21}};
         p.drawPolyline(head, 3);
@@ -123,14 +118,14 @@ QImage productLogo()
             }
             return shape;
         };
-        p.setPen(line(kCyan, 2.5));
+        p.setPen(roundPen(kCyan, 2.5));
         p.setBrush(QColor(0x40, 0xc5, 0xdd, 50));
         p.drawPolygon(hexagon({30, 30}, 20));
         p.drawPolygon(hexagon({52, 30}, 20));
         p.setPen(Qt::NoPen);
         p.setBrush(kBright);
         p.drawPolygon(hexagon({41, 30}, 7));
-        p.setPen(line(kSoft, 2));
+        p.setPen(roundPen(kSoft, 2));
         p.drawLine(QPointF(10, 62), QPointF(72, 62));
     });
 }

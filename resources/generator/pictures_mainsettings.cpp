@@ -34,11 +34,6 @@ QPolygonF points(std::initializer_list<QPointF> list)
     return QPolygonF(QVector<QPointF>(list));
 }
 
-QPen line(const QColor &colour, qreal width)
-{
-    return QPen(colour, width, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin);
-}
-
 // A panel with cut corners, a dim fill and lit corner marks.
 QImage panelFrame(int width, int height)
 {
@@ -52,15 +47,15 @@ QImage panelFrame(int width, int height)
         QLinearGradient fill(0, 0, 0, height);
         fill.setColorAt(0, QColor(0x0b, 0x25, 0x2b, 215));
         fill.setColorAt(1, QColor(0x06, 0x15, 0x19, 215));
-        p.setPen(line(kLine, 1.2));
+        p.setPen(roundPen(kLine, 1.2));
         p.setBrush(fill);
         p.drawPolygon(outline);
-        p.setPen(line(kCyan, 2));
+        p.setPen(roundPen(kCyan, 2));
         p.drawPolyline(points({{l, t + cut + arm}, {l, t + cut}, {l + cut, t}, {l + cut + arm, t}}));
         p.drawPolyline(points({{r - cut - arm, t}, {r - cut, t}, {r, t + cut}, {r, t + cut + arm}}));
         p.drawPolyline(points({{r, b - cut - arm}, {r, b - cut}, {r - cut, b}, {r - cut - arm, b}}));
         p.drawPolyline(points({{l + cut + arm, b}, {l + cut, b}, {l, b - cut}, {l, b - cut - arm}}));
-        p.setPen(line(QColor(0x40, 0xc5, 0xdd, 70), 1));
+        p.setPen(roundPen(QColor(0x40, 0xc5, 0xdd, 70), 1));
         p.drawLine(QPointF(width * 0.3, t + 4), QPointF(width * 0.7, t + 4));
     });
 }
@@ -70,7 +65,7 @@ QImage panelFrame(int width, int height)
 QImage screenSwitch(bool on)
 {
     return renderPicture(29, 14, [=](QPainter &p) {
-        p.setPen(line(on ? kCyan : QColor(0x2b, 0x4a, 0x50), 1));
+        p.setPen(roundPen(on ? kCyan : QColor(0x2b, 0x4a, 0x50), 1));
         p.setBrush(on ? QColor(0x0e, 0x6c, 0x7b) : QColor(0x12, 0x24, 0x28));
         p.drawRoundedRect(QRectF(0.5, 0.5, 28, 13), 6.5, 6.5);
         p.setPen(Qt::NoPen);
@@ -119,7 +114,7 @@ QImage brightnessMark(int size, bool bright)
         p.setPen(Qt::NoPen);
         p.setBrush(bright ? kBright : kSoft);
         p.drawEllipse(centre, core, core);
-        p.setPen(line(bright ? kBright : kSoft, bright ? 1.5 : 1.2));
+        p.setPen(roundPen(bright ? kBright : kSoft, bright ? 1.5 : 1.2));
         const qreal from = core + 1.5;
         const qreal to = size / 2.0 - 1;
         for (int i = 0; i < 8; ++i) {

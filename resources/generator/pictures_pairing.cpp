@@ -29,29 +29,24 @@ const QColor kShell(0x12, 0x36, 0x3d);
 const QColor kOff(0xd9, 0x53, 0x4f);
 const QColor kOn(0x43, 0xd8, 0x6a);
 
-QPen line(const QColor &colour, qreal width)
-{
-    return QPen(colour, width, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin);
-}
-
 // The card behind every step: a dim rounded panel with a lit top edge.
 void drawCard(QPainter &p)
 {
     QLinearGradient fill(0, 0, 0, 290);
     fill.setColorAt(0, QColor(0x0d, 0x2c, 0x33, 220));
     fill.setColorAt(1, QColor(0x07, 0x18, 0x1c, 220));
-    p.setPen(line(kLine, 1));
+    p.setPen(roundPen(kLine, 1));
     p.setBrush(fill);
     p.drawRoundedRect(QRectF(0.5, 0.5, 199, 289), 6, 6);
-    p.setPen(line(kCyan, 2));
+    p.setPen(roundPen(kCyan, 2));
     p.drawLine(QPointF(70, 1), QPointF(130, 1));
-    p.setPen(line(kLine, 1));
+    p.setPen(roundPen(kLine, 1));
     p.drawLine(QPointF(24, 232), QPointF(176, 232));
 }
 
 void drawArrow(QPainter &p, const QPointF &from, const QPointF &to, const QColor &colour)
 {
-    p.setPen(line(colour, 3));
+    p.setPen(roundPen(colour, 3));
     p.drawLine(from, to);
     const QPointF d = (to - from) / std::hypot(to.x() - from.x(), to.y() - from.y());
     const QPointF n(-d.y(), d.x());
@@ -67,7 +62,7 @@ QImage plugReceiver()
 {
     return renderPicture(200, 290, [](QPainter &p) {
         drawCard(p);
-        p.setPen(line(kSoft, 2));
+        p.setPen(roundPen(kSoft, 2));
         p.setBrush(QColor(0x06, 0x16, 0x1a));
         p.drawRoundedRect(QRectF(30, 48, 110, 76), 4, 4); // screen
         p.setBrush(kShell);
@@ -78,11 +73,11 @@ QImage plugReceiver()
         base.lineTo(10, 146);
         base.closeSubpath();
         p.drawPath(base);
-        p.setPen(line(kCyan, 1.5));
+        p.setPen(roundPen(kCyan, 1.5));
         p.setBrush(Qt::NoBrush);
         p.drawRect(QRectF(146, 134, 8, 6)); // the port
         // The receiver: a small plug with its body, on its way to the port.
-        p.setPen(line(kBright, 1.5));
+        p.setPen(roundPen(kBright, 1.5));
         p.setBrush(QColor(0x0a, 0x5a, 0x66));
         p.drawRoundedRect(QRectF(168, 180, 18, 30), 3, 3);
         p.drawRect(QRectF(172, 170, 10, 10));
@@ -96,17 +91,17 @@ QImage powerSwitch(bool on)
     return renderPicture(200, 290, [on](QPainter &p) {
         drawCard(p);
         const QRectF body(52, 26, 96, 190);
-        p.setPen(line(kSoft, 2));
+        p.setPen(roundPen(kSoft, 2));
         p.setBrush(kShell);
         p.drawRoundedRect(body, 46, 46);
-        p.setPen(line(kLine, 1.5));
+        p.setPen(roundPen(kLine, 1.5));
         p.setBrush(QColor(0x06, 0x16, 0x1a));
         p.drawEllipse(QPointF(100, 150), 9, 9); // the sensor
         for (double y : {40.0, 196.0}) // glide pads
             p.drawRoundedRect(QRectF(80, y, 40, 8), 4, 4);
         // The switch: a slot with its knob at the left (off) or right (on).
         const QRectF slot(76, 88, 48, 18);
-        p.setPen(line(kCyan, 1.5));
+        p.setPen(roundPen(kCyan, 1.5));
         p.setBrush(QColor(0x04, 0x10, 0x13));
         p.drawRoundedRect(slot, 9, 9);
         const QColor state = on ? kOn : kOff;
@@ -134,13 +129,13 @@ QImage pressPairButton()
         p.setPen(Qt::NoPen);
         p.setBrush(glow);
         p.drawEllipse(QPointF(100, 134), 80, 80);
-        p.setPen(line(kBright, 1.5));
+        p.setPen(roundPen(kBright, 1.5));
         p.setBrush(QColor(0x0a, 0x3a, 0x42));
         p.drawRoundedRect(QRectF(45, 114, 111, 41), 6, 6);
         // A pointer arrow coming from below right.
         const QPolygonF pointer(QVector<QPointF>{{128, 148}, {128, 184}, {137, 176}, {144, 192},
                                                  {150, 189}, {143, 173}, {155, 173}});
-        p.setPen(line(QColor(0x04, 0x10, 0x13), 1.5));
+        p.setPen(roundPen(QColor(0x04, 0x10, 0x13), 1.5));
         p.setBrush(QColor(0xe4, 0xf2, 0xf3));
         p.drawPolygon(pointer);
     });
@@ -177,10 +172,10 @@ QImage pageFrame()
         QLinearGradient fill(0, 0, 0, 513);
         fill.setColorAt(0, QColor(0x0b, 0x26, 0x2c, 230));
         fill.setColorAt(1, QColor(0x06, 0x16, 0x1a, 230));
-        p.setPen(line(kLine, 1));
+        p.setPen(roundPen(kLine, 1));
         p.setBrush(fill);
         p.drawPath(shape);
-        p.setPen(line(kCyan, 2));
+        p.setPen(roundPen(kCyan, 2));
         p.drawLine(QPointF(1, 22), QPointF(22, 1));
         p.drawLine(QPointF(22, 1), QPointF(140, 1));
         p.drawLine(QPointF(1075, 512), QPointF(1096, 491));

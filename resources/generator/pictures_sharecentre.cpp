@@ -23,16 +23,11 @@ const QColor kDim(0x2d, 0x5d, 0x64);    // an arrow with nothing to go to
 const QColor kCyan(0x40, 0xc5, 0xdd);   // an arrow that can be clicked
 const QColor kAlarm(0xd9, 0x53, 0x4f);  // delete, pressed
 
-QPen line(const QColor &colour, qreal width)
-{
-    return QPen(colour, width, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin);
-}
-
 // The dialogs' close button, 17 x 15: a cross.
 QImage closeCross(const QColor &colour)
 {
     return renderPicture(17, 15, [colour](QPainter &p) {
-        p.setPen(line(colour, 1.6));
+        p.setPen(roundPen(colour, 1.6));
         p.drawLine(QPointF(4, 2.5), QPointF(13, 11.5));
         p.drawLine(QPointF(13, 2.5), QPointF(4, 11.5));
     });
@@ -43,7 +38,7 @@ QImage closeCross(const QColor &colour)
 QImage searchLens(const QColor &colour)
 {
     return renderPicture(28, 28, [colour](QPainter &p) {
-        p.setPen(line(colour, 1.8));
+        p.setPen(roundPen(colour, 1.8));
         p.setBrush(Qt::NoBrush);
         p.drawEllipse(QPointF(12.5, 12.5), 5.5, 5.5);
         p.drawLine(QPointF(16.5, 16.5), QPointF(21, 21));
@@ -54,7 +49,7 @@ QImage searchLens(const QColor &colour)
 QImage pagingArrow(bool left, const QColor &colour)
 {
     return renderPicture(18, 7, [left, colour](QPainter &p) {
-        p.setPen(line(colour, 1.4));
+        p.setPen(roundPen(colour, 1.4));
         const qreal tip = left ? 6.5 : 11.5;
         const qreal back = left ? 10.5 : 7.5;
         const QPointF chevron[] = {{back, 1}, {tip, 3.5}, {back, 6}};
@@ -86,7 +81,7 @@ QImage shareDots(const QColor &colour)
         const QPointF top(11, 3.5);
         const QPointF middle(4, 8.5);
         const QPointF bottom(11, 13.5);
-        p.setPen(line(colour, 1.2));
+        p.setPen(roundPen(colour, 1.2));
         p.drawLine(middle, top);
         p.drawLine(middle, bottom);
         p.setPen(Qt::NoPen);
@@ -107,7 +102,7 @@ QImage pencil(const QColor &colour)
         body.lineTo(5, 14.3);
         body.lineTo(2.5, 15);
         body.closeSubpath();
-        p.setPen(line(colour, 1.1));
+        p.setPen(roundPen(colour, 1.1));
         p.setBrush(Qt::NoBrush);
         p.drawPath(body);
         p.drawLine(QPointF(9.2, 4.6), QPointF(11.2, 6.4));
@@ -119,7 +114,7 @@ QImage pencil(const QColor &colour)
 QImage bin(const QColor &colour)
 {
     return renderPicture(15, 17, [colour](QPainter &p) {
-        p.setPen(line(colour, 1.1));
+        p.setPen(roundPen(colour, 1.1));
         p.setBrush(Qt::NoBrush);
         p.drawLine(QPointF(2, 4.5), QPointF(13, 4.5));
         p.drawLine(QPointF(5.5, 4.5), QPointF(6, 2.5));
@@ -141,7 +136,7 @@ QImage bin(const QColor &colour)
 QImage listToggle(const QColor &colour, bool open)
 {
     return renderPicture(11, 12, [colour, open](QPainter &p) {
-        p.setPen(line(colour, 1));
+        p.setPen(roundPen(colour, 1));
         p.setBrush(open ? QColor(colour.red(), colour.green(), colour.blue(), 90) : Qt::NoBrush);
         p.drawRect(QRectF(0.5, 0.5, 10, 11));
         for (qreal y : {3.5, 6.0, 8.5})

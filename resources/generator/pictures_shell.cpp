@@ -31,21 +31,16 @@ const QColor kAlarm(0xd9, 0x53, 0x4f);
 using Draw = std::function<void(QPainter &)>;
 
 
-QPen line(const QColor &colour, qreal width)
-{
-    return QPen(colour, width, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin);
-}
-
 // The tick box and radio indicator: a rounded square, filled and ticked when
 // chosen.
 QImage indicator(const QColor &border, const QColor &fill, bool ticked)
 {
     return renderPicture(16, 15, [&](QPainter &p) {
-        p.setPen(line(border, 1.2));
+        p.setPen(roundPen(border, 1.2));
         p.setBrush(fill);
         p.drawRoundedRect(QRectF(1.5, 1.5, 13, 12), 2, 2);
         if (ticked) {
-            p.setPen(line(kPanel, 1.8));
+            p.setPen(roundPen(kPanel, 1.8));
             const QPointF tick[] = {{4.5, 7.8}, {7, 10.2}, {11.5, 5}};
             p.drawPolyline(tick, 3);
         }
@@ -71,7 +66,7 @@ QImage dropDown(const QColor &background, const QColor &chevron)
 {
     return renderPicture(28, 28, [&](QPainter &p) {
         p.fillRect(QRect(0, 0, 28, 28), background);
-        p.setPen(line(chevron, 2));
+        p.setPen(roundPen(chevron, 2));
         const QPointF points[] = {{9, 11.5}, {14, 16.5}, {19, 11.5}};
         p.drawPolyline(points, 3);
     });
@@ -100,7 +95,7 @@ QImage navigationTab(int state)
 QImage wiredIcon()
 {
     return renderPicture(13, 24, [](QPainter &p) {
-        p.setPen(line(kCyan, 1.4));
+        p.setPen(roundPen(kCyan, 1.4));
         p.drawLine(QPointF(4.5, 3), QPointF(4.5, 8));
         p.drawLine(QPointF(8.5, 3), QPointF(8.5, 8));
         p.setBrush(kCyan);
@@ -117,7 +112,7 @@ QImage wirelessIcon()
         p.setBrush(kCyan);
         p.drawEllipse(centre, 1.6, 1.6);
         p.setBrush(Qt::NoBrush);
-        p.setPen(line(kCyan, 1.4));
+        p.setPen(roundPen(kCyan, 1.4));
         for (qreal radius : {3.8, 6.0}) {
             const QRectF box(centre.x() - radius, centre.y() - radius, 2 * radius, 2 * radius);
             p.drawArc(box, 45 * 16, 90 * 16);
@@ -147,10 +142,10 @@ QImage macroMark(bool pressed)
 {
     return renderPicture(16, 16, [&](QPainter &p) {
         const QColor accent(0x00, 0xd5, 0xf5);
-        p.setPen(line(accent, 1.2));
+        p.setPen(roundPen(accent, 1.2));
         p.setBrush(pressed ? accent : QColor(0x0a, 0x30, 0x36));
         p.drawRoundedRect(QRectF(1, 1, 14, 14), 3, 3);
-        p.setPen(line(pressed ? kPanel : accent, 1.5));
+        p.setPen(roundPen(pressed ? kPanel : accent, 1.5));
         const QPointF m[] = {{4.5, 11.5}, {4.5, 4.5}, {8, 8.5}, {11.5, 4.5}, {11.5, 11.5}};
         p.drawPolyline(m, 5);
     });
@@ -162,14 +157,14 @@ QImage battery(int bars, bool fault)
 {
     return renderPicture(38, 12, [&](QPainter &p) {
         const QColor frame(0x10, 0x75, 0x8b);
-        p.setPen(line(frame, 1));
+        p.setPen(roundPen(frame, 1));
         p.setBrush(Qt::NoBrush);
         p.drawRoundedRect(QRectF(0.5, 0.5, 33, 11), 2, 2);
         p.setPen(Qt::NoPen);
         p.setBrush(frame);
         p.drawRect(QRectF(34.5, 3.5, 2.5, 5));
         if (fault) {
-            p.setPen(line(kAlarm, 1.6));
+            p.setPen(roundPen(kAlarm, 1.6));
             p.drawLine(QPointF(13.5, 3), QPointF(20.5, 9));
             p.drawLine(QPointF(20.5, 3), QPointF(13.5, 9));
             return;
@@ -219,13 +214,13 @@ QImage topLogo()
             }
             return shape;
         };
-        p.setPen(line(kCyan, 1.4));
+        p.setPen(roundPen(kCyan, 1.4));
         p.setBrush(QColor(0x40, 0xc5, 0xdd, 60));
         p.drawPolygon(hexagon({9, 11}, 7));
         p.drawPolygon(hexagon({21.1, 11}, 7));
         p.setBrush(kCyan);
         p.drawPolygon(hexagon({15.05, 1.5 + 9.5 * 1.0}, 3));
-        p.setPen(line(kSoft, 1.4));
+        p.setPen(roundPen(kSoft, 1.4));
         p.drawLine(QPointF(31, 11), QPointF(72, 11));
         p.drawLine(QPointF(31, 6), QPointF(56, 6));
         p.drawLine(QPointF(31, 16), QPointF(64, 16));
@@ -244,7 +239,7 @@ QImage colourWheelRing()
         p.setPen(QPen(QBrush(sweep), 3));
         p.setBrush(kPanel);
         p.drawEllipse(centre, 62, 62);
-        p.setPen(line(kLine, 1));
+        p.setPen(roundPen(kLine, 1));
         for (int i = 0; i < 36; ++i) {
             const qreal angle = qDegreesToRadians(i * 10.0);
             const QPointF direction(qCos(angle), qSin(angle));
@@ -317,10 +312,10 @@ QList<Picture> shellPictures()
 QImage editorToolButton(bool pressed, const std::function<void(QPainter &)> &glyph)
 {
     return renderPicture(42, 42, [&](QPainter &p) {
-        p.setPen(line(pressed ? kCyan : kLine, 1));
+        p.setPen(roundPen(pressed ? kCyan : kLine, 1));
         p.setBrush(pressed ? QColor(0x0e, 0x55, 0x61) : QColor(0x0d, 0x2f, 0x35));
         p.drawRoundedRect(QRectF(0.5, 0.5, 41, 41), 4, 4);
-        p.setPen(line(pressed ? kBright : kSoft, 2));
+        p.setPen(roundPen(pressed ? kBright : kSoft, 2));
         p.setBrush(Qt::NoBrush);
         glyph(p);
     });

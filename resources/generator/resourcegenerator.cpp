@@ -200,6 +200,11 @@ bool generateTipsPictures(const QDir &output, QList<ResourceEntry> &entries)
     return ok;
 }
 
+QPen roundPen(const QColor &colour, qreal width)
+{
+    return QPen(colour, width, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin);
+}
+
 QPolygonF hexagonShape(QPointF centre, qreal radius, qreal firstCornerDegrees)
 {
     QPolygonF shape;

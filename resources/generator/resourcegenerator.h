@@ -81,6 +81,10 @@ bool generateRestarterTexts(const QDir &output, QList<ResourceEntry> &entries);
 // angle (0: to the right, 30: a pointy top).
 QPolygonF hexagonShape(QPointF centre, qreal radius, qreal firstCornerDegrees = 0);
 
+// A solid pen of the colour and width with round caps and joins: the
+// pictures' lines.
+QPen roundPen(const QColor &colour, qreal width);
+
 // A transparent, antialiased picture of the given size, drawn by draw.
 QImage renderPicture(int width, int height, const std::function<void(QPainter &)> &draw);
 
