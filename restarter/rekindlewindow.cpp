@@ -69,9 +69,7 @@ void MainWindow::buildForm()
         widget->raise();
     setWindowTitle(tr("MainWindow"));
     // The bars as their constructors leave them, but for the login text,
-    // which comes from the restarter's own translation file, and the header
-    // shown logged out: the form's "Name" label lies under the login text.
-    top->setUserName(false, QString());
+    // which comes from the restarter's own translation file.
     top->setLoginText(loginButtonText());
 }
 

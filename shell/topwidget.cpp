@@ -28,6 +28,9 @@ TopWidget::TopWidget(QWidget *parent)
     : QWidget(parent)
 {
     buildForm();
+    // Logged out until told otherwise: the name label lies under the login
+    // text and would be drawn over it.
+    m_nameLabel->hide();
     setLoginText(mainProgramLoginText());
 }
 
