@@ -68,12 +68,7 @@ UserDialog::UserDialog(QWidget *parent)
     setStyleSheet(QStringLiteral("QDialog#UserDialog{background:rgba(0,0,0,0.7);}"));
     buildFrame();
     addPages();
-    m_frame->move(kLoginFramePosition);
-    m_backButton->hide();
-    setLabelTextElided(m_title, tr("登录"));
-    m_stack->setCurrentIndex(UserPageLogin);
-    sendUIEventMessageToGA(QString::fromUtf8(kPageLooks[UserPageLogin].eventName) + QStringLiteral("界面"),
-                           Names::User);
+    slot_ChangePage(UserPageLogin);
     giveTexts();
     connectPages();
     QMetaObject::connectSlotsByName(this);

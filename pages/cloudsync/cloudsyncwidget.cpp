@@ -8,6 +8,8 @@
 #include "common/localwait.h"
 #include "common/resultcodes.h"
 #include "config/operatetoken.h"
+#include "pages/account/accountinputrules.h"
+#include "pages/account/accountpages.h"
 #include "pages/account/userlineeidt.h"
 #include "shell/texthelpers.h"
 #include "vocabulary/logging.h"
@@ -188,16 +190,9 @@ void CloudSyncWidget::on_ChangePasswordButton_clicked()
     sendPersonalCentreUIEventToGA(AnalyticsEventNames::ChangePassword + AnalyticsEventNames::ButtonSuffix,
                                   AnalyticsEventNames::Cloud);
     const QString newPassword = m_newPassword->text();
-    if (newPassword != m_repeatPassword->text()) {
-        setLabelTextElided(m_changePasswordMessageLabel, tr("两次输入的密码不一致"));
-        return;
-    }
-    if (newPassword.size() < kMinPasswordLength) {
-        setLabelTextElided(m_changePasswordMessageLabel, tr("您输入的密码长度过短,密码长度至少为6位"));
-        return;
-    }
-    if (newPassword.size() > kMaxPasswordLength) {
-        setLabelTextElided(m_changePasswordMessageLabel, tr("您输入的密码长度过长,密码长度不得超过16位"));
+    const AccountInputFault fault = checkNewPassword(newPassword, m_repeatPassword->text());
+    if (fault != AccountInputFault::None) {
+        setLabelTextElided(m_changePasswordMessageLabel, AccountPage::faultMessage(fault));
         return;
     }
     emit sig_UpdatePassword(m_tokenStore->GetEmail(), m_oldPassword->text(), newPassword);

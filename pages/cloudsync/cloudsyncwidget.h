@@ -45,8 +45,6 @@ class CloudSyncWidget : public QWidget
 
 public:
     static constexpr int kWaitLimitMs = 20000;
-    static constexpr int kMinPasswordLength = 6;
-    static constexpr int kMaxPasswordLength = 16;
 
     // The flags the waits watch.
     enum UploadState { UploadWaiting = 0, UploadSucceeded = 1, UploadFailed = 2 };
