@@ -3,6 +3,7 @@
 #include "vocabulary/mousetype.h"
 #include "shell/uspinbox.h"
 
+#include "stylesheeturls.h"
 #include "testmain.h"
 
 #include <QCheckBox>
@@ -82,16 +83,6 @@ QList<Look> allLooks()
     return looks;
 }
 
-QStringList resourceUrls(const QString &sheet)
-{
-    QStringList urls;
-    QRegularExpression pattern(QStringLiteral("url\\(\\s*([^)\\s]+)\\s*\\)"));
-    auto matches = pattern.globalMatch(sheet);
-    while (matches.hasNext())
-        urls.append(matches.next().captured(1));
-    return urls;
-}
-
 bool opens(const QString &path)
 {
     QFile file(path);
@@ -137,7 +128,7 @@ private slots:
     {
         int urls = 0;
         for (const Look &look : allLooks()) {
-            for (const QString &url : resourceUrls(look.text)) {
+            for (const QString &url : urlsIn(look.text)) {
                 ++urls;
                 QVERIFY2(opens(url), qPrintable(QString::fromLatin1(look.name) + ": " + url));
             }
@@ -153,7 +144,7 @@ private slots:
         QString sheet;
         QVERIFY(readApplicationStyleSheet(sheet));
         QVERIFY(!sheet.startsWith(QChar(0xFEFF)));
-        const QStringList urls = resourceUrls(sheet);
+        const QStringList urls = urlsIn(sheet);
         QCOMPARE(urls.size(), 5);
         for (const QString &url : urls)
             QVERIFY2(opens(url), qPrintable(url));
