@@ -4,12 +4,11 @@
 // nothing, and pictures that are stored only when they are what the item
 // says.
 
+#include "filetestutils.h"
 #include "sharingfixture.h"
 #include "testmain.h"
 
-#include <QBuffer>
 #include <QElapsedTimer>
-#include <QImage>
 #include <QSignalSpy>
 #include <QTimer>
 
@@ -24,16 +23,7 @@ QString defaultMacroFolder()
     return MouseConfigControl::getMacroFolderPath(MouseConfigControl::kDefaultMacroFolder);
 }
 
-QByteArray pictureBytes(Qt::GlobalColor colour)
-{
-    QImage image(32, 16, QImage::Format_RGB32);
-    image.fill(colour);
-    QByteArray bytes;
-    QBuffer buffer(&bytes);
-    buffer.open(QIODevice::WriteOnly);
-    image.save(&buffer, "BMP");
-    return bytes;
-}
+constexpr QSize kPictureSize(32, 16);
 
 QString selectedPicture()
 {
@@ -251,7 +241,7 @@ private slots:
         QFETCH(ShareDialogKind, kind);
         f.configs()->changeSession(type, kSelected);
         if (withPicture)
-            QVERIFY(FileTest::writeBytes(selectedPicture(), pictureBytes(Qt::white)));
+            QVERIFY(FileTest::writeBytes(selectedPicture(), FileTest::pictureFileBytes(kPictureSize, Qt::white)));
         TransferModel item;
         item.localId = kSelected;
         pictures()->shareOLEDPicture(item);
@@ -271,7 +261,7 @@ private slots:
     void pictureShareSendsTheFile()
     {
         f.login();
-        QVERIFY(FileTest::writeBytes(selectedPicture(), pictureBytes(Qt::black)));
+        QVERIFY(FileTest::writeBytes(selectedPicture(), FileTest::pictureFileBytes(kPictureSize, Qt::black)));
         TransferModel item;
         item.localId = kSelected;
         pictures()->shareOLEDPicture(item);
@@ -280,15 +270,15 @@ private slots:
         const QJsonObject shared = QJsonDocument::fromJson(LoopbackServer::body(
             m_server.requests("/v1/config/share").first().toObject())).object();
         QCOMPARE(shared.value("shareType").toString(), QStringLiteral("oled"));
-        QCOMPARE(shared.value("fileMd5").toString(), QString::fromLatin1(md5Hex(pictureBytes(Qt::black))));
+        QCOMPARE(shared.value("fileMd5").toString(), QString::fromLatin1(md5Hex(FileTest::pictureFileBytes(kPictureSize, Qt::black))));
         QVERIFY(f.analytics->events().isEmpty());
     }
 
     void storedPictureReplacesTheFolder()
     {
-        QVERIFY(FileTest::writeBytes(selectedPicture(), pictureBytes(Qt::white)));
+        QVERIFY(FileTest::writeBytes(selectedPicture(), FileTest::pictureFileBytes(kPictureSize, Qt::white)));
         QVERIFY(FileTest::writeBytes(MouseOLEDControl::pictureFolder(kSelected) + "/other.png", "x"));
-        const QByteArray served = pictureBytes(Qt::red);
+        const QByteArray served = FileTest::pictureFileBytes(kPictureSize, Qt::red);
         const TransferModel item = f.seedShared(61, "drawImage.BMP", ShareTypeOled, "/files/61/drawImage.BMP", served);
         QSignalSpy changed(pictures(), &MouseOLEDControl::sig_oledFileChange);
         QVERIFY(pictures()->saveSharedOLEDToCurrentConfig(item));
@@ -319,7 +309,7 @@ private slots:
         });
         QTest::newRow("file: address") << Break([](Fixture &, TransferModel &item) {
             const QString local = MouseConfigControl::getMacroFolderPath("p.BMP");
-            QVERIFY(FileTest::writeBytes(local, pictureBytes(Qt::red)));
+            QVERIFY(FileTest::writeBytes(local, FileTest::pictureFileBytes(kPictureSize, Qt::red)));
             item.fileUrl = QUrl::fromLocalFile(local).toString();
             item.fileMd5.clear();
         });
@@ -327,10 +317,10 @@ private slots:
     void failedPictureStoreKeepsTheOldOne()
     {
         QFETCH(Break, breakIt);
-        const QByteArray old = pictureBytes(Qt::white);
+        const QByteArray old = FileTest::pictureFileBytes(kPictureSize, Qt::white);
         QVERIFY(FileTest::writeBytes(selectedPicture(), old));
         TransferModel item = f.seedShared(62, "drawImage.BMP", ShareTypeOled, "/files/62/drawImage.BMP",
-                                          pictureBytes(Qt::red));
+                                          FileTest::pictureFileBytes(kPictureSize, Qt::red));
         breakIt(f, item);
         QSignalSpy changed(pictures(), &MouseOLEDControl::sig_oledFileChange);
         QElapsedTimer clock;
@@ -348,7 +338,7 @@ private slots:
     // While one store waits, a second is refused at once; the first goes on.
     void secondPictureStoreWhileWaitingIsRefused()
     {
-        const QByteArray served = pictureBytes(Qt::green);
+        const QByteArray served = FileTest::pictureFileBytes(kPictureSize, Qt::green);
         const TransferModel item = f.seedShared(63, "drawImage.BMP", ShareTypeOled, "/files/63/drawImage.BMP", served);
         QVERIFY(m_server.stall("/files/63/drawImage.BMP", 400));
         int secondResult = -1;
@@ -372,7 +362,7 @@ private slots:
         QFETCH(QString, path);
         QFETCH(QString, tip);
         QFETCH(QStringList, files);
-        const QByteArray served = pictureBytes(Qt::blue);
+        const QByteArray served = FileTest::pictureFileBytes(kPictureSize, Qt::blue);
         TransferModel item = f.seedShared(64, "drawImage.BMP", ShareTypeOled, "/files/64/drawImage.BMP", served);
         item.fileUrl = f.fileUrl(path);
         const QString folder = MouseConfigControl::getMacroFolderPath("elsewhere");

@@ -14,13 +14,12 @@
 
 #include "centretabs.h"
 #include "cloudtestutils.h"
+#include "filetestutils.h"
 #include "loopbackserver.h"
 #include "pagestage.h"
 #include "recordinganalytics.h"
 #include "testmain.h"
 
-#include <QBuffer>
-#include <QImage>
 #include <QJsonArray>
 #include <QJsonObject>
 #include <QLabel>
@@ -382,12 +381,7 @@ private slots:
 
     void screenshotWithRows()
     {
-        QImage picture(64, 64, QImage::Format_RGB32);
-        picture.fill(QColor(0x10, 0x60, 0x70));
-        QByteArray png;
-        QBuffer buffer(&png);
-        buffer.open(QIODevice::WriteOnly);
-        picture.save(&buffer, "PNG");
+        const QByteArray png = FileTest::pictureFileBytes(QSize(64, 64), QColor(0x10, 0x60, 0x70), "PNG");
         QJsonArray items;
         for (int n = 1; n <= 7; ++n) {
             QJsonObject item = sharedItem(ItemTypeOled, n);
