@@ -3,6 +3,7 @@
 
 #include "config/mouseoledcontrol.h"
 
+#include "common/localwait.h"
 #include "common/sharedialogsctl.h"
 #include "config/filehelpers.h"
 #include "config/mouseconfigcontrol.h"
@@ -12,10 +13,8 @@
 #include "vocabulary/mousetype.h"
 
 #include <QDebug>
-#include <QEventLoop>
 #include <QFile>
 #include <QFileInfo>
-#include <QPointer>
 #include <QTimer>
 
 namespace {
@@ -60,32 +59,24 @@ void MouseOLEDControl::showOLEDPreviewDialog(const TransferModel &item)
 
 QString MouseOLEDControl::waitForPicture(const TransferModel &item)
 {
-    // Outlives the wait: an answer after the time limit finds no loop.
+    // Both outlive this call: an answer after the time limit only wakes a
+    // wait that nobody runs any more.
     struct Answer
     {
         bool answered = false;
         bool ok = false;
         QString path;
-        QPointer<QEventLoop> loop;
     };
     auto answer = std::make_shared<Answer>();
-    QEventLoop loop;
-    answer->loop = &loop;
-    transfer().getImage(item.fileUrl, [answer](bool ok, QString, QString path) {
+    auto wait = std::make_shared<LocalWait>();
+    transfer().getImage(item.fileUrl, [answer, wait](bool ok, QString, QString path) {
         answer->answered = true;
         answer->ok = ok;
         answer->path = path;
-        if (answer->loop)
-            QTimer::singleShot(kAnswerSettleMs, answer->loop.data(), &QEventLoop::quit);
+        QTimer::singleShot(kAnswerSettleMs, [wait] { wait->wake(); });
     });
-    if (!answer->answered) {
-        QTimer limit;
-        limit.setSingleShot(true);
-        QObject::connect(&limit, &QTimer::timeout, &loop, &QEventLoop::quit);
-        limit.start(m_pictureWaitMs);
-        loop.exec();
-    }
-    answer->loop.clear();
+    if (!answer->answered)
+        wait->run(m_pictureWaitMs);
     if (!answer->answered) {
         qCWarning(lcConfig) << "no picture within" << m_pictureWaitMs << "ms" << item.fileUrl;
         return QString();
