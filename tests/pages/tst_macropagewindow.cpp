@@ -123,7 +123,10 @@ private slots:
         const QStringList expanded = page()->treeControl()->expandedFolders();
         clickRow("录制/宏一.json");
         QCOMPARE(editor()->path(), path);
-        QTreeWidgetItem *before = page()->treeControl()->itemOf(path);
+        // A mark on the row's item: a rebuilt tree has new items without it
+        // (a new item may lie at the old one's address, so pointers cannot tell).
+        constexpr int kMarkRole = Qt::UserRole + 100;
+        page()->treeControl()->itemOf(path)->setData(0, kMarkRole, true);
 
         QPushButton *record = child(editor(), "mStartRecodeBtn");
         clickOn(&window, record);
@@ -142,7 +145,7 @@ private slots:
                                                      keyEvent(1, 1, 10), keyEvent(1, 0, 1)}));
         QCOMPARE(fileObject(path).value("MacroLength").toInt(), 7);
         QTreeWidgetItem *after = page()->treeControl()->itemOf(path);
-        QVERIFY(after && after != before); // built again
+        QVERIFY(after && !after->data(0, kMarkRole).isValid()); // built again
         QCOMPARE(page()->treeWidget()->currentItem(), after);
         QCOMPARE(page()->treeControl()->expandedFolders(), expanded);
         QVERIFY(page()->treeControl()->itemOf(MacroTreeTest::path("其他"))->isExpanded());
