@@ -123,7 +123,7 @@ QString getComboBoxStyleSheet()
                           "QComboBox::drop-down{width:28px;border-right-width:0px;border-left-width:2px;border-left-style:solid;border-left-color:#0a1011;background-image:url(:/pictures/pictures/led_btn_hover.png);}"
                           "QComboBox::drop-down:hover{background-image:url(:/pictures/pictures/led_btn_nr.png);}"
                           "QComboBox::drop-down:pressed{background-image:url(:/pictures/pictures/led_btn_ov.png);}"
-                          "QComboBoxQAbstractItemView::item{height:28px;color:#4a8389;}}");
+                          "QComboBox QAbstractItemView::item{height:28px;color:#4a8389;}");
 }
 
 QString getTextButtonNormalStyleSheet()

@@ -5,8 +5,7 @@
 // no state; pictures are resources under ":/pictures/pictures/". The texts
 // are kept exactly as the pages were designed with, including a few slips of
 // syntax that Qt's style-sheet parser skips or rejects (the slider look's
-// "Horizontal!enabled", the combo-box look's "QComboBoxQAbstractItemView"
-// and its stray closing brace).
+// "Horizontal!enabled"); none of them keeps a whole sheet from parsing.
 
 #include <QString>
 

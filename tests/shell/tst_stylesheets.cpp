@@ -149,23 +149,19 @@ private slots:
             QVERIFY2(opens(url), qPrintable(url));
     }
 
-    // Of the looks' slips only the combo box's stray closing brace makes
-    // Qt's parser complain ("Could not parse stylesheet of object ...");
-    // the slider's "Horizontal!enabled" rule and the doubled semicolon of
-    // the drawing slider pass silently. Every other look applies cleanly.
-    void onlyTheKnownSlipsFailToParse()
+    // Every look applies without a word from Qt's parser ("Could not parse
+    // stylesheet of object ..." drops the widget's whole sheet); the
+    // slider's "Horizontal!enabled" rule and the doubled semicolon of the
+    // drawing slider pass silently.
+    void everyLookParses()
     {
         QStringList failing;
         for (const Look &look : allLooks()) {
             const QStringList warnings = warningsOfApplying(look);
-            if (!warnings.isEmpty()) {
-                QVERIFY2(warnings.join('\n').contains("Could not parse"),
-                         qPrintable(warnings.join('\n')));
-                failing.append(QString::fromLatin1(look.name));
-            }
+            if (!warnings.isEmpty())
+                failing.append(QString::fromLatin1(look.name) + ": " + warnings.join(' '));
         }
-        failing.removeDuplicates();
-        QCOMPARE(failing, QStringList({"getComboBoxStyleSheet"}));
+        QCOMPARE(failing, QStringList());
     }
 
     void applicationSheetParsesAndStyles()
