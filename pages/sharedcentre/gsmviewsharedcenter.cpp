@@ -5,7 +5,9 @@
 #include "pages/sharedcentre/sharedcentreroutes.h"
 #include "shell/gsmdialogwarning.h"
 
+#include "cloud/cloudtransport.h"
 #include "common/analyticssink.h"
+#include "common/appsettings.h"
 #include "common/qprogressindicatorctl.h"
 #include "config/mouseconfigcontrol.h"
 #include "vocabulary/logging.h"
@@ -158,6 +160,13 @@ void GSMViewSharedCenter::requestData(int type, bool showBusy)
         return;
     }
     qCDebug(lcUi) << "requestData" << type;
+    mOLEDConfig->setVisible(isKR610KR740OrKR740Q(MouseConfigControl::instance()->getMouseType()));
+    // Without a cloud address there is nothing to ask: the lists stay empty.
+    if (CloudTransport::baseUrl().isEmpty()) {
+        qCDebug(lcCloud).noquote() << "shared centre: the cloud is not configured (Cloud/ApiBaseUrl in"
+                                   << AppSettings::filePath() + QStringLiteral("); no lists requested");
+        return;
+    }
     if (showBusy)
         QProgressIndicatorCtl::instance()->startIndicator(kBusyMilliseconds);
     const int index = tabIndex(type);
@@ -167,7 +176,6 @@ void GSMViewSharedCenter::requestData(int type, bool showBusy)
     mNewRequests[index].get(shareType, OrderTypeNew, [this, type](bool ok, QVector<TransferModel> list) {
         onListReply(type, OrderTypeNew, ok, list);
     }, 1, kSharedListRequestSize);
-    mOLEDConfig->setVisible(isKR610KR740OrKR740Q(MouseConfigControl::instance()->getMouseType()));
 }
 
 void GSMViewSharedCenter::onListReply(int type, int order, bool ok, const QVector<TransferModel> &list)

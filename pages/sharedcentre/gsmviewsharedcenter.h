@@ -40,7 +40,8 @@ public:
 
     // Fetches the hottest and the newest list of a tab (2, 3, 4), with the
     // busy indicator (up to 5 s) when showBusy is set; shows the picture tab
-    // only for a mouse with a screen.
+    // only for a mouse with a screen. With no cloud address set it sends
+    // nothing and leaves the lists as they are (empty unless fetched before).
     void requestData(int type, bool showBusy);
     // Shows a tab (2, 3, 4) on its hottest list, as the user's clicks would;
     // any other number only selects the hottest order.
