@@ -100,6 +100,15 @@ QString AppSettings::filePath()
     return getApplicationDirPath() + QStringLiteral("/system/settings.ini");
 }
 
+QString AppSettings::vendorIdUnsetText()
+{
+    return QStringLiteral("no mouse can be found: VendorId is not set. Set VendorId in the [Device] "
+                          "section of %1 (make the file if it is missing) to your mouse's USB "
+                          "vendor id, the first half of \"ID 1a2b:3c4d\" in the line that `lsusb` "
+                          "prints for the mouse (VendorId=1a2b), then start the program again.")
+        .arg(filePath());
+}
+
 AppSettings AppSettings::load(const QString &path)
 {
     AppSettings settings;

@@ -41,6 +41,9 @@ struct AppSettings
 
     // Path of the settings file in the current data root.
     static QString filePath();
+    // What to do while the vendor id is 0: the key to set, the full path of
+    // the file and how to find the id.
+    static QString vendorIdUnsetText();
     // Reads the file at the given path over the defaults.
     static AppSettings load(const QString &path);
     // The settings of this process, read once from filePath(); thread-safe.

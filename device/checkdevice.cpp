@@ -56,6 +56,9 @@ CheckDevice::CheckDevice(quint16 vendorId, const QList<quint16> &priorityList, Q
             Qt::QueuedConnection);
     connect(this, &CheckDevice::sigStopLoopTimer, this, &CheckDevice::stopTheTimer,
             Qt::QueuedConnection);
+    // Said once, here: every tick would otherwise find nothing in silence.
+    if (m_vendorId == 0)
+        qCWarning(lcDevice).noquote() << AppSettings::vendorIdUnsetText();
     startTheTimer();
 }
 

@@ -21,7 +21,8 @@ public:
 
     // Vendor id and priority list from the installation settings.
     explicit CheckDevice(QObject *parent = nullptr);
-    // Vendor id 0 means "not configured": nothing is ever reported.
+    // Vendor id 0 means "not configured": nothing is ever reported, and the
+    // constructor says so in one warning that tells how to set it.
     CheckDevice(quint16 vendorId, const QList<quint16> &priorityList, QObject *parent = nullptr);
 
     // Callable from any thread: start or stop the poll timer on the poller's.
