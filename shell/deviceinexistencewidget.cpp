@@ -1,9 +1,11 @@
 #include "shell/deviceinexistencewidget.h"
 
 #include "shell/texthelpers.h"
+#include "shell/titlewidget.h"
 
 #include <QLabel>
 #include <QPushButton>
+#include <QRegion>
 #include <QTextEdit>
 
 DeviceInexistenceWidget::DeviceInexistenceWidget(QWidget *parent)
@@ -82,6 +84,20 @@ void DeviceInexistenceWidget::setPageHidden(bool hidden)
 void DeviceInexistenceWidget::setWarningWidgetHidden(bool hidden)
 {
     m_warningWidget->setVisible(!hidden);
+}
+
+void DeviceInexistenceWidget::keepFrameReachable(const QRect &dragArea, const QRegion &openings)
+{
+    if (!m_dragStrip) {
+        m_dragStrip = new TitleWidget(this);
+        m_dragStrip->setObjectName(QStringLiteral("dragStrip"));
+    }
+    m_dragStrip->setGeometry(dragArea);
+    m_dragStrip->raise();
+    m_warningWidget->raise();
+    // Clicks in a masked-out part go to the widget beneath; the veil's
+    // painting leaves it out as well.
+    setMask(QRegion(rect()) - openings);
 }
 
 void DeviceInexistenceWidget::on_OkButton_clicked()

@@ -3,14 +3,16 @@
 // The page that covers the main window while no mouse is open: a dark veil
 // over the whole window with a small panel that says the program is looking
 // for the mouse, and a button that ends the program. With the main window as
-// parent it is a child widget over it (the owner moves it to 0, 0). Main
-// thread only.
+// parent it is a child widget over it (the owner moves it to 0, 0). The
+// window's frame stays usable through it (keepFrameReachable). Main thread
+// only.
 
 #include <QWidget>
 
 class QLabel;
 class QPushButton;
 class QTextEdit;
+class TitleWidget;
 
 class DeviceInexistenceWidget : public QWidget
 {
@@ -23,6 +25,12 @@ public:
     void setPageHidden(bool hidden);
     // Hides or shows only the message panel; the veil stays as it is.
     void setWarningWidgetHidden(bool hidden);
+    // Keeps the window's own frame in reach while the page covers it: a
+    // drag inside dragArea moves the window as its title strip does, and a
+    // click inside the openings reaches the widget beneath the page (the
+    // minimise and close buttons, which show through undarkened). Both in
+    // the page's coordinates; the page's parent is the window dragged.
+    void keepFrameReachable(const QRect &dragArea, const QRegion &openings);
 
     QWidget *warningWidget() const { return m_warningWidget; }
     QWidget *veil() const { return m_veil; }
@@ -47,4 +55,5 @@ private:
     QLabel *m_titleLabel = nullptr;
     QPushButton *m_okButton = nullptr;
     QTextEdit *m_messageEdit = nullptr;
+    TitleWidget *m_dragStrip = nullptr;
 };

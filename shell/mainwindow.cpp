@@ -194,6 +194,14 @@ void MainWindow::initDeviceInexistenceWidget()
     connect(m_noDevicePage, &DeviceInexistenceWidget::sig_closeWindow, this,
             &MainWindow::slot_needDeviceDialogClienk);
     m_noDevicePage->move(0, 0);
+    // The window is moved, minimised and closed by its title strip also
+    // while the page covers it.
+    const auto onPage = [this](const QWidget *widget) {
+        return QRect(m_noDevicePage->mapFrom(this, widget->mapTo(this, QPoint())), widget->size());
+    };
+    const TopWidget *bar = m_ui.Top_Widget;
+    m_noDevicePage->keepFrameReachable(onPage(m_ui.Title_Widget),
+                                       QRegion(onPage(bar->minimumButton())) + onPage(bar->quitButton()));
     needDeviceDialogShow();
 }
 
