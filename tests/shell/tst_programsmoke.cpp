@@ -1,14 +1,13 @@
 // The real program as a new user starts it: the built TesselDriver on a
 // virtual X display with a fresh data root shows its window with the
 // no-device page, and a request of the system to end it takes its own way
-// out with status 0, having logged no warning.
+// out with status 0, having logged no warning but the one that says how to
+// set the vendor id.
 
 #include "programwatch.h"
 #include "screenshots.h"
 #include "builtprograms.h"
 #include "testmain.h"
-
-#include <algorithm>
 
 #include <QDir>
 #include <QTemporaryDir>
@@ -49,20 +48,14 @@ private slots:
         QVERIFY(program.waitForFinished(15000));
         QCOMPARE(program.exitStatus(), QProcess::NormalExit);
         QCOMPARE(program.exitCode(), 0);
-        // The combo-box look carries one known slip that Qt reports once per
-        // combo box that shows it; the centre's first lists, asked for at
-        // start, are refused with a warning that names the cloud address
-        // setting (none is set here); nothing else may be written.
-        QStringList messages = QString::fromUtf8(program.readAllStandardError()).split('\n', Qt::SkipEmptyParts);
-        messages.erase(std::remove_if(messages.begin(), messages.end(),
-                                      [](const QString &line) {
-                                          return (line.startsWith(QLatin1String("Could not parse stylesheet of object "))
-                                                  && line.contains(QLatin1String("ComboBox")))
-                                                 || line.contains(QLatin1String("the cloud API address is the setting "
-                                                                                "Cloud/ApiBaseUrl"));
-                                      }),
-                       messages.end());
-        QVERIFY2(messages.isEmpty(), qPrintable(messages.join('\n')));
+        // The fresh data root sets no vendor id: one warning says how to set
+        // it in the settings file there; nothing else may be written.
+        const QString settingsFile = root.path() + QStringLiteral("/data/system/settings.ini");
+        const QStringList messages =
+            QString::fromUtf8(program.readAllStandardError()).split('\n', Qt::SkipEmptyParts);
+        QVERIFY2(messages.size() == 1 && messages.first().contains(QLatin1String("VendorId is not set"))
+                     && messages.first().contains(settingsFile),
+                 qPrintable(messages.join('\n')));
     }
 };
 
