@@ -186,16 +186,23 @@ private slots:
         QVERIFY(saveScreenshot(&window, QStringLiteral("window_nodevice")));
     }
 
-    // The bars as they show with a mouse through the receiver and a user.
+    // The bars as they show with a mouse open through the receiver and a
+    // user signed in, on the lighting page.
     void barsScreenshot()
     {
-        MainWindow &window = open();
-        window.noDevicePage()->setPageHidden(true);
-        window.form().Top_Widget->setWiredState(true);
-        window.slot_BatteryPower(76);
-        window.form().Top_Widget->setUserName(true, QStringLiteral("tessel..."));
-        window.form().mBottomWidget->setModelName(11);
-        window.slot_NavigationButtonBePressed(NavigationLighting, true);
+        m_rig = std::make_unique<MainWindowRig>();
+        storeAccount(QStringLiteral("a-token-of-some-length"), QStringLiteral("tesseldriver"));
+        MainWindow &window = m_rig->openWindow();
+        window.show();
+        m_rig->plugThroughReceiver(KR740).setBatteryReading(656);
+        m_rig->pollNow();
+        QTest::mouseClick(window.form().navigationWidget->button(NavigationLighting), Qt::LeftButton);
+        m_rig->settle();
+
+        QVERIFY(!window.noDevicePage()->isVisible());
+        QCOMPARE(window.form().stackedWidget->currentIndex(), int(PageLight));
+        QCOMPARE(window.form().mBottomWidget->modelLabel()->text(), QStringLiteral("KR740"));
+        QVERIFY(window.form().Top_Widget->batteryLabel()->isVisible());
         QTRY_VERIFY_WITH_TIMEOUT(!window.loadingOverlay()->isVisible(), 5000);
         QVERIFY(saveScreenshot(&window, QStringLiteral("window_bars")));
     }
