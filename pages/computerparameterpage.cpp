@@ -5,8 +5,8 @@
 #include "common/desktoppointersettings.h"
 #include "config/sysparametercontroll.h"
 #include "shell/myslider.h"
-#include "shell/stylesheets.h"
-#include "shell/texthelpers.h"
+#include "widgets/stylesheets.h"
+#include "widgets/texthelpers.h"
 #include "vocabulary/logging.h"
 #include "shell/uspinbox.h"
 

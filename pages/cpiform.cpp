@@ -7,7 +7,7 @@
 #include "vocabulary/modelpredicates.h"
 #include "pages/cpilevelrules.h"
 #include "shell/myslider.h"
-#include "shell/stylesheets.h"
+#include "widgets/stylesheets.h"
 #include "vocabulary/logging.h"
 #include "shell/uspinbox.h"
 

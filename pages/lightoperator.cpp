@@ -10,7 +10,7 @@
 #include "pages/sessionmousetype.h"
 #include "pages/sparecolorwidget.h"
 #include "shell/myslider.h"
-#include "shell/stylesheets.h"
+#include "widgets/stylesheets.h"
 #include "vocabulary/logging.h"
 
 #include <QCheckBox>

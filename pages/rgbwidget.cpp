@@ -1,6 +1,6 @@
 #include "pages/rgbwidget.h"
 
-#include "shell/stylesheets.h"
+#include "widgets/stylesheets.h"
 #include "shell/uspinbox.h"
 
 #include <QLabel>

@@ -2,7 +2,7 @@
 
 #include "common/programstarter.h"
 #include "restarter/rekindlelanguage.h"
-#include "shell/formchild.h"
+#include "widgets/formchild.h"
 #include "shell/bottomwidget.h"
 #include "shell/loadmessagedialog.h"
 #include "shell/topwidget.h"

@@ -1,9 +1,9 @@
-#include "shell/formchild.h"
+#include "widgets/formchild.h"
 #include "shell/bottomwidget.h"
 
 #include "vocabulary/mousetype.h"
 #include "pages/sharedcentre/gsmbottomwidget2.h"
-#include "shell/stylesheets.h"
+#include "widgets/stylesheets.h"
 #include "vocabulary/logging.h"
 
 #include <QLabel>

@@ -1,6 +1,6 @@
 #include "shell/centredialoglook.h"
 
-#include "shell/formchild.h"
+#include "widgets/formchild.h"
 #include "shell/mainwindowlookup.h"
 
 #include <QDialog>

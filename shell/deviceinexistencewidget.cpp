@@ -1,6 +1,6 @@
 #include "shell/deviceinexistencewidget.h"
 
-#include "shell/texthelpers.h"
+#include "widgets/texthelpers.h"
 
 #include <QLabel>
 #include <QPushButton>

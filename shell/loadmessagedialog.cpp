@@ -1,6 +1,6 @@
 #include "shell/loadmessagedialog.h"
 
-#include "shell/stylesheets.h"
+#include "widgets/stylesheets.h"
 #include "vocabulary/logging.h"
 
 #include <QLabel>

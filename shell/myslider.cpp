@@ -2,7 +2,7 @@
 
 #include "vocabulary/cpilevels.h"
 #include "common/trace.h"
-#include "shell/stylesheets.h"
+#include "widgets/stylesheets.h"
 #include "vocabulary/logging.h"
 
 #include <QMouseEvent>

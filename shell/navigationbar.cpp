@@ -1,7 +1,7 @@
 #include "shell/navigationbar.h"
 
-#include "shell/stylesheets.h"
-#include "shell/texthelpers.h"
+#include "widgets/stylesheets.h"
+#include "widgets/texthelpers.h"
 
 #include <QVariant>
 

@@ -17,7 +17,7 @@
 #include "config/records.h"
 #include "config/templates.h"
 #include "resources/tesselresources.h"
-#include "shell/stylesheets.h"
+#include "widgets/stylesheets.h"
 #include "shell/tipsqueue.h"
 #include "vocabulary/logging.h"
 

@@ -1,8 +1,8 @@
-#include "shell/formchild.h"
+#include "widgets/formchild.h"
 #include "shell/topwidget.h"
 
-#include "shell/stylesheets.h"
-#include "shell/texthelpers.h"
+#include "widgets/stylesheets.h"
+#include "widgets/texthelpers.h"
 
 #include <QFont>
 #include <QLabel>

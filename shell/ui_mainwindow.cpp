@@ -1,4 +1,4 @@
-#include "shell/formchild.h"
+#include "widgets/formchild.h"
 #include "shell/ui_mainwindow.h"
 
 #include "pages/cloudsync/cloudsyncwidget.h"

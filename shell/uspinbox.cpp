@@ -1,7 +1,7 @@
 #include "shell/uspinbox.h"
 
 #include "common/trace.h"
-#include "shell/stylesheets.h"
+#include "widgets/stylesheets.h"
 #include "vocabulary/logging.h"
 
 #include <QEvent>

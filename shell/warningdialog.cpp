@@ -9,7 +9,7 @@
 #include "vocabulary/mousetype.h"
 #include "config/staterecords.h"
 #include "vocabulary/modelpredicates.h"
-#include "shell/texthelpers.h"
+#include "widgets/texthelpers.h"
 #include "vocabulary/logging.h"
 
 #include <QCheckBox>

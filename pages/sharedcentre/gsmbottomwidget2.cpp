@@ -1,7 +1,7 @@
 #include "pages/sharedcentre/gsmbottomwidget2.h"
 
-#include "pages/sharedcentre/localbytetext.h"
-#include "shell/formchild.h"
+#include "widgets/localbytetext.h"
+#include "widgets/formchild.h"
 
 #include "common/analyticssink.h"
 

@@ -1,7 +1,7 @@
 #include "pages/sharedcentre/gsmlistwidgetitem.h"
 
-#include "pages/sharedcentre/localbytetext.h"
-#include "shell/formchild.h"
+#include "widgets/localbytetext.h"
+#include "widgets/formchild.h"
 
 #include "cloud/kwebimage.h"
 #include "vocabulary/logging.h"

@@ -1,8 +1,8 @@
 #include "pages/sharedialogs/gsmdialogsmart.h"
 
 #include "cloud/kwebimage.h"
-#include "shell/fileiconpixmap.h"
-#include "shell/formchild.h"
+#include "widgets/fileiconpixmap.h"
+#include "widgets/formchild.h"
 
 #include <QFileInfo>
 #include <QLabel>

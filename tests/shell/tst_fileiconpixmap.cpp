@@ -1,6 +1,6 @@
 // The desktop's icon of a file as a picture of a given size, saved on request.
 
-#include "shell/fileiconpixmap.h"
+#include "widgets/fileiconpixmap.h"
 
 #include "filetestutils.h"
 #include "testmain.h"

@@ -5,7 +5,7 @@
 #include "shell/bottomwidget.h"
 #include "shell/deviceinexistencewidget.h"
 #include "shell/navigationbar.h"
-#include "shell/stylesheets.h"
+#include "widgets/stylesheets.h"
 #include "shell/titlewidget.h"
 #include "shell/topwidget.h"
 

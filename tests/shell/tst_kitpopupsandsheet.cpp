@@ -1,7 +1,7 @@
 #include "shell/kgifbutton.h"
 #include "shell/mycombobox.h"
 #include "shell/myslider.h"
-#include "shell/stylesheets.h"
+#include "widgets/stylesheets.h"
 #include "shell/uspinbox.h"
 
 #include "kittestutils.h"

@@ -1,6 +1,6 @@
 #include "shell/busyspinner.h"
 #include "shell/loadmessagedialog.h"
-#include "shell/stylesheets.h"
+#include "widgets/stylesheets.h"
 
 #include "screenshots.h"
 #include "testmain.h"

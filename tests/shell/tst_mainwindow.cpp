@@ -28,7 +28,7 @@
 #include "shell/gsmwidgettips.h"
 #include "shell/loadmessagedialog.h"
 #include "shell/navigationbar.h"
-#include "shell/stylesheets.h"
+#include "widgets/stylesheets.h"
 #include "shell/titlewidget.h"
 #include "shell/topwidget.h"
 #include "shell/warningdialog.h"

@@ -1,4 +1,4 @@
-#include "shell/stylesheets.h"
+#include "widgets/stylesheets.h"
 
 #include "vocabulary/mousetype.h"
 #include "shell/uspinbox.h"

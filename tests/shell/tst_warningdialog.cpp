@@ -7,7 +7,7 @@
 #include "vocabulary/mousetype.h"
 #include "config/staterecords.h"
 #include "config/templates.h"
-#include "shell/stylesheets.h"
+#include "widgets/stylesheets.h"
 
 #include "filetestutils.h"
 #include "warningrows.h"

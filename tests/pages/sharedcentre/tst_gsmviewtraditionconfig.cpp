@@ -7,7 +7,7 @@
 #include "pages/sharedcentre/gsmbottomwidget2.h"
 #include "pages/sharedcentre/gsmlistwidgetitemwithtext.h"
 #include "pages/sharedcentre/gsmviewtraditionconfig.h"
-#include "pages/sharedcentre/localbytetext.h"
+#include "widgets/localbytetext.h"
 #include "shell/gsmdialogwarning.h"
 
 #include "common/gsmtipsctl.h"

@@ -1,4 +1,4 @@
-#include "pages/sharedcentre/localbytetext.h"
+#include "widgets/localbytetext.h"
 
 #include <QFont>
 #include <QFontMetrics>

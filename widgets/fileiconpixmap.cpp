@@ -1,4 +1,4 @@
-#include "shell/fileiconpixmap.h"
+#include "widgets/fileiconpixmap.h"
 
 #include "vocabulary/logging.h"
 

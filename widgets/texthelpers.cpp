@@ -1,4 +1,4 @@
-#include "shell/texthelpers.h"
+#include "widgets/texthelpers.h"
 
 #include "common/resultcodes.h"
 #include "vocabulary/logging.h"
