@@ -6,7 +6,7 @@
 #include "config/paths.h"
 #include "vocabulary/modelpredicates.h"
 #include "pages/drawborderwidget.h"
-#include "shell/myslider.h"
+#include "widgets/myslider.h"
 #include "widgets/stylesheets.h"
 #include "vocabulary/logging.h"
 

@@ -9,7 +9,7 @@
 #include "pages/rgbwidget.h"
 #include "pages/sessionmousetype.h"
 #include "pages/sparecolorwidget.h"
-#include "shell/myslider.h"
+#include "widgets/myslider.h"
 #include "widgets/stylesheets.h"
 #include "vocabulary/logging.h"
 

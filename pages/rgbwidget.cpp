@@ -1,7 +1,7 @@
 #include "pages/rgbwidget.h"
 
 #include "widgets/stylesheets.h"
-#include "shell/uspinbox.h"
+#include "widgets/uspinbox.h"
 
 #include <QLabel>
 

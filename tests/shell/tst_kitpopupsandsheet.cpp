@@ -1,8 +1,8 @@
-#include "shell/kgifbutton.h"
-#include "shell/mycombobox.h"
-#include "shell/myslider.h"
+#include "widgets/kgifbutton.h"
+#include "widgets/mycombobox.h"
+#include "widgets/myslider.h"
 #include "widgets/stylesheets.h"
-#include "shell/uspinbox.h"
+#include "widgets/uspinbox.h"
 
 #include "kittestutils.h"
 #include "screenshots.h"

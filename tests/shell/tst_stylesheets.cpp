@@ -1,7 +1,7 @@
 #include "widgets/stylesheets.h"
 
 #include "vocabulary/mousetype.h"
-#include "shell/uspinbox.h"
+#include "widgets/uspinbox.h"
 
 #include "stylesheeturls.h"
 #include "testmain.h"

@@ -1,6 +1,6 @@
-#include "shell/mycombobox.h"
-#include "shell/myslider.h"
-#include "shell/uspinbox.h"
+#include "widgets/mycombobox.h"
+#include "widgets/myslider.h"
+#include "widgets/uspinbox.h"
 
 #include "kittestutils.h"
 #include "screenshots.h"

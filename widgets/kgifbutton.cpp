@@ -1,4 +1,4 @@
-#include "shell/kgifbutton.h"
+#include "widgets/kgifbutton.h"
 
 #include <QIcon>
 #include <QMovie>

@@ -1,4 +1,4 @@
-#include "shell/uspinbox.h"
+#include "widgets/uspinbox.h"
 
 #include "common/trace.h"
 #include "widgets/stylesheets.h"

@@ -1,4 +1,4 @@
-#include "shell/myslider.h"
+#include "widgets/myslider.h"
 
 #include "vocabulary/cpilevels.h"
 #include "common/trace.h"

@@ -1,4 +1,4 @@
-#include "shell/mycombobox.h"
+#include "widgets/mycombobox.h"
 
 #include "widgets/stylesheets.h"
 #include "vocabulary/logging.h"
