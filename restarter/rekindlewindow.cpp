@@ -4,7 +4,7 @@
 #include "restarter/rekindlelanguage.h"
 #include "widgets/formchild.h"
 #include "shell/bottomwidget.h"
-#include "shell/loadmessagedialog.h"
+#include "widgets/loadmessagedialog.h"
 #include "shell/topwidget.h"
 
 #include <QAbstractButton>

@@ -15,7 +15,7 @@
 #include "pages/keysetting/keysettingdialog.h"
 #include "pages/keysetting/keysettingwiring.h"
 #include "shell/bottomwidget.h"
-#include "shell/loadmessagedialog.h"
+#include "widgets/loadmessagedialog.h"
 #include "shell/navigationbar.h"
 #include "vocabulary/logging.h"
 

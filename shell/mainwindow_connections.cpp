@@ -26,7 +26,7 @@
 #include "pages/supportwidget.h"
 #include "pages/updatemousedialog.h"
 #include "shell/bottomwidget.h"
-#include "shell/loadmessagedialog.h"
+#include "widgets/loadmessagedialog.h"
 #include "shell/navigationbar.h"
 #include "shell/topwidget.h"
 

@@ -18,7 +18,7 @@
 #include "config/templates.h"
 #include "resources/tesselresources.h"
 #include "widgets/stylesheets.h"
-#include "shell/tipsqueue.h"
+#include "widgets/tipsqueue.h"
 #include "vocabulary/logging.h"
 
 #include <QApplication>

@@ -11,8 +11,8 @@
 #include "pages/supportwidget.h"
 
 #include "shell/bottomwidget.h"
-#include "shell/busyspinner.h"
-#include "shell/gsmwidgettips.h"
+#include "widgets/busyspinner.h"
+#include "widgets/gsmwidgettips.h"
 #include "shell/navigationbar.h"
 #include "shell/titlewidget.h"
 #include "shell/topwidget.h"

@@ -19,7 +19,7 @@
 #include "screenshots.h"
 #include "shell/bottomwidget.h"
 #include "shell/deviceinexistencewidget.h"
-#include "shell/loadmessagedialog.h"
+#include "widgets/loadmessagedialog.h"
 #include "vocabulary/keyfunctions.h"
 #include "vocabulary/warnings.h"
 

@@ -16,7 +16,7 @@
 #include "mainwindowrig.h"
 #include "pages/macroedit/kmacroview.h"
 #include "screenshots.h"
-#include "shell/loadmessagedialog.h"
+#include "widgets/loadmessagedialog.h"
 #include "shell/navigationbar.h"
 #include "vocabulary/keyfunctions.h"
 #include "vocabulary/warnings.h"

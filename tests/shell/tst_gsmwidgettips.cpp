@@ -1,4 +1,4 @@
-#include "shell/gsmwidgettips.h"
+#include "widgets/gsmwidgettips.h"
 
 #include "testmain.h"
 

@@ -1,5 +1,5 @@
-#include "shell/busyspinner.h"
-#include "shell/loadmessagedialog.h"
+#include "widgets/busyspinner.h"
+#include "widgets/loadmessagedialog.h"
 #include "widgets/stylesheets.h"
 
 #include "screenshots.h"

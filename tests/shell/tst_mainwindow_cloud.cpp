@@ -11,7 +11,7 @@
 #include "config/operatetoken.h"
 #include "config/paths.h"
 #include "device/dcdatahandle.h"
-#include "shell/loadmessagedialog.h"
+#include "widgets/loadmessagedialog.h"
 #include "shell/navigationbar.h"
 #include "shell/warningdialog.h"
 #include "vocabulary/mousetype.h"

@@ -21,7 +21,7 @@
 #include "pages/supportwidget.h"
 #include "shell/bottomwidget.h"
 #include "shell/deviceinexistencewidget.h"
-#include "shell/loadmessagedialog.h"
+#include "widgets/loadmessagedialog.h"
 #include "shell/navigationbar.h"
 #include "shell/topwidget.h"
 #include "shell/warningdialog.h"

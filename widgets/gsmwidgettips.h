@@ -6,7 +6,7 @@
 // It is the TipsPresenter that the main window registers with GSMTipsCtl.
 
 #include "common/gsmtipsctl.h"
-#include "shell/tipsqueue.h"
+#include "widgets/tipsqueue.h"
 
 #include <QPointer>
 #include <QTimer>

@@ -1,4 +1,4 @@
-#include "shell/loadmessagedialog.h"
+#include "widgets/loadmessagedialog.h"
 
 #include "widgets/stylesheets.h"
 #include "vocabulary/logging.h"

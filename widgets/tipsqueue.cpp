@@ -1,4 +1,4 @@
-#include "shell/tipsqueue.h"
+#include "widgets/tipsqueue.h"
 
 #include "vocabulary/logging.h"
 

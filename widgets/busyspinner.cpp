@@ -1,4 +1,4 @@
-#include "shell/busyspinner.h"
+#include "widgets/busyspinner.h"
 
 #include <QPainter>
 #include <QTimerEvent>
