@@ -1,6 +1,6 @@
 #include "widgets/gsmwidgettips.h"
 
-#include "shell/mainwindowlookup.h"
+#include "widgets/mainwindowlookup.h"
 
 #include <QLabel>
 #include <QPropertyAnimation>

@@ -3,7 +3,7 @@
 #include "vocabulary/logging.h"
 #include "config/mouseoledcontrol.h"
 #include "cloud/kwebimage.h"
-#include "shell/centredialoglook.h"
+#include "widgets/centredialoglook.h"
 
 #include <QCoreApplication>
 #include <QFileDialog>

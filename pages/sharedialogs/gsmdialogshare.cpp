@@ -5,7 +5,7 @@
 #include "config/mousemacrocontrol.h"
 #include "config/mouseoledcontrol.h"
 #include "cloud/kwebimage.h"
-#include "shell/centredialoglook.h"
+#include "widgets/centredialoglook.h"
 
 #include <QCoreApplication>
 #include <QLabel>

@@ -1,4 +1,4 @@
-#include "shell/gsmdialogwarning.h"
+#include "widgets/gsmdialogwarning.h"
 
 #include "screenshots.h"
 #include "testmain.h"

@@ -31,7 +31,7 @@
 #include "widgets/stylesheets.h"
 #include "shell/titlewidget.h"
 #include "shell/topwidget.h"
-#include "shell/warningdialog.h"
+#include "widgets/warningdialog.h"
 
 #include "mainwindowrig.h"
 #include "screenshots.h"

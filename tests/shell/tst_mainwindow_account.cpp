@@ -13,7 +13,7 @@
 #include "pages/account/userlineeidt.h"
 #include "pages/supportwidget.h"
 #include "shell/topwidget.h"
-#include "shell/warningdialog.h"
+#include "widgets/warningdialog.h"
 #include "vocabulary/mousetype.h"
 #include "vocabulary/warnings.h"
 

@@ -13,7 +13,7 @@
 #include "device/dcdatahandle.h"
 #include "widgets/loadmessagedialog.h"
 #include "shell/navigationbar.h"
-#include "shell/warningdialog.h"
+#include "widgets/warningdialog.h"
 #include "vocabulary/mousetype.h"
 #include "vocabulary/warnings.h"
 

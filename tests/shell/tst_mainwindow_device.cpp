@@ -24,7 +24,7 @@
 #include "widgets/loadmessagedialog.h"
 #include "shell/navigationbar.h"
 #include "shell/topwidget.h"
-#include "shell/warningdialog.h"
+#include "widgets/warningdialog.h"
 
 #include "k516testcodec.h"
 #include "kr740testcodec.h"

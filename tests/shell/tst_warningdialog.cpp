@@ -1,4 +1,4 @@
-#include "shell/warningdialog.h"
+#include "widgets/warningdialog.h"
 
 #include "common/appsettings.h"
 #include "common/dataroot.h"

@@ -14,7 +14,7 @@
 #include "shell/startup.h"
 #include "widgets/stylesheets.h"
 #include "pages/updatemousedialog.h"
-#include "shell/warningdialog.h"
+#include "widgets/warningdialog.h"
 #include "pages/account/userdialog.h"
 
 #include <QCoreApplication>

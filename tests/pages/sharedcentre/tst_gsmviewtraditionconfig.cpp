@@ -8,7 +8,7 @@
 #include "pages/sharedcentre/gsmlistwidgetitemwithtext.h"
 #include "pages/sharedcentre/gsmviewtraditionconfig.h"
 #include "widgets/localbytetext.h"
-#include "shell/gsmdialogwarning.h"
+#include "widgets/gsmdialogwarning.h"
 
 #include "common/gsmtipsctl.h"
 #include "config/mouseconfigcontrol.h"

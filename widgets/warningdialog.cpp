@@ -1,4 +1,4 @@
-#include "shell/warningdialog.h"
+#include "widgets/warningdialog.h"
 
 #include "common/analyticseventnames.h"
 #include "common/analyticssink.h"

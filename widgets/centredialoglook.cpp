@@ -1,7 +1,7 @@
-#include "shell/centredialoglook.h"
+#include "widgets/centredialoglook.h"
 
 #include "widgets/formchild.h"
-#include "shell/mainwindowlookup.h"
+#include "widgets/mainwindowlookup.h"
 
 #include <QDialog>
 #include <QLabel>

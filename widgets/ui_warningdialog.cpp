@@ -1,4 +1,4 @@
-#include "shell/ui_warningdialog.h"
+#include "widgets/ui_warningdialog.h"
 
 #include <QCheckBox>
 #include <QCoreApplication>

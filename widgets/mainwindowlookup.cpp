@@ -1,4 +1,4 @@
-#include "shell/mainwindowlookup.h"
+#include "widgets/mainwindowlookup.h"
 
 #include <QApplication>
 #include <QMainWindow>

@@ -1,4 +1,4 @@
-#include "shell/warningtable.h"
+#include "widgets/warningtable.h"
 
 #include "vocabulary/warnings.h"
 #include "vocabulary/mousetype.h"

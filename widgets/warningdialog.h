@@ -4,7 +4,7 @@
 // warning number with itself as parent (the dialog is then a child widget
 // that veils the whole window; the main window moves it to 0, 0), fills it,
 // connects the signals below and runs it with exec(). The dialog turns the
-// number into title, message and buttons (shell/warningtable.h) and the
+// number into title, message and buttons (widgets/warningtable.h) and the
 // pressed button into at most one signal or action; the answer runs after
 // close() and before exec() returns, and a usage event follows it.
 //
@@ -17,8 +17,8 @@
 // Main thread only.
 
 #include "common/windowstypes.h"
-#include "shell/ui_warningdialog.h"
-#include "shell/warningtable.h"
+#include "widgets/ui_warningdialog.h"
+#include "widgets/warningtable.h"
 
 #include <QDialog>
 #include <QString>

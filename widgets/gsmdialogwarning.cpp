@@ -1,7 +1,7 @@
-#include "shell/gsmdialogwarning.h"
+#include "widgets/gsmdialogwarning.h"
 
-#include "shell/centredialoglook.h"
-#include "shell/mainwindowlookup.h"
+#include "widgets/centredialoglook.h"
+#include "widgets/mainwindowlookup.h"
 
 #include "common/mainthreadinstance.h"
 
