@@ -3,9 +3,9 @@
 #include "common/programstarter.h"
 #include "restarter/rekindlelanguage.h"
 #include "widgets/formchild.h"
-#include "shell/bottomwidget.h"
+#include "widgets/bottomwidget.h"
 #include "widgets/loadmessagedialog.h"
-#include "shell/topwidget.h"
+#include "widgets/topwidget.h"
 
 #include <QAbstractButton>
 #include <QDebug>

@@ -15,14 +15,14 @@
 #include "common/urlopener.h"
 #include "device/checkdevice.h"
 #include "device/dcdatahandle.h"
-#include "shell/bottomwidget.h"
+#include "widgets/bottomwidget.h"
 #include "widgets/busyspinner.h"
 #include "shell/deviceinexistencewidget.h"
 #include "widgets/gsmwidgettips.h"
 #include "widgets/loadmessagedialog.h"
-#include "shell/navigationbar.h"
-#include "shell/titlewidget.h"
-#include "shell/topwidget.h"
+#include "widgets/navigationbar.h"
+#include "widgets/titlewidget.h"
+#include "widgets/topwidget.h"
 #include "vocabulary/logging.h"
 
 #include <QAction>

@@ -10,12 +10,12 @@
 #include "pages/sharedcentre/gsmviewtraditionconfig.h"
 #include "pages/supportwidget.h"
 
-#include "shell/bottomwidget.h"
+#include "widgets/bottomwidget.h"
 #include "widgets/busyspinner.h"
 #include "widgets/gsmwidgettips.h"
-#include "shell/navigationbar.h"
-#include "shell/titlewidget.h"
-#include "shell/topwidget.h"
+#include "widgets/navigationbar.h"
+#include "widgets/titlewidget.h"
+#include "widgets/topwidget.h"
 
 #include <QLabel>
 #include <QMainWindow>

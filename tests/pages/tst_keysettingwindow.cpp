@@ -17,7 +17,7 @@
 #include "macrobuilders.h"
 #include "mainwindowrig.h"
 #include "screenshots.h"
-#include "shell/bottomwidget.h"
+#include "widgets/bottomwidget.h"
 #include "shell/deviceinexistencewidget.h"
 #include "widgets/loadmessagedialog.h"
 #include "vocabulary/keyfunctions.h"

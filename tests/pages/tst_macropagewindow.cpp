@@ -17,7 +17,7 @@
 #include "pages/macroedit/kmacroview.h"
 #include "screenshots.h"
 #include "widgets/loadmessagedialog.h"
-#include "shell/navigationbar.h"
+#include "widgets/navigationbar.h"
 #include "vocabulary/keyfunctions.h"
 #include "vocabulary/warnings.h"
 

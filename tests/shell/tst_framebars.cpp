@@ -1,13 +1,13 @@
 // The frame bars and the no-device page on their own: what each shows for
 // the values the main window hands it, and what its clicks report.
 
-#include "pages/sharedcentre/gsmbottomwidget2.h"
-#include "shell/bottomwidget.h"
+#include "widgets/gsmbottomwidget2.h"
+#include "widgets/bottomwidget.h"
 #include "shell/deviceinexistencewidget.h"
-#include "shell/navigationbar.h"
+#include "widgets/navigationbar.h"
 #include "widgets/stylesheets.h"
-#include "shell/titlewidget.h"
-#include "shell/topwidget.h"
+#include "widgets/titlewidget.h"
+#include "widgets/topwidget.h"
 
 #include "screenshots.h"
 #include "testmain.h"

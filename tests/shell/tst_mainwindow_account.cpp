@@ -12,7 +12,7 @@
 #include "pages/account/userdialog.h"
 #include "pages/account/userlineeidt.h"
 #include "pages/supportwidget.h"
-#include "shell/topwidget.h"
+#include "widgets/topwidget.h"
 #include "widgets/warningdialog.h"
 #include "vocabulary/mousetype.h"
 #include "vocabulary/warnings.h"

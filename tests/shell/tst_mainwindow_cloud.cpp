@@ -12,7 +12,7 @@
 #include "config/paths.h"
 #include "device/dcdatahandle.h"
 #include "widgets/loadmessagedialog.h"
-#include "shell/navigationbar.h"
+#include "widgets/navigationbar.h"
 #include "widgets/warningdialog.h"
 #include "vocabulary/mousetype.h"
 #include "vocabulary/warnings.h"

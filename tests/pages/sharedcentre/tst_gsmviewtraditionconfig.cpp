@@ -4,7 +4,7 @@
 // reload 200 ms later, selecting by name, the click on a row, the rename
 // rules and the bar's cut name.
 
-#include "pages/sharedcentre/gsmbottomwidget2.h"
+#include "widgets/gsmbottomwidget2.h"
 #include "pages/sharedcentre/gsmlistwidgetitemwithtext.h"
 #include "pages/sharedcentre/gsmviewtraditionconfig.h"
 #include "widgets/localbytetext.h"

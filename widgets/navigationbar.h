@@ -6,7 +6,7 @@
 // and then makes it the current one (setCurrentButton), or refuses it and
 // puts the look back (reselectButton). Main thread only.
 
-#include "shell/navigationnumber.h"
+#include "widgets/navigationnumber.h"
 
 #include <QList>
 #include <QPushButton>

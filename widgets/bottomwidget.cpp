@@ -1,8 +1,8 @@
 #include "widgets/formchild.h"
-#include "shell/bottomwidget.h"
+#include "widgets/bottomwidget.h"
 
 #include "vocabulary/mousetype.h"
-#include "pages/sharedcentre/gsmbottomwidget2.h"
+#include "widgets/gsmbottomwidget2.h"
 #include "widgets/stylesheets.h"
 #include "vocabulary/logging.h"
 

@@ -1,4 +1,4 @@
-#include "pages/sharedcentre/gsmbottomwidget2.h"
+#include "widgets/gsmbottomwidget2.h"
 
 #include "widgets/localbytetext.h"
 #include "widgets/formchild.h"

@@ -1,4 +1,4 @@
-#include "shell/navigationbar.h"
+#include "widgets/navigationbar.h"
 
 #include "widgets/stylesheets.h"
 #include "widgets/texthelpers.h"

@@ -1,4 +1,4 @@
-#include "shell/titlewidget.h"
+#include "widgets/titlewidget.h"
 
 #include "vocabulary/logging.h"
 

@@ -1,5 +1,5 @@
 #include "widgets/formchild.h"
-#include "shell/topwidget.h"
+#include "widgets/topwidget.h"
 
 #include "widgets/stylesheets.h"
 #include "widgets/texthelpers.h"
