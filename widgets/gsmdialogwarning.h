@@ -12,7 +12,7 @@
 //    deletes itself after either answer.
 // Main thread only.
 
-#include "cloud/gsmdialogbase.h"
+#include "widgets/gsmdialogbase.h"
 
 #include <QDialog>
 #include <QPointer>

@@ -11,7 +11,7 @@
 // modally, deleted (closeDialog) after close, download or save as. Main
 // thread only.
 
-#include "cloud/gsmdialogbase.h"
+#include "widgets/gsmdialogbase.h"
 
 class KWebImage;
 class QLabel;

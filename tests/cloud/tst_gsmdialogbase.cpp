@@ -2,7 +2,7 @@
 // their tips, the button events with the window title as screen name, and
 // closing with deferred deletion.
 
-#include "cloud/gsmdialogbase.h"
+#include "widgets/gsmdialogbase.h"
 
 #include "recordinganalytics.h"
 #include "recordingtips.h"

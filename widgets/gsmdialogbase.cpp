@@ -1,4 +1,4 @@
-#include "cloud/gsmdialogbase.h"
+#include "widgets/gsmdialogbase.h"
 
 #include "vocabulary/logging.h"
 #include "common/analyticseventnames.h"
