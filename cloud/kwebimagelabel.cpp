@@ -1,12 +1,9 @@
-// The widget half of the picture cache: showing a cached picture in a label.
-// Part of the UI library.
-
-#include "cloud/kwebimage.h"
+#include "cloud/kwebimagelabel.h"
 
 #include <QLabel>
 #include <QPixmap>
 
-void KWebImage::load(const QString &url, QLabel *label)
+void KWebImageLabel::load(const QString &url, QLabel *label)
 {
     m_label = label;
     getImage(url, [this](bool ok, const QString &, const QString &path) {
@@ -15,7 +12,7 @@ void KWebImage::load(const QString &url, QLabel *label)
     });
 }
 
-void KWebImage::showScaledPicture(QLabel *label, const QString &path)
+void KWebImageLabel::showScaledPicture(QLabel *label, const QString &path)
 {
     const QPixmap picture(path);
     if (!label || picture.isNull())
