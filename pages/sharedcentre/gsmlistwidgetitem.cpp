@@ -3,7 +3,7 @@
 #include "widgets/localbytetext.h"
 #include "widgets/formchild.h"
 
-#include "cloud/kwebimagelabel.h"
+#include "widgets/kwebimagelabel.h"
 #include "vocabulary/logging.h"
 
 #include <QLabel>

@@ -2,7 +2,7 @@
 
 #include "vocabulary/logging.h"
 #include "config/mouseoledcontrol.h"
-#include "cloud/kwebimagelabel.h"
+#include "widgets/kwebimagelabel.h"
 #include "widgets/centredialoglook.h"
 
 #include <QCoreApplication>

@@ -4,7 +4,7 @@
 #include "config/mouseconfigcontrol.h"
 #include "config/mousemacrocontrol.h"
 #include "config/mouseoledcontrol.h"
-#include "cloud/kwebimagelabel.h"
+#include "widgets/kwebimagelabel.h"
 #include "widgets/centredialoglook.h"
 
 #include <QCoreApplication>

@@ -1,6 +1,6 @@
 #include "pages/sharedialogs/gsmdialogsmart.h"
 
-#include "cloud/kwebimagelabel.h"
+#include "widgets/kwebimagelabel.h"
 #include "widgets/fileiconpixmap.h"
 #include "widgets/formchild.h"
 

@@ -2,7 +2,7 @@
 // scaling of showScaledPicture().
 
 #include "cloud/cloudtransport.h"
-#include "cloud/kwebimagelabel.h"
+#include "widgets/kwebimagelabel.h"
 
 #include "filetestutils.h"
 #include "loopbackserver.h"

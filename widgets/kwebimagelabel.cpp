@@ -1,4 +1,4 @@
-#include "cloud/kwebimagelabel.h"
+#include "widgets/kwebimagelabel.h"
 
 #include <QLabel>
 #include <QPixmap>
