@@ -1,14 +1,14 @@
-// The frame bars and the no-device page on their own: what each shows for
-// the values the main window hands it, and what its clicks report.
+// The frame bars on their own: what each shows for the values the main
+// window hands it, and what its clicks report.
 
 #include "widgets/gsmbottomwidget2.h"
 #include "widgets/bottomwidget.h"
-#include "shell/deviceinexistencewidget.h"
 #include "widgets/navigationbar.h"
 #include "widgets/stylesheets.h"
 #include "widgets/titlewidget.h"
 #include "widgets/topwidget.h"
 
+#include "longtranslation.h"
 #include "screenshots.h"
 #include "testmain.h"
 
@@ -17,32 +17,8 @@
 #include <QMouseEvent>
 #include <QPushButton>
 #include <QSignalSpy>
-#include <QTextEdit>
-#include <QTranslator>
 
 namespace {
-
-// Answers one source text with a long translation, in any context.
-class LongTranslation : public QTranslator
-{
-public:
-    LongTranslation(const QString &source, const QString &translation)
-        : m_source(source), m_translation(translation)
-    {
-        QCoreApplication::installTranslator(this);
-    }
-    ~LongTranslation() override { QCoreApplication::removeTranslator(this); }
-
-    bool isEmpty() const override { return false; }
-    QString translate(const char *, const char *sourceText, const char *, int) const override
-    {
-        return QString::fromUtf8(sourceText) == m_source ? m_translation : QString();
-    }
-
-private:
-    QString m_source;
-    QString m_translation;
-};
 
 QString batteryPicture(const char *name)
 {
@@ -299,52 +275,6 @@ private slots:
         QVERIFY(bar.isShareListOpen());
     }
 
-    void noDevicePage()
-    {
-        QWidget window;
-        window.resize(1200, 730);
-        DeviceInexistenceWidget page(&window);
-        window.show();
-        QVERIFY(!page.isWindow());
-        QCOMPARE(page.titleLabel()->text(), QStringLiteral("设备检测中"));
-        QCOMPARE(page.okButton()->text(), QStringLiteral("退出程序"));
-        QVERIFY(page.messageEdit()->isReadOnly());
-        QCOMPARE(page.messageEdit()->contextMenuPolicy(), Qt::NoContextMenu);
-        QVERIFY(page.messageEdit()->toPlainText().startsWith(QStringLiteral("尚未检测到您的鼠标")));
-        QCOMPARE(page.childAt(QPoint(600, 365))->window(), &window);
-        QVERIFY(page.warningWidget()->isAncestorOf(page.childAt(QPoint(600, 365)))
-                || page.childAt(QPoint(600, 365)) == page.warningWidget());
-        QCOMPARE(page.childAt(QPoint(100, 100)), page.veil());
-
-        page.setWarningWidgetHidden(true);
-        QVERIFY(page.veil()->isVisible());
-        QVERIFY(!page.warningWidget()->isVisible());
-        page.setPageHidden(true);
-        QVERIFY(!page.isVisible());
-        page.setWarningWidgetHidden(false);
-        page.setPageHidden(false);
-        QVERIFY(page.veil()->isVisible());
-        QVERIFY(page.warningWidget()->isVisible());
-
-        QSignalSpy closing(&page, &DeviceInexistenceWidget::sig_closeWindow);
-        QTest::mouseClick(page.okButton(), Qt::LeftButton);
-        QCOMPARE(closing.count(), 1);
-    }
-
-    // A long title is cut at 1.2 times the label's width and shown whole as
-    // the tool tip.
-    void noDevicePageLongTitle()
-    {
-        const QString longTitle = QStringLiteral(
-            "Recherche de la souris en cours, veuillez patienter un instant s'il vous plaît");
-        LongTranslation translation(QStringLiteral("设备检测中"), longTitle);
-        DeviceInexistenceWidget page;
-        QLabel *title = page.titleLabel();
-        QVERIFY(title->text().endsWith(QChar(0x2026)));
-        QVERIFY(title->fontMetrics().horizontalAdvance(title->text()) <= int(title->width() * 1.2));
-        QCOMPARE(title->toolTip(), longTitle);
-    }
-
     // Each bar on the window's dark ground, as it shows in the window.
     void screenshots()
     {
@@ -371,8 +301,6 @@ private slots:
         bottom->move(17, 8);
         bottom->setModelName(2);
         QVERIFY(saveScreenshot(&bottomGround, QStringLiteral("bar_bottom")));
-        DeviceInexistenceWidget page;
-        QVERIFY(saveScreenshot(&page, QStringLiteral("page_nodevice_alone")));
     }
 };
 
