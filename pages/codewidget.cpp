@@ -2,7 +2,7 @@
 
 #include "common/analyticseventnames.h"
 #include "common/analyticssink.h"
-#include "shell/texthelpers.h"
+#include "widgets/texthelpers.h"
 
 #include <QLabel>
 #include <QPushButton>

@@ -4,11 +4,11 @@
 #include "common/analyticssink.h"
 #include "common/desktoppointersettings.h"
 #include "config/sysparametercontroll.h"
-#include "shell/myslider.h"
-#include "shell/stylesheets.h"
-#include "shell/texthelpers.h"
+#include "widgets/myslider.h"
+#include "widgets/stylesheets.h"
+#include "widgets/texthelpers.h"
 #include "vocabulary/logging.h"
-#include "shell/uspinbox.h"
+#include "widgets/uspinbox.h"
 
 #include <QButtonGroup>
 #include <QLabel>

@@ -6,10 +6,10 @@
 #include "vocabulary/cpilevels.h"
 #include "vocabulary/modelpredicates.h"
 #include "pages/cpilevelrules.h"
-#include "shell/myslider.h"
-#include "shell/stylesheets.h"
+#include "widgets/myslider.h"
+#include "widgets/stylesheets.h"
 #include "vocabulary/logging.h"
-#include "shell/uspinbox.h"
+#include "widgets/uspinbox.h"
 
 #include <QCheckBox>
 #include <QCoreApplication>

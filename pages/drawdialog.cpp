@@ -6,8 +6,8 @@
 #include "config/paths.h"
 #include "vocabulary/modelpredicates.h"
 #include "pages/drawborderwidget.h"
-#include "shell/myslider.h"
-#include "shell/stylesheets.h"
+#include "widgets/myslider.h"
+#include "widgets/stylesheets.h"
 #include "vocabulary/logging.h"
 
 #include <QFileDialog>

@@ -4,7 +4,7 @@
 // steps of 18, each standing for its number. Choosing one shows it and
 // emits MyComboBox::sig_ComBoxValueChanged with the size. Main thread only.
 
-#include "shell/mycombobox.h"
+#include "widgets/mycombobox.h"
 
 class FontSizeComboBox : public MyComboBox
 {

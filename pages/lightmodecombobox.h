@@ -4,7 +4,7 @@
 // code (not its position): a click reports the code through
 // sig_ComBoxValueChanged, and getItemText looks a code up. Main thread only.
 
-#include "shell/mycombobox.h"
+#include "widgets/mycombobox.h"
 
 class LightModeComboBox : public MyComboBox
 {

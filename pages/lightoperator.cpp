@@ -9,8 +9,8 @@
 #include "pages/rgbwidget.h"
 #include "pages/sessionmousetype.h"
 #include "pages/sparecolorwidget.h"
-#include "shell/myslider.h"
-#include "shell/stylesheets.h"
+#include "widgets/myslider.h"
+#include "widgets/stylesheets.h"
 #include "vocabulary/logging.h"
 
 #include <QCheckBox>

@@ -1,8 +1,8 @@
 #include "pages/mousekeybutton.h"
 
 #include "common/appfonts.h"
-#include "shell/stylesheets.h"
-#include "shell/texthelpers.h"
+#include "widgets/stylesheets.h"
+#include "widgets/texthelpers.h"
 #include "vocabulary/logging.h"
 
 #include <QEvent>

@@ -1,7 +1,7 @@
 #include "pages/mouselightwidget.h"
 
 #include "vocabulary/mousetype.h"
-#include "shell/stylesheets.h"
+#include "widgets/stylesheets.h"
 #include "vocabulary/logging.h"
 
 #include <QPushButton>

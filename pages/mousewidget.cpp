@@ -1,7 +1,7 @@
 #include "pages/mousewidget.h"
 
 #include "vocabulary/mousetype.h"
-#include "shell/stylesheets.h"
+#include "widgets/stylesheets.h"
 
 #include <QFont>
 #include <QLabel>

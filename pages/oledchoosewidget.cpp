@@ -2,8 +2,8 @@
 
 #include "config/staterecords.h"
 #include "pages/fontsizecombobox.h"
-#include "shell/stylesheets.h"
-#include "shell/texthelpers.h"
+#include "widgets/stylesheets.h"
+#include "widgets/texthelpers.h"
 #include "vocabulary/logging.h"
 
 #include <QButtonGroup>

@@ -1,7 +1,7 @@
 #include "pages/rgbwidget.h"
 
-#include "shell/stylesheets.h"
-#include "shell/uspinbox.h"
+#include "widgets/stylesheets.h"
+#include "widgets/uspinbox.h"
 
 #include <QLabel>
 

@@ -3,7 +3,7 @@
 #include "common/analyticseventnames.h"
 #include "common/analyticssink.h"
 #include "vocabulary/modelpredicates.h"
-#include "shell/stylesheets.h"
+#include "widgets/stylesheets.h"
 
 #include <QPushButton>
 

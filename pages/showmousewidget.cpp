@@ -3,7 +3,7 @@
 #include "common/mousebuttonlayout.h"
 #include "common/trace.h"
 #include "pages/mousekeybutton.h"
-#include "shell/stylesheets.h"
+#include "widgets/stylesheets.h"
 #include "vocabulary/logging.h"
 
 #include <algorithm>

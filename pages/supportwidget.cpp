@@ -14,7 +14,7 @@
 #include "device/firmware/firmwareimage.h"
 #include "vocabulary/modelpredicates.h"
 #include "pages/sessionmousetype.h"
-#include "shell/texthelpers.h"
+#include "widgets/texthelpers.h"
 #include "vocabulary/logging.h"
 
 #include <QCoreApplication>

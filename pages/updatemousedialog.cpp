@@ -11,7 +11,7 @@
 #include "device/firmware/productidwrite.h"
 #include "vocabulary/modelpredicates.h"
 #include "pages/mousewidget.h"
-#include "shell/texthelpers.h"
+#include "widgets/texthelpers.h"
 #include "vocabulary/warnings.h"
 #include "vocabulary/logging.h"
 

@@ -2,10 +2,10 @@
 
 #include "common/programstarter.h"
 #include "restarter/rekindlelanguage.h"
-#include "shell/formchild.h"
-#include "shell/bottomwidget.h"
-#include "shell/loadmessagedialog.h"
-#include "shell/topwidget.h"
+#include "widgets/formchild.h"
+#include "widgets/bottomwidget.h"
+#include "widgets/loadmessagedialog.h"
+#include "widgets/topwidget.h"
 
 #include <QAbstractButton>
 #include <QDebug>

@@ -1,7 +1,7 @@
 #include "shell/deviceinexistencewidget.h"
 
-#include "shell/texthelpers.h"
-#include "shell/titlewidget.h"
+#include "widgets/texthelpers.h"
+#include "widgets/titlewidget.h"
 
 #include <QLabel>
 #include <QPushButton>

@@ -35,7 +35,7 @@
 #include "device/checkdevice.h"
 #include "vocabulary/enumtexts.h"
 #include "shell/mainwindowservices.h"
-#include "shell/navigationnumber.h"
+#include "widgets/navigationnumber.h"
 #include "shell/ui_mainwindow.h"
 
 #include <QMainWindow>

@@ -14,9 +14,9 @@
 #include "config/mousemacrocontrol.h"
 #include "pages/keysetting/keysettingdialog.h"
 #include "pages/keysetting/keysettingwiring.h"
-#include "shell/bottomwidget.h"
-#include "shell/loadmessagedialog.h"
-#include "shell/navigationbar.h"
+#include "widgets/bottomwidget.h"
+#include "widgets/loadmessagedialog.h"
+#include "widgets/navigationbar.h"
 #include "vocabulary/logging.h"
 
 namespace {

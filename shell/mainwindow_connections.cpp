@@ -25,10 +25,10 @@
 #include "pages/sharedcentre/gsmviewtraditionconfig.h"
 #include "pages/supportwidget.h"
 #include "pages/updatemousedialog.h"
-#include "shell/bottomwidget.h"
-#include "shell/loadmessagedialog.h"
-#include "shell/navigationbar.h"
-#include "shell/topwidget.h"
+#include "widgets/bottomwidget.h"
+#include "widgets/loadmessagedialog.h"
+#include "widgets/navigationbar.h"
+#include "widgets/topwidget.h"
 
 void MainWindow::connectPageSignals()
 {

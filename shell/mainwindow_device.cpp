@@ -18,10 +18,10 @@
 #include "vocabulary/modelpredicates.h"
 #include "vocabulary/modeltable.h"
 #include "vocabulary/warnings.h"
-#include "shell/bottomwidget.h"
+#include "widgets/bottomwidget.h"
 #include "shell/deviceinexistencewidget.h"
-#include "shell/navigationbar.h"
-#include "shell/topwidget.h"
+#include "widgets/navigationbar.h"
+#include "widgets/topwidget.h"
 #include "vocabulary/logging.h"
 
 #include <QMetaObject>

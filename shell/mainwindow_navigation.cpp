@@ -12,9 +12,9 @@
 #include "pages/cloudsync/cloudsyncwidget.h"
 #include "pages/codewidget.h"
 #include "pages/sharedcentre/gsmviewsharedcenter.h"
-#include "shell/bottomwidget.h"
-#include "shell/navigationbar.h"
-#include "shell/topwidget.h"
+#include "widgets/bottomwidget.h"
+#include "widgets/navigationbar.h"
+#include "widgets/topwidget.h"
 #include "vocabulary/logging.h"
 
 #include <QStackedWidget>

@@ -12,8 +12,8 @@
 #include "pages/cloudsync/cloudsyncwidget.h"
 #include "pages/supportwidget.h"
 #include "vocabulary/logging.h"
-#include "shell/warningdialog.h"
-#include "shell/warningtable.h"
+#include "widgets/warningdialog.h"
+#include "widgets/warningtable.h"
 
 #include <QCoreApplication>
 

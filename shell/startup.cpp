@@ -17,8 +17,8 @@
 #include "config/records.h"
 #include "config/templates.h"
 #include "resources/tesselresources.h"
-#include "shell/stylesheets.h"
-#include "shell/tipsqueue.h"
+#include "widgets/stylesheets.h"
+#include "widgets/tipsqueue.h"
 #include "vocabulary/logging.h"
 
 #include <QApplication>

@@ -1,4 +1,4 @@
-#include "shell/formchild.h"
+#include "widgets/formchild.h"
 #include "shell/ui_mainwindow.h"
 
 #include "pages/cloudsync/cloudsyncwidget.h"
@@ -10,12 +10,12 @@
 #include "pages/sharedcentre/gsmviewtraditionconfig.h"
 #include "pages/supportwidget.h"
 
-#include "shell/bottomwidget.h"
-#include "shell/busyspinner.h"
-#include "shell/gsmwidgettips.h"
-#include "shell/navigationbar.h"
-#include "shell/titlewidget.h"
-#include "shell/topwidget.h"
+#include "widgets/bottomwidget.h"
+#include "widgets/busyspinner.h"
+#include "widgets/gsmwidgettips.h"
+#include "widgets/navigationbar.h"
+#include "widgets/titlewidget.h"
+#include "widgets/topwidget.h"
 
 #include <QLabel>
 #include <QMainWindow>

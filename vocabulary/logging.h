@@ -13,7 +13,7 @@
 //                  and the shared helpers
 //   tessel.cloud   cloud/: requests and the analytics client; no line of it
 //                  holds a password, a verification code or the login token
-//   tessel.ui      shell/, pages/, and the hooks from core to the UI
+//   tessel.ui      widgets/, pages/, shell/, and the hooks from core to the UI
 
 #include <QLoggingCategory>
 

@@ -5,7 +5,7 @@
 #include "cloud/accountrequests.h"
 #include "common/analyticseventnames.h"
 #include "pages/account/userlineeidt.h"
-#include "shell/texthelpers.h"
+#include "widgets/texthelpers.h"
 #include "vocabulary/warnings.h"
 
 #include <QLabel>

@@ -3,7 +3,7 @@
 #include "common/analyticseventnames.h"
 #include "common/analyticssink.h"
 #include "pages/account/userlineeidt.h"
-#include "shell/texthelpers.h"
+#include "widgets/texthelpers.h"
 
 #include <QLabel>
 #include <QPushButton>

@@ -1,6 +1,6 @@
 #include "pages/account/userlineeidt.h"
 
-#include "shell/stylesheets.h"
+#include "widgets/stylesheets.h"
 
 #include <QRegularExpression>
 #include <QRegularExpressionValidator>

@@ -11,7 +11,7 @@
 #include "pages/account/accountinputrules.h"
 #include "pages/account/accountpages.h"
 #include "pages/account/userlineeidt.h"
-#include "shell/texthelpers.h"
+#include "widgets/texthelpers.h"
 #include "vocabulary/logging.h"
 #include "vocabulary/warnings.h"
 

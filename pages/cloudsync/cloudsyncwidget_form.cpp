@@ -4,9 +4,9 @@
 #include "pages/cloudsync/cloudsyncwidget.h"
 
 #include "pages/account/userlineeidt.h"
-#include "shell/formchild.h"
-#include "shell/stylesheets.h"
-#include "shell/texthelpers.h"
+#include "widgets/formchild.h"
+#include "widgets/stylesheets.h"
+#include "widgets/texthelpers.h"
 
 #include <QLabel>
 #include <QLineEdit>

@@ -5,7 +5,7 @@
 
 #include "pages/macrotree/kmacromenumovefolder.h"
 #include "pages/macrotree/kmacrotreewidget.h"
-#include "shell/formchild.h"
+#include "widgets/formchild.h"
 
 #include <QCheckBox>
 #include <QFrame>

@@ -2,7 +2,7 @@
 
 #include "common/gsmtipsctl.h"
 #include "pages/macrotree/macrotitlerule.h"
-#include "shell/texthelpers.h"
+#include "widgets/texthelpers.h"
 
 #include <QCheckBox>
 #include "vocabulary/logging.h"

@@ -1,9 +1,9 @@
 #include "pages/sharedcentre/gsmlistwidgetitem.h"
 
-#include "pages/sharedcentre/localbytetext.h"
-#include "shell/formchild.h"
+#include "widgets/localbytetext.h"
+#include "widgets/formchild.h"
 
-#include "cloud/kwebimage.h"
+#include "widgets/kwebimagelabel.h"
 #include "vocabulary/logging.h"
 
 #include <QLabel>
@@ -146,6 +146,6 @@ void GSMListWidgetItemOLED::fillFromModel()
     mDetail->setText(truncateByLocalBytes(m_model.description, 20, QStringLiteral("...")));
     fillCommonLabels();
     if (!mWebImage)
-        mWebImage = new KWebImage(this);
+        mWebImage = new KWebImageLabel(this);
     mWebImage->load(m_model.fileUrl, mImage);
 }

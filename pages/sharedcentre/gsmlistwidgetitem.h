@@ -13,7 +13,7 @@
 
 #include <QWidget>
 
-class KWebImage;
+class KWebImageLabel;
 class QLabel;
 class QPushButton;
 
@@ -126,5 +126,5 @@ protected:
 
 private:
     // Made on the first fill, with the row as parent.
-    KWebImage *mWebImage = nullptr;
+    KWebImageLabel *mWebImage = nullptr;
 };

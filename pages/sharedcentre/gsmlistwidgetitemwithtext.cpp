@@ -1,7 +1,7 @@
 #include "pages/sharedcentre/gsmlistwidgetitemwithtext.h"
 
 #include "pages/sharedcentre/picturebuttonstyle.h"
-#include "shell/formchild.h"
+#include "widgets/formchild.h"
 
 #include "common/gsmtipsctl.h"
 #include "config/mouseconfigcontrol.h"

@@ -3,7 +3,7 @@
 #include "pages/sharedcentre/gsmlistwidgetitem.h"
 #include "pages/sharedcentre/gsmwidgetpaging.h"
 #include "pages/sharedcentre/sharedcentreroutes.h"
-#include "shell/gsmdialogwarning.h"
+#include "widgets/gsmdialogwarning.h"
 
 #include "cloud/cloudtransport.h"
 #include "common/analyticssink.h"

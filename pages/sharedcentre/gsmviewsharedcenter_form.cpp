@@ -5,7 +5,7 @@
 
 #include "pages/sharedcentre/gsmwidgetpaging.h"
 #include "pages/sharedcentre/picturebuttonstyle.h"
-#include "shell/formchild.h"
+#include "widgets/formchild.h"
 
 #include <QLabel>
 #include <QLineEdit>

@@ -3,7 +3,7 @@
 #include "pages/sharedcentre/gsmlistwidgetitemwithtext.h"
 #include "pages/sharedcentre/gsmviewsharedcenter.h"
 #include "pages/sharedcentre/sharedcentreroutes.h"
-#include "shell/formchild.h"
+#include "widgets/formchild.h"
 
 #include "common/analyticssink.h"
 #include "common/trace.h"

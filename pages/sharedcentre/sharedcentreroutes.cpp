@@ -4,7 +4,7 @@
 #include "config/mousemacrocontrol.h"
 #include "config/mouseoledcontrol.h"
 #include "pages/sharedialogs/gsmdialoginfo.h"
-#include "shell/gsmdialogwarning.h"
+#include "widgets/gsmdialogwarning.h"
 
 namespace SharedCentreRoutes {
 

@@ -5,7 +5,7 @@
 #include "pages/sharedialogs/gsmdialogoledpreview.h"
 #include "pages/sharedialogs/gsmdialogshare.h"
 #include "pages/sharedialogs/gsmdialogsmart.h"
-#include "shell/mainwindowlookup.h"
+#include "widgets/mainwindowlookup.h"
 
 #include <QMainWindow>
 

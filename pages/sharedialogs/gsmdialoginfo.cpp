@@ -3,8 +3,8 @@
 #include "vocabulary/logging.h"
 #include "config/mouseconfigcontrol.h"
 #include "config/mousemacrocontrol.h"
-#include "shell/centredialoglook.h"
-#include "shell/gsmdialogwarning.h"
+#include "widgets/centredialoglook.h"
+#include "widgets/gsmdialogwarning.h"
 
 #include <QCoreApplication>
 #include <QLabel>

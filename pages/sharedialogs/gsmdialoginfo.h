@@ -17,7 +17,7 @@
 // Built by the controllers (or the centre page) for one item and run
 // modally. Main thread only.
 
-#include "cloud/gsmdialogbase.h"
+#include "widgets/gsmdialogbase.h"
 
 class QLabel;
 class QLineEdit;

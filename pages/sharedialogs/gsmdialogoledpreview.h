@@ -11,9 +11,9 @@
 // modally, deleted (closeDialog) after close, download or save as. Main
 // thread only.
 
-#include "cloud/gsmdialogbase.h"
+#include "widgets/gsmdialogbase.h"
 
-class KWebImage;
+class KWebImageLabel;
 class QLabel;
 
 class GSMDialogOLEDPreviewBase : public GSMDialogBase
@@ -53,7 +53,7 @@ private:
     QLabel *m_downloadCount = nullptr;
     QLabel *m_image = nullptr;
     QLabel *m_detail = nullptr;
-    KWebImage *m_webImage = nullptr; // made on the first fill
+    KWebImageLabel *m_webImage = nullptr; // made on the first fill
 };
 
 class GSMDialogOLEDPreview : public GSMDialogOLEDPreviewBase

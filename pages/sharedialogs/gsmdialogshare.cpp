@@ -4,8 +4,8 @@
 #include "config/mouseconfigcontrol.h"
 #include "config/mousemacrocontrol.h"
 #include "config/mouseoledcontrol.h"
-#include "cloud/kwebimage.h"
-#include "shell/centredialoglook.h"
+#include "widgets/kwebimagelabel.h"
+#include "widgets/centredialoglook.h"
 
 #include <QCoreApplication>
 #include <QLabel>
@@ -140,7 +140,7 @@ void GSMDialogOLEDShareBase::fillFromModel()
     m_device->setText(m_model.deviceName);
     m_description->setText(m_model.description);
     if (!m_model.localFileUrl.isEmpty())
-        KWebImage::showScaledPicture(m_picture, m_model.localFileUrl);
+        KWebImageLabel::showScaledPicture(m_picture, m_model.localFileUrl);
 }
 
 void GSMDialogOLEDShareBase::on_btnOK_clicked()

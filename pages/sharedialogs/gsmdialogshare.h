@@ -14,7 +14,7 @@
 //    check keeps the dialog open; the shared name is the picture's file name.
 // Main thread only.
 
-#include "cloud/gsmdialogbase.h"
+#include "widgets/gsmdialogbase.h"
 
 class QLabel;
 class QLineEdit;

@@ -1,8 +1,8 @@
 #include "pages/sharedialogs/gsmdialogsmart.h"
 
-#include "cloud/kwebimage.h"
-#include "shell/fileiconpixmap.h"
-#include "shell/formchild.h"
+#include "widgets/kwebimagelabel.h"
+#include "widgets/fileiconpixmap.h"
+#include "widgets/formchild.h"
 
 #include <QFileInfo>
 #include <QLabel>
@@ -21,7 +21,7 @@ void showProgramIcon(QDialog *dialog, const QRect &geometry, const QString &sour
     const QUrl url(source);
     if (url.scheme() == QLatin1String("http") || url.scheme() == QLatin1String("https")) {
         // The cache object goes with the dialog.
-        (new KWebImage(dialog))->load(source, icon);
+        (new KWebImageLabel(dialog))->load(source, icon);
         return;
     }
     const QString path = url.isLocalFile() ? url.toLocalFile() : source;

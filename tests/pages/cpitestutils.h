@@ -6,8 +6,8 @@
 // of the kit.
 
 #include "pages/cpiform.h"
-#include "shell/myslider.h"
-#include "shell/uspinbox.h"
+#include "widgets/myslider.h"
+#include "widgets/uspinbox.h"
 
 #include <QCheckBox>
 #include <QCoreApplication>

@@ -7,7 +7,7 @@
 #include "config/mouseoledcontrol.h"
 #include "config/sysparametercontroll.h"
 #include "config/templates.h"
-#include "shell/stylesheets.h"
+#include "widgets/stylesheets.h"
 
 #include <QApplication>
 #include <QLabel>

@@ -7,7 +7,7 @@
 
 #include "screenshots.h"
 
-#include "shell/stylesheets.h"
+#include "widgets/stylesheets.h"
 
 #include <QApplication>
 #include <QInputMethodEvent>

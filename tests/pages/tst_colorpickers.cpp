@@ -4,7 +4,7 @@
 #include "pages/colorpicker.h"
 #include "pages/rgbwidget.h"
 #include "pages/sparecolorwidget.h"
-#include "shell/uspinbox.h"
+#include "widgets/uspinbox.h"
 
 #include "testmain.h"
 

@@ -9,8 +9,8 @@
 
 #include "config/sysparametercontroll.h"
 #include "pages/computerparameterpage.h"
-#include "shell/myslider.h"
-#include "shell/uspinbox.h"
+#include "widgets/myslider.h"
+#include "widgets/uspinbox.h"
 
 #include <QElapsedTimer>
 #include <QHoverEvent>

@@ -12,7 +12,7 @@
 #include "pages/macrotree/kmacrotreewidget.h"
 #include "pages/macrotree/kmacrotreewidgetcontrol.h"
 #include "pages/macrotree/kmacrotreewidgetwithoutsharecontrol.h"
-#include "shell/stylesheets.h"
+#include "widgets/stylesheets.h"
 #include "vocabulary/keyfunctions.h"
 #include "vocabulary/mousetype.h"
 #include "vocabulary/settingmodes.h"

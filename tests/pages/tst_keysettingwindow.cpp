@@ -17,9 +17,9 @@
 #include "macrobuilders.h"
 #include "mainwindowrig.h"
 #include "screenshots.h"
-#include "shell/bottomwidget.h"
+#include "widgets/bottomwidget.h"
 #include "shell/deviceinexistencewidget.h"
-#include "shell/loadmessagedialog.h"
+#include "widgets/loadmessagedialog.h"
 #include "vocabulary/keyfunctions.h"
 #include "vocabulary/warnings.h"
 

@@ -10,7 +10,7 @@
 #include "pages/mouselightwidget.h"
 #include "pages/pagedevicewiring.h"
 #include "pages/sparecolorwidget.h"
-#include "shell/myslider.h"
+#include "widgets/myslider.h"
 
 #include "config/jsonhandle.h"
 #include "config/mouseconfigcontrol.h"

@@ -16,8 +16,8 @@
 #include "mainwindowrig.h"
 #include "pages/macroedit/kmacroview.h"
 #include "screenshots.h"
-#include "shell/loadmessagedialog.h"
-#include "shell/navigationbar.h"
+#include "widgets/loadmessagedialog.h"
+#include "widgets/navigationbar.h"
 #include "vocabulary/keyfunctions.h"
 #include "vocabulary/warnings.h"
 

@@ -28,7 +28,7 @@
 #include "pages/mainsettingwidget.h"
 #include "pages/oledchoosewidget.h"
 #include "pages/settingbuttonwidget.h"
-#include "shell/myslider.h"
+#include "widgets/myslider.h"
 #include "vocabulary/mousetype.h"
 #include "vocabulary/settingmodes.h"
 

@@ -19,7 +19,7 @@
 #include "pages/oledchoosewidget.h"
 #include "pages/settingbuttonwidget.h"
 #include "pages/showmousewidget.h"
-#include "shell/myslider.h"
+#include "widgets/myslider.h"
 
 #include <QCheckBox>
 #include <QLineEdit>

@@ -15,7 +15,7 @@
 #include "pages/drawdialog.h"
 #include "pages/fontsizecombobox.h"
 #include "pages/oledchoosewidget.h"
-#include "shell/myslider.h"
+#include "widgets/myslider.h"
 #include "vocabulary/mousetype.h"
 
 #include <QCheckBox>

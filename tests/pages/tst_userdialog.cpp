@@ -10,7 +10,7 @@
 #include "cloud/cloudtransport.h"
 #include "common/resultcodes.h"
 #include "config/operatetoken.h"
-#include "shell/texthelpers.h"
+#include "widgets/texthelpers.h"
 
 #include "cloudtestutils.h"
 #include "loopbackserver.h"

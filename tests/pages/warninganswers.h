@@ -4,7 +4,7 @@
 // warning dialog for the number, connected by the caller as the main window
 // connects it, and a click on its OK or cancel button.
 
-#include "shell/warningdialog.h"
+#include "widgets/warningdialog.h"
 
 #include <QPushButton>
 #include <QtTest>

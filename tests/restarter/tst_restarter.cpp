@@ -5,7 +5,7 @@
 #include "common/processlist.h"
 #include "config/paths.h"
 #include "config/templates.h"
-#include "shell/loadmessagedialog.h"
+#include "widgets/loadmessagedialog.h"
 
 #include "builtprograms.h"
 #include "filetestutils.h"

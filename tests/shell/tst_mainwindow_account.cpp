@@ -12,8 +12,8 @@
 #include "pages/account/userdialog.h"
 #include "pages/account/userlineeidt.h"
 #include "pages/supportwidget.h"
-#include "shell/topwidget.h"
-#include "shell/warningdialog.h"
+#include "widgets/topwidget.h"
+#include "widgets/warningdialog.h"
 #include "vocabulary/mousetype.h"
 #include "vocabulary/warnings.h"
 

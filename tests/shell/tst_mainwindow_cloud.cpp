@@ -11,9 +11,9 @@
 #include "config/operatetoken.h"
 #include "config/paths.h"
 #include "device/dcdatahandle.h"
-#include "shell/loadmessagedialog.h"
-#include "shell/navigationbar.h"
-#include "shell/warningdialog.h"
+#include "widgets/loadmessagedialog.h"
+#include "widgets/navigationbar.h"
+#include "widgets/warningdialog.h"
 #include "vocabulary/mousetype.h"
 #include "vocabulary/warnings.h"
 

@@ -4,7 +4,7 @@
 #include "common/dataroot.h"
 #include "common/singleinstanceguard.h"
 #include "config/paths.h"
-#include "shell/stylesheets.h"
+#include "widgets/stylesheets.h"
 
 #include "filetestutils.h"
 #include "testmain.h"

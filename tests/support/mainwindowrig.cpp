@@ -12,9 +12,9 @@
 #include "device/k516/usbdriver_516.h"
 #include "vocabulary/modeltable.h"
 #include "shell/startup.h"
-#include "shell/stylesheets.h"
+#include "widgets/stylesheets.h"
 #include "pages/updatemousedialog.h"
-#include "shell/warningdialog.h"
+#include "widgets/warningdialog.h"
 #include "pages/account/userdialog.h"
 
 #include <QCoreApplication>

@@ -5,7 +5,7 @@
 #include "pages/sharedcentre/gsmlistwidgetitem.h"
 #include "pages/sharedcentre/gsmviewsharedcenter.h"
 #include "pages/sharedcentre/gsmwidgetpaging.h"
-#include "shell/gsmdialogwarning.h"
+#include "widgets/gsmdialogwarning.h"
 
 #include "cloud/cloudtransport.h"
 #include "config/mouseconfigcontrol.h"

@@ -4,11 +4,11 @@
 // reload 200 ms later, selecting by name, the click on a row, the rename
 // rules and the bar's cut name.
 
-#include "pages/sharedcentre/gsmbottomwidget2.h"
+#include "widgets/gsmbottomwidget2.h"
 #include "pages/sharedcentre/gsmlistwidgetitemwithtext.h"
 #include "pages/sharedcentre/gsmviewtraditionconfig.h"
-#include "pages/sharedcentre/localbytetext.h"
-#include "shell/gsmdialogwarning.h"
+#include "widgets/localbytetext.h"
+#include "widgets/gsmdialogwarning.h"
 
 #include "common/gsmtipsctl.h"
 #include "config/mouseconfigcontrol.h"

@@ -1,0 +1,22 @@
+#include "widgets/kwebimagelabel.h"
+
+#include <QLabel>
+#include <QPixmap>
+
+void KWebImageLabel::load(const QString &url, QLabel *label)
+{
+    m_label = label;
+    getImage(url, [this](bool ok, const QString &, const QString &path) {
+        if (auto *target = qobject_cast<QLabel *>(m_label.data()); ok && target)
+            showScaledPicture(target, path);
+    });
+}
+
+void KWebImageLabel::showScaledPicture(QLabel *label, const QString &path)
+{
+    const QPixmap picture(path);
+    if (!label || picture.isNull())
+        return;
+    label->setPixmap(picture.scaled(label->width(), label->height(), Qt::KeepAspectRatio,
+                                    Qt::SmoothTransformation));
+}
