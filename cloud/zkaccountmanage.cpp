@@ -106,12 +106,12 @@ void ZKAccountManage::postArchive(QFile *file, const QString &partFileName)
 ZKAccountManage::Outcome ZKAccountManage::readOutcome(QNetworkReply *reply, int codeWhenMissing)
 {
     Outcome outcome;
-    if (reply->error() != QNetworkReply::NoError) {
+    if (CloudTransport::hasFailed(reply)) {
         outcome.networkError = true;
         outcome.message = networkErrorMessage();
         return outcome;
     }
-    outcome.reply = CloudReply::parse(reply->readAll());
+    outcome.reply = CloudReply::parse(CloudTransport::body(reply));
     if (!outcome.reply.isEnvelope()) {
         outcome.message = serverErrorMessage();
         return outcome;
