@@ -65,14 +65,14 @@ QByteArray ZKAccountManage::compactJson(const QList<QPair<QString, QString>> &me
     return QJsonDocument(object).toJson(QJsonDocument::Compact);
 }
 
-void ZKAccountManage::postJson(int index, const QByteArray &body, bool carriesPassword)
+void ZKAccountManage::postJson(int index, const QByteArray &body, bool carriesSecret)
 {
     QNetworkRequest request(QUrl(urlOf(index)));
     request.setHeader(QNetworkRequest::ContentTypeHeader, QStringLiteral("application/json"));
     const QString token = m_tokenStore->GetToken();
     request.setRawHeader("Authorization", token.toUtf8());
     CloudTransport::Options options;
-    options.carriesSecret = carriesPassword || CloudTransport::isStoredToken(token);
+    options.carriesSecret = carriesSecret || CloudTransport::isStoredToken(token);
     m_transport->post(request, body, options);
 }
 

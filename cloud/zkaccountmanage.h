@@ -58,9 +58,10 @@ public:
     QString urlOf(int index) const;
     static QString endpointPath(int index);
 
-    // Sends the body as "application/json". carriesPassword marks a body with
-    // a password in it (see the credential rule above).
-    void postJson(int index, const QByteArray &body, bool carriesPassword = false);
+    // Sends the body as "application/json". carriesSecret marks a request
+    // that asks for or carries a password or the mailed code (see the
+    // credential rule above).
+    void postJson(int index, const QByteArray &body, bool carriesSecret = false);
     // Multipart uploads of an open archive file as "LocalFile.zip" or
     // "MacroFiles.zip" (one part named "file" that carries the token). The
     // upload takes the file over: it is closed and released with the reply.

@@ -491,6 +491,11 @@ private slots:
         };
         QTest::newRow("password to plain http elsewhere") << "http://cloud.invalid" << false << login;
         QTest::newRow("stored token to plain http elsewhere") << "http://cloud.invalid" << true << find;
+        QTest::newRow("request for a mailed code to plain http elsewhere") << "http://cloud.invalid" << false << find;
+        QTest::newRow("mailed code to plain http elsewhere") << "http://cloud.invalid" << false
+            << makeSend<ValidatePassword>(&ValidatePassword::sigValidateCodeRet, [](ValidatePassword *r) {
+                   r->ZkValidatePasswordJson(kEmail, QStringLiteral("123456"));
+               });
         QTest::newRow("stored token in an upload part") << "http://cloud.invalid" << true << upload;
         QTest::newRow("no base address") << "" << false << login;
         QTest::newRow("not http") << "ftp://127.0.0.1" << false << find;
