@@ -138,7 +138,8 @@ QByteArray FindPasswd::makeJson(const QString &email)
 
 void FindPasswd::ZkFindPasswdJson(const QString &email)
 {
-    postJson(EndpointFindPassword, makeJson(email));
+    // The answer mails a code that lets its holder set a new password.
+    postJson(EndpointFindPassword, makeJson(email), true);
 }
 
 void FindPasswd::slots_onSigFinished(QNetworkReply *reply)
@@ -162,7 +163,7 @@ QByteArray ValidatePassword::makeJson(const QString &email, const QString &captc
 
 void ValidatePassword::ZkValidatePasswordJson(const QString &email, const QString &captcha)
 {
-    postJson(EndpointValidatePassword, makeJson(email, captcha));
+    postJson(EndpointValidatePassword, makeJson(email, captcha), true);
 }
 
 void ValidatePassword::slots_onSigFinished(QNetworkReply *reply)

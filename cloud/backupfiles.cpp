@@ -3,11 +3,14 @@
 #include "cloud/ziparchive.h"
 #include "config/filehelpers.h"
 #include "config/macrofolder.h"
+#include "config/regularfile.h"
 #include "vocabulary/logging.h"
 
 #include <QDir>
 #include <QDirIterator>
 #include <QFileInfo>
+#include <QJsonDocument>
+#include <QJsonParseError>
 
 namespace CloudBackupFiles {
 
@@ -54,6 +57,28 @@ bool mergePlayerCustomIntoDefault(const QString &macroFolder)
 
 namespace {
 
+// A configuration or a macro, which must hold a JSON object: a file whose
+// name ends in ".json" in any letter case.
+bool mustHoldJsonObject(const QString &relativePath)
+{
+    return relativePath.endsWith(QLatin1String(".json"), Qt::CaseInsensitive);
+}
+
+// The first of the files (relative to folder) that must hold a JSON object
+// and does not; empty when all do.
+QString firstFileThatIsNoJsonObject(const QString &folder, const QStringList &relativePaths)
+{
+    for (const QString &relative : relativePaths) {
+        if (!mustHoldJsonObject(relative))
+            continue;
+        const RegularFileRead read = readRegularFile(folder + QLatin1Char('/') + relative);
+        QJsonParseError error;
+        if (!read.isRead() || !QJsonDocument::fromJson(read.bytes, &error).isObject())
+            return relative;
+    }
+    return QString();
+}
+
 RestoreResult failed(const QString &error)
 {
     RestoreResult result;
@@ -65,7 +90,7 @@ RestoreResult failed(const QString &error)
 } // namespace
 
 RestoreResult restoreArchive(const QByteArray &archiveBytes, const QString &folder,
-                             bool mergePlayerCustom)
+                             bool mergePlayerCustom, const ZipArchive::ExtractLimits &limits)
 {
     const QString archive = archivePathOf(folder);
     const QString extraction = extractionFolderOf(folder);
@@ -76,13 +101,19 @@ RestoreResult restoreArchive(const QByteArray &archiveBytes, const QString &fold
         return failed(QStringLiteral("the archive %1 could not be written").arg(archive));
 
     qCDebug(lcCloud) << "discondenseDownLoadFile" << folder;
-    const ZipArchive::ExtractResult extracted = ZipArchive::extractArchive(archive, extraction);
+    const ZipArchive::ExtractResult extracted = ZipArchive::extractArchive(archive, extraction, limits);
     // A valid archive without files is the backup of an empty folder: it
     // restores nothing and is no failure.
-    if (!extracted.ok) {
+    QString refusal = extracted.error;
+    if (extracted.ok) {
+        const QString damaged = firstFileThatIsNoJsonObject(extraction, extracted.files);
+        if (!damaged.isEmpty())
+            refusal = QStringLiteral("the file \"%1\" of the archive is no JSON object").arg(damaged);
+    }
+    if (!refusal.isEmpty()) {
         removeFolder(extraction);
         removeFile(QFileInfo(archive));
-        return failed(extracted.error);
+        return failed(refusal);
     }
 
     qCDebug(lcCloud) << "copyDirectoryFiles" << extraction << folder;

@@ -7,13 +7,18 @@
 // folder's path followed by "1"): an extraction folder left from an earlier
 // run is removed first, the archive is extracted there entry by entry
 // (ZipArchive: an entry that would leave the folder, or a link, fails it
-// before anything is written), and only a complete extraction is copied over
-// the target, file by file, each copy atomic. Files of the target that the
-// archive lacks stay; an archive of an empty folder restores nothing. A failed extraction removes the extraction folder and
-// the downloaded archive, and the target is not touched.
+// before anything is written; so do more than 10,000 entries or more than
+// 256 MiB expanded), every extracted ".json" file (a configuration or a
+// macro) must hold a JSON object, and only then is the extraction copied
+// over the target, file by file, each copy atomic. Files of the target that
+// the archive lacks stay; an archive of an empty folder restores nothing. A
+// refused archive removes the extraction folder and the downloaded archive,
+// and the target is not touched.
 //
 // Plain functions without state; any thread, but they do file work of
 // unknown size, so the UI thread runs them off itself.
+
+#include "cloud/ziparchive.h"
 
 #include <QByteArray>
 #include <QString>
@@ -44,13 +49,15 @@ struct RestoreResult
 };
 
 // Saves the downloaded bytes as the folder's archive (replacing an earlier
-// one), extracts them into the extraction folder and copies what it holds
-// over the folder. With mergePlayerCustom (the macro folder) the folder's
-// "PlayerCustom" is then merged into its default folder and removed. The
-// extraction folder is removed in every case; the archive stays only after
-// a successful extraction.
+// one), extracts them into the extraction folder within the limits, checks
+// the ".json" files and copies what it holds over the folder. With
+// mergePlayerCustom (the macro folder) the folder's "PlayerCustom" is then
+// merged into its default folder and removed. The extraction folder is
+// removed in every case; the archive stays only after a successful
+// extraction and check.
 RestoreResult restoreArchive(const QByteArray &archiveBytes, const QString &folder,
-                             bool mergePlayerCustom);
+                             bool mergePlayerCustom,
+                             const ZipArchive::ExtractLimits &limits = ZipArchive::ExtractLimits());
 
 // Copies the sub-folder "PlayerCustom" of the macro folder into its default
 // folder (overwriting), then removes it. True when there is none.

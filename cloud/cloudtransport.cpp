@@ -8,6 +8,7 @@
 #include <QHttpMultiPart>
 #include <QMetaObject>
 #include <QNetworkAccessManager>
+#include <QTimer>
 #ifndef QT_NO_SSL
 #include <QSslError>
 #endif
@@ -17,6 +18,7 @@
 namespace {
 
 std::atomic<int> transferTimeout{CloudTransport::kDefaultTransferTimeoutMs};
+std::atomic<int> totalTimeout{CloudTransport::kDefaultTotalTimeoutMs};
 
 const char *const kSizeLimitProperty = "tesselExceededSizeLimit";
 const QString kSettingName = QStringLiteral("Cloud/ApiBaseUrl in system/settings.ini");
@@ -69,6 +71,71 @@ QString loggableAddress(const QUrl &url)
     return url.scheme() + QStringLiteral("://") + url.host();
 }
 
+// The most a reply's network layer holds unread: the reader below takes it
+// out as it arrives, and the network layer waits while this much is unread.
+constexpr qint64 kReadBufferBytes = 1024 * 1024;
+
+// Takes a reply's body out of it as it arrives, up to a limit, so that
+// neither the network layer nor this reader ever holds much more than the
+// limit. A body that passes the limit fails the reply: marked, aborted, and
+// what was read is dropped. A child of its reply.
+class BodyReader : public QObject
+{
+public:
+    BodyReader(QNetworkReply *reply, qint64 limit)
+        : QObject(reply)
+        , m_reply(reply)
+        , m_limit(limit)
+    {
+    }
+
+    const QByteArray &body() const { return m_body; }
+
+    // The length the answer announces, once its headers are in.
+    void checkAnnounced()
+    {
+        const QVariant announced = m_reply->header(QNetworkRequest::ContentLengthHeader);
+        if (announced.isValid() && announced.toLongLong() > m_limit)
+            refuse("announces");
+    }
+
+    void readAvailable()
+    {
+        if (m_refused)
+            return;
+        m_body += m_reply->read(qMin(m_reply->bytesAvailable(), m_limit + 1 - m_body.size()));
+        if (m_body.size() > m_limit)
+            refuse("sends");
+    }
+
+    static const BodyReader *of(const QNetworkReply *reply)
+    {
+        for (const QObject *child : reply->children()) {
+            if (const auto *reader = dynamic_cast<const BodyReader *>(child))
+                return reader;
+        }
+        return nullptr;
+    }
+
+private:
+    void refuse(const char *how)
+    {
+        if (m_refused)
+            return;
+        m_refused = true;
+        m_body.clear();
+        qCWarning(lcCloud).noquote() << "answer refused: it" << how << "more than" << m_limit << "bytes";
+        m_reply->setProperty(kSizeLimitProperty, true);
+        if (m_reply->isRunning())
+            m_reply->abort();
+    }
+
+    QNetworkReply *m_reply;
+    const qint64 m_limit;
+    QByteArray m_body;
+    bool m_refused = false;
+};
+
 } // namespace
 
 CloudTransport::CloudTransport(QObject *parent)
@@ -105,6 +172,16 @@ void CloudTransport::setTransferTimeoutMs(int milliseconds)
     transferTimeout.store(milliseconds > 0 ? milliseconds : kDefaultTransferTimeoutMs);
 }
 
+int CloudTransport::totalTimeoutMs()
+{
+    return totalTimeout.load();
+}
+
+void CloudTransport::setTotalTimeoutMs(int milliseconds)
+{
+    totalTimeout.store(milliseconds > 0 ? milliseconds : kDefaultTotalTimeoutMs);
+}
+
 bool CloudTransport::isStoredToken(const QString &token)
 {
     return !token.isEmpty() && token != QLatin1String("NULL");
@@ -128,6 +205,12 @@ bool CloudTransport::hasFailed(const QNetworkReply *reply)
 int CloudTransport::httpStatus(const QNetworkReply *reply)
 {
     return reply ? reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt() : 0;
+}
+
+QByteArray CloudTransport::body(const QNetworkReply *reply)
+{
+    const BodyReader *reader = reply ? BodyReader::of(reply) : nullptr;
+    return reader ? reader->body() : QByteArray();
 }
 
 bool CloudTransport::exceededSizeLimit(const QNetworkReply *reply)
@@ -169,43 +252,55 @@ void CloudTransport::prepare(QNetworkRequest &request) const
                          QNetworkRequest::ManualRedirectPolicy);
 }
 
-QNetworkReply *CloudTransport::track(QNetworkReply *reply, const Options &options)
+QNetworkReply *CloudTransport::track(QNetworkReply *reply)
 {
-    const qint64 limit = options.maxBodyBytes;
-    connect(reply, &QNetworkReply::finished, this, [this, reply, limit] {
-        // Progress signals are throttled: a body that came at once is
-        // measured here.
-        if (limit > 0 && reply->bytesAvailable() > limit && !exceededSizeLimit(reply)) {
-            qCWarning(lcCloud).noquote() << "download refused: larger than" << limit << "bytes";
-            reply->setProperty(kSizeLimitProperty, true);
-        }
-        emit finished(reply);
+    connect(reply, &QNetworkReply::finished, this, [this, reply] { emit finished(reply); });
+    return reply;
+}
+
+QNetworkReply *CloudTransport::guard(QNetworkReply *reply, const Options &options)
+{
+    const qint64 limit = options.maxBodyBytes > 0 ? options.maxBodyBytes : kMaxAnswerBytes;
+    auto *reader = new BodyReader(reply, limit);
+    // The network layer keeps to the read buffer only when it is set after
+    // the request started, which for a request with a body happens from
+    // the event loop: set once more then.
+    reply->setReadBufferSize(kReadBufferBytes);
+    QMetaObject::invokeMethod(
+        reply, [reply] { reply->setReadBufferSize(kReadBufferBytes); }, Qt::QueuedConnection);
+    connect(reply, &QNetworkReply::metaDataChanged, reader, [reader] { reader->checkAnnounced(); });
+    connect(reply, &QNetworkReply::readyRead, reader, [reader] { reader->readAvailable(); });
+    // Before the end is passed on: the last bytes may come with it.
+    connect(reply, &QNetworkReply::finished, reader, [reader] { reader->readAvailable(); });
+
+    auto *deadline = new QTimer(reply);
+    deadline->setSingleShot(true);
+    connect(deadline, &QTimer::timeout, reply, [reply] {
+        if (!reply->isRunning())
+            return;
+        qCWarning(lcCloud).noquote() << "cloud request ended: no complete answer within"
+                                     << totalTimeoutMs() << "ms";
+        reply->abort();
     });
+    connect(reply, &QNetworkReply::finished, deadline, &QTimer::stop);
+    deadline->start(totalTimeoutMs());
+
 #ifndef QT_NO_SSL
     connect(reply, &QNetworkReply::sslErrors, this, [](const QList<QSslError> &errors) {
         for (const QSslError &error : errors)
             qCWarning(lcCloud).noquote() << "TLS error, the request fails:" << error.errorString();
     });
 #endif
-    if (limit > 0) {
-        connect(reply, &QNetworkReply::downloadProgress, this, [reply, limit](qint64 received, qint64 total) {
-            if ((received > limit || total > limit) && !reply->property(kSizeLimitProperty).toBool()) {
-                qCWarning(lcCloud).noquote() << "download refused: larger than" << limit << "bytes";
-                reply->setProperty(kSizeLimitProperty, true);
-                reply->abort();
-            }
-        });
-    }
-    return reply;
+    return track(reply);
 }
 
 QNetworkReply *CloudTransport::get(QNetworkRequest request, const Options &options)
 {
     const QString reason = refusalReason(request.url(), options);
     if (!reason.isEmpty())
-        return track(refuse(request, QNetworkAccessManager::GetOperation, reason), Options());
+        return track(refuse(request, QNetworkAccessManager::GetOperation, reason));
     prepare(request);
-    return track(manager()->get(request), options);
+    return guard(manager()->get(request), options);
 }
 
 QNetworkReply *CloudTransport::post(QNetworkRequest request, const QByteArray &body,
@@ -213,9 +308,9 @@ QNetworkReply *CloudTransport::post(QNetworkRequest request, const QByteArray &b
 {
     const QString reason = refusalReason(request.url(), options);
     if (!reason.isEmpty())
-        return track(refuse(request, QNetworkAccessManager::PostOperation, reason), Options());
+        return track(refuse(request, QNetworkAccessManager::PostOperation, reason));
     prepare(request);
-    return track(manager()->post(request, body), options);
+    return guard(manager()->post(request, body), options);
 }
 
 QNetworkReply *CloudTransport::post(QNetworkRequest request, QHttpMultiPart *body,
@@ -224,10 +319,10 @@ QNetworkReply *CloudTransport::post(QNetworkRequest request, QHttpMultiPart *bod
     const QString reason = refusalReason(request.url(), options);
     QNetworkReply *reply = nullptr;
     if (!reason.isEmpty()) {
-        reply = track(refuse(request, QNetworkAccessManager::PostOperation, reason), Options());
+        reply = track(refuse(request, QNetworkAccessManager::PostOperation, reason));
     } else {
         prepare(request);
-        reply = track(manager()->post(request, body), options);
+        reply = guard(manager()->post(request, body), options);
     }
     body->setParent(reply);
     return reply;

@@ -7,22 +7,29 @@
 //   Cloud/ApiBaseUrl of system/settings.ini (AppSettings::cloudBaseUrl);
 // - sends with an injectable QNetworkAccessManager (one of its own, a child
 //   of the transport, unless one is set);
-// - puts a transfer time-out on every request, so a stalled server ends as a
-//   network error (QNetworkReply::OperationCanceledError);
+// - ends every request after 30 s of silence or 120 s in all, so a stalled
+//   or trickling server ends as a network error
+//   (QNetworkReply::OperationCanceledError);
 // - refuses, at once and without any traffic, an address that is not http or
-//   https, and a request that carries a password or a stored login token to
-//   an address that is neither https nor loopback; a refused request still
+//   https, and a request that carries a secret (a password, the mailed code
+//   of a password reset or a stored login token) to an address that is
+//   neither https nor loopback; a refused request still
 //   ends in finished() with a network error, after the call has returned,
 //   and leaves one warning line that names the setting;
 // - never ignores TLS errors and follows no redirects;
-// - can cap the size of a body: a reply that announces or delivers more is
-//   aborted (or, when it came at once, marked) and reported by
-//   exceededSizeLimit() and hasFailed().
+// - reads the body of every reply as it arrives (body() hands it over) and
+//   caps it (4 MiB unless the request allows more): a reply that announces
+//   more is aborted before its body, and one that delivers more is aborted
+//   as soon as it has; the network layer holds little unread, so memory
+//   stays bounded by the cap. Such a reply fails as a network error
+//   (OperationCanceledError) and is reported by exceededSizeLimit() and
+//   hasFailed().
 //
 // Thread: a transport and its manager belong to the thread of their owner
 // (a request object moved to a worker thread takes its transport along, as
 // a child). Its functions are called on that thread; finished() is emitted
-// there. The time-out setting is process-wide and may be set from any thread.
+// there. The time-out settings are process-wide and may be set from any
+// thread.
 
 #include <QByteArray>
 #include <QNetworkAccessManager>
@@ -35,14 +42,23 @@
 
 class QHttpMultiPart;
 
+// The most the server may send in one body, in bytes: an answer of the API
+// (account, version, list and share requests), a file fetched by
+// FileDownloader (backup archives, firmware and software files), a shared
+// file or picture of the centre.
+inline constexpr qint64 kMaxAnswerBytes = 4 * 1024 * 1024;
+inline constexpr qint64 kMaxDownloadBytes = 64 * 1024 * 1024;
+inline constexpr qint64 kMaxSharedFileBytes = 16 * 1024 * 1024;
+
 // What a request carries that matters to the checks before it is sent.
 struct CloudRequestOptions
 {
-    // A password, or a login token that was really stored (see
+    // A password, the mailed code of a password reset (asked for or sent),
+    // or a login token that was really stored (see
     // CloudTransport::isStoredToken): only https or loopback addresses get it.
     bool carriesSecret = false;
-    // A body larger than this many bytes is refused; 0 for no limit.
-    qint64 maxBodyBytes = 0;
+    // A body larger than this many bytes fails the request.
+    qint64 maxBodyBytes = kMaxAnswerBytes;
 };
 
 class CloudTransport : public QObject
@@ -51,6 +67,7 @@ class CloudTransport : public QObject
 
 public:
     static constexpr int kDefaultTransferTimeoutMs = 30000;
+    static constexpr int kDefaultTotalTimeoutMs = 120000;
 
     using Options = CloudRequestOptions;
 
@@ -65,9 +82,13 @@ public:
     // The base address of the cloud API, without a trailing "/"; read from
     // the settings at each call.
     static QString baseUrl();
-    // The time-out of every cloud request, 30 s unless tests set less.
+    // The silence that ends a cloud request, 30 s unless tests set less.
     static int transferTimeoutMs();
     static void setTransferTimeoutMs(int milliseconds);
+    // The time after which a cloud request ends however much still arrives,
+    // 120 s unless tests set less.
+    static int totalTimeoutMs();
+    static void setTotalTimeoutMs(int milliseconds);
     // Whether a token read from the token store is a real one ("NULL" and
     // the empty text stand for none).
     static bool isStoredToken(const QString &token);
@@ -78,7 +99,10 @@ public:
     static bool isSuccessfulDownload(const QNetworkReply *reply);
     // The HTTP status of a reply; 0 when none was received.
     static int httpStatus(const QNetworkReply *reply);
-    // Whether the transport refused the reply's body for its size limit.
+    // The body of a reply of this transport as read so far: the whole body
+    // once it finished; empty for a refused reply or one over its cap.
+    static QByteArray body(const QNetworkReply *reply);
+    // Whether the transport refused the reply's body for its size.
     static bool exceededSizeLimit(const QNetworkReply *reply);
     // A network error (an HTTP error status included) or a body over the
     // size limit.
@@ -102,7 +126,10 @@ private:
     QString refusalReason(const QUrl &url, const Options &options) const;
     QNetworkReply *refuse(const QNetworkRequest &request, QNetworkAccessManager::Operation operation,
                           const QString &reason);
-    QNetworkReply *track(QNetworkReply *reply, const Options &options);
+    // Passes the reply's end on as finished().
+    QNetworkReply *track(QNetworkReply *reply);
+    // The body cap and the total deadline of a reply from the network.
+    QNetworkReply *guard(QNetworkReply *reply, const Options &options);
     void prepare(QNetworkRequest &request) const;
 
     QNetworkAccessManager *m_ownManager = nullptr;

@@ -18,14 +18,16 @@ QByteArray FileDownloader::downloadedData() const
 
 void FileDownloader::startDownload(const QString &url)
 {
-    m_transport.get(QNetworkRequest(QUrl(url)));
+    CloudRequestOptions options;
+    options.maxBodyBytes = kMaxDownloadBytes;
+    m_transport.get(QNetworkRequest(QUrl(url)), options);
 }
 
 void FileDownloader::fileDownloaded(QNetworkReply *pReply)
 {
     printTimeDebug(QStringLiteral("fileDownloaded"));
     m_succeeded = CloudTransport::isSuccessfulDownload(pReply);
-    m_data = m_succeeded ? pReply->readAll() : QByteArray();
+    m_data = m_succeeded ? CloudTransport::body(pReply) : QByteArray();
     if (!m_succeeded) {
         qCWarning(lcCloud).noquote() << "download failed: network error" << int(pReply->error())
                                      << "status" << CloudTransport::httpStatus(pReply);

@@ -4,11 +4,12 @@
 // centre and the firmware files of the support page. No header is added (the
 // address itself is the permission to fetch).
 //
-// A download succeeds only without network error and with HTTP status 200;
-// the bytes of any other answer (an error page, a partial body) are dropped,
-// and an address that is not http or https is not fetched at all: it fails
-// after the call has returned. Either way downloaded() follows once per
-// startDownload().
+// A download succeeds only without network error, with HTTP status 200 and
+// with a body of at most kMaxDownloadBytes (64 MiB; a larger one is not read
+// further than that); the bytes of any other answer (an error page, a
+// partial or oversized body) are dropped, and an address that is not http
+// or https is not fetched at all: it fails after the call has returned.
+// Either way downloaded() follows once per startDownload().
 //
 // Thread: the UI thread (the owner's). Nothing blocks: downloaded() comes
 // from the event loop and reaches the owner directly.

@@ -100,7 +100,7 @@ void KBaseAPI::serviceRequestFinished(QNetworkReply *reply)
     m_busy = false;
     const int statusCode = CloudTransport::httpStatus(reply);
     qCDebug(lcCloud) << "KBaseAPI...serviceRequestFinished...statusCode:" << statusCode;
-    const QByteArray data = CloudTransport::hasFailed(reply) ? QByteArray() : reply->readAll();
+    const QByteArray data = CloudTransport::hasFailed(reply) ? QByteArray() : CloudTransport::body(reply);
     requestFinished(reply, data, statusCode);
     reply->deleteLater();
 }

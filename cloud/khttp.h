@@ -44,10 +44,6 @@ QString shareTypeText(ShareType type);
 // "new", "hot"; "unknow" for any other order (sent as it stands).
 QString orderTypeText(OrderType order);
 
-// Shared files and pictures larger than this are refused before they are
-// kept (configurations and macros are a few kB, uploads at most 1 MiB).
-inline constexpr qint64 kMaxSharedFileBytes = 16 * 1024 * 1024;
-
 namespace KHttp {
 
 class KBaseAPI : public QObject

@@ -30,17 +30,25 @@ QTextCodec *gbkCodec()
     return QTextCodec::codecForName("GBK");
 }
 
-// Copies everything from source to target in chunks; false on a short
-// read or write.
-bool copyStream(QIODevice &source, QIODevice &target)
+enum class CopyResult { Copied, Failed, OverBudget };
+
+// Copies everything from source to target in chunks. With a budget, the
+// copy fails as soon as the source holds more bytes than the budget, and
+// the budget shrinks by what was copied.
+CopyResult copyStream(QIODevice &source, QIODevice &target, quint64 *budget = nullptr)
 {
     QByteArray buffer;
     while (true) {
         buffer = source.read(kChunkBytes);
         if (buffer.isEmpty())
-            return source.atEnd() || source.bytesAvailable() == 0;
+            return source.atEnd() || source.bytesAvailable() == 0 ? CopyResult::Copied : CopyResult::Failed;
+        if (budget) {
+            if (quint64(buffer.size()) > *budget)
+                return CopyResult::OverBudget;
+            *budget -= quint64(buffer.size());
+        }
         if (target.write(buffer) != buffer.size())
-            return false;
+            return CopyResult::Failed;
     }
 }
 
@@ -82,7 +90,7 @@ bool writeEntry(QuaZip &zip, const PackEntry &entry)
     bool ok = true;
     if (!entry.isFolder) {
         QFile in(entry.path);
-        ok = in.open(QIODevice::ReadOnly) && copyStream(in, out);
+        ok = in.open(QIODevice::ReadOnly) && copyStream(in, out) == CopyResult::Copied;
     }
     out.close();
     return ok && out.getZipError() == UNZ_OK;
@@ -123,10 +131,14 @@ bool isSymbolicLink(const QuaZipFileInfo64 &info)
     return ((info.externalAttr >> 16) & kUnixFileTypeMask) == kUnixSymbolicLink;
 }
 
-// Reads and checks every entry name; empty error when all may be extracted.
-QString listEntries(QuaZip &zip, QList<ArchiveEntry> &entries)
+// Reads and checks every entry name, and the entries' count and announced
+// sizes against the limits; empty error when all may be extracted.
+QString listEntries(QuaZip &zip, const ExtractLimits &limits, QList<ArchiveEntry> &entries)
 {
+    quint64 announced = 0;
     for (bool more = zip.goToFirstFile(); more; more = zip.goToNextFile()) {
+        if (entries.size() >= limits.maxEntries)
+            return QStringLiteral("the archive holds more than %1 entries").arg(limits.maxEntries);
         QuaZipFileInfo64 info;
         if (!zip.getCurrentFileInfo(&info))
             return QStringLiteral("an entry cannot be read");
@@ -136,6 +148,9 @@ QString listEntries(QuaZip &zip, QList<ArchiveEntry> &entries)
             return QStringLiteral("the entry \"%1\" is a link").arg(info.name);
         if (info.isEncrypted())
             return QStringLiteral("the entry \"%1\" is encrypted").arg(info.name);
+        if (info.uncompressedSize > limits.maxExpandedBytes - announced)
+            return QStringLiteral("the archive expands to more than %1 bytes").arg(limits.maxExpandedBytes);
+        announced += info.uncompressedSize;
         entries.append({info.name, info.name.endsWith(QLatin1Char('/'))});
     }
     if (zip.getZipError() != UNZ_OK)
@@ -143,7 +158,10 @@ QString listEntries(QuaZip &zip, QList<ArchiveEntry> &entries)
     return QString();
 }
 
-QString extractEntry(QuaZip &zip, const ArchiveEntry &entry, const QDir &target, QStringList &files)
+// Extracts one entry; budget is what the archive may still write, less
+// what this entry wrote.
+QString extractEntry(QuaZip &zip, const ArchiveEntry &entry, const QDir &target, quint64 &budget,
+                     QStringList &files)
 {
     const QString relative = QDir::cleanPath(entry.name);
     const QString path = target.absoluteFilePath(relative);
@@ -158,10 +176,12 @@ QString extractEntry(QuaZip &zip, const ArchiveEntry &entry, const QDir &target,
         return QStringLiteral("the entry \"%1\" cannot be opened").arg(entry.name);
     if (!out.open(QIODevice::WriteOnly | QIODevice::NewOnly))
         return QStringLiteral("cannot write %1").arg(relative);
-    const bool copied = copyStream(in, out);
+    const CopyResult copied = copyStream(in, out, &budget);
     in.close();
     out.close();
-    if (!copied || in.getZipError() != UNZ_OK || out.error() != QFile::NoError)
+    if (copied == CopyResult::OverBudget)
+        return QStringLiteral("the entry \"%1\" expands past what its archive may hold").arg(entry.name);
+    if (copied != CopyResult::Copied || in.getZipError() != UNZ_OK || out.error() != QFile::NoError)
         return QStringLiteral("the entry \"%1\" is damaged or cannot be written").arg(entry.name);
     files.append(relative);
     return QString();
@@ -224,7 +244,8 @@ bool packFolder(const QString &folder, const QString &archivePath)
     return true;
 }
 
-ExtractResult extractArchive(const QString &archivePath, const QString &targetFolder)
+ExtractResult extractArchive(const QString &archivePath, const QString &targetFolder,
+                             const ExtractLimits &limits)
 {
     ExtractResult result;
     if (QFileInfo::exists(targetFolder) || QFileInfo(targetFolder).isSymLink()) {
@@ -238,16 +259,17 @@ ExtractResult extractArchive(const QString &archivePath, const QString &targetFo
         return result;
     }
     QList<ArchiveEntry> entries;
-    result.error = listEntries(zip, entries);
+    result.error = listEntries(zip, limits, entries);
     if (result.error.isEmpty() && !QDir().mkpath(targetFolder))
         result.error = QStringLiteral("cannot create %1").arg(targetFolder);
     if (result.error.isEmpty()) {
         // The second walk visits the entries in the order of the first.
         const QDir target(targetFolder);
+        quint64 budget = limits.maxExpandedBytes;
         int index = 0;
         for (bool more = zip.goToFirstFile(); more && index < entries.size();
              more = zip.goToNextFile(), ++index) {
-            result.error = extractEntry(zip, entries.at(index), target, result.files);
+            result.error = extractEntry(zip, entries.at(index), target, budget, result.files);
             if (!result.error.isEmpty())
                 break;
         }

@@ -11,8 +11,12 @@
 // Extraction goes entry by entry into a fresh folder. An entry whose target
 // would leave that folder (a ".." segment, an absolute path, a drive letter,
 // "\" as separator, an empty name) or that is a symbolic link fails the whole
-// extraction before anything is written; any later failure removes the
-// folder again, so a failed extraction leaves nothing behind.
+// extraction before anything is written, and so does an archive with more
+// entries than its limits allow or whose directory announces more bytes
+// than they allow. The bytes are counted again while they are written (a
+// directory can lie), and a file that would pass the limit fails the
+// extraction. Any failure after the first byte removes the folder again, so
+// a failed extraction leaves nothing behind.
 //
 // Plain functions without state; any thread (they do file I/O of unknown
 // size, so not the UI thread).
@@ -29,6 +33,17 @@ namespace ZipArchive {
 // complete one. False when folder is not a folder or writing fails.
 bool packFolder(const QString &folder, const QString &archivePath);
 
+// What an archive may hold: at most this many entries (folders included),
+// expanding to at most this many bytes in all.
+inline constexpr int kMaxEntries = 10000;
+inline constexpr quint64 kMaxExpandedBytes = 256ull * 1024 * 1024;
+
+struct ExtractLimits
+{
+    int maxEntries = kMaxEntries;
+    quint64 maxExpandedBytes = kMaxExpandedBytes;
+};
+
 struct ExtractResult
 {
     bool ok = false;
@@ -37,9 +52,10 @@ struct ExtractResult
 };
 
 // Extracts archivePath into targetFolder, which must not exist yet (its
-// parent folders are created). On failure targetFolder does not exist
-// afterwards.
-ExtractResult extractArchive(const QString &archivePath, const QString &targetFolder);
+// parent folders are created), within the limits. On failure targetFolder
+// does not exist afterwards.
+ExtractResult extractArchive(const QString &archivePath, const QString &targetFolder,
+                             const ExtractLimits &limits = ExtractLimits());
 
 // Whether every name round-trips through the GBK codec.
 bool namesFitGbk(const QStringList &names);

@@ -65,14 +65,14 @@ QByteArray ZKAccountManage::compactJson(const QList<QPair<QString, QString>> &me
     return QJsonDocument(object).toJson(QJsonDocument::Compact);
 }
 
-void ZKAccountManage::postJson(int index, const QByteArray &body, bool carriesPassword)
+void ZKAccountManage::postJson(int index, const QByteArray &body, bool carriesSecret)
 {
     QNetworkRequest request(QUrl(urlOf(index)));
     request.setHeader(QNetworkRequest::ContentTypeHeader, QStringLiteral("application/json"));
     const QString token = m_tokenStore->GetToken();
     request.setRawHeader("Authorization", token.toUtf8());
     CloudTransport::Options options;
-    options.carriesSecret = carriesPassword || CloudTransport::isStoredToken(token);
+    options.carriesSecret = carriesSecret || CloudTransport::isStoredToken(token);
     m_transport->post(request, body, options);
 }
 
@@ -106,12 +106,12 @@ void ZKAccountManage::postArchive(QFile *file, const QString &partFileName)
 ZKAccountManage::Outcome ZKAccountManage::readOutcome(QNetworkReply *reply, int codeWhenMissing)
 {
     Outcome outcome;
-    if (reply->error() != QNetworkReply::NoError) {
+    if (CloudTransport::hasFailed(reply)) {
         outcome.networkError = true;
         outcome.message = networkErrorMessage();
         return outcome;
     }
-    outcome.reply = CloudReply::parse(reply->readAll());
+    outcome.reply = CloudReply::parse(CloudTransport::body(reply));
     if (!outcome.reply.isEnvelope()) {
         outcome.message = serverErrorMessage();
         return outcome;

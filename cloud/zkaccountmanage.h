@@ -7,9 +7,9 @@
 //
 // Every request carries the stored login token as the raw "Authorization"
 // header (no scheme word; "NULL" when none is stored), read when it is sent.
-// Requests go out through a CloudTransport (base address, time-out, the
-// credential rule: a password or a stored token travels only to https or
-// loopback).
+// Requests go out through a CloudTransport (base address, time-outs, the
+// answer's size cap, the credential rule: a password, the mailed code of a
+// password reset or a stored token travels only to https or loopback).
 //
 // Thread: a request object, its transport and its token store live on the
 // thread of the object. Owners move it to a worker thread (the backup page,
@@ -58,9 +58,10 @@ public:
     QString urlOf(int index) const;
     static QString endpointPath(int index);
 
-    // Sends the body as "application/json". carriesPassword marks a body with
-    // a password in it (see the credential rule above).
-    void postJson(int index, const QByteArray &body, bool carriesPassword = false);
+    // Sends the body as "application/json". carriesSecret marks a request
+    // that asks for or carries a password or the mailed code (see the
+    // credential rule above).
+    void postJson(int index, const QByteArray &body, bool carriesSecret = false);
     // Multipart uploads of an open archive file as "LocalFile.zip" or
     // "MacroFiles.zip" (one part named "file" that carries the token). The
     // upload takes the file over: it is closed and released with the reply.
@@ -80,10 +81,10 @@ signals:
 
 protected:
     // What a reply says, read by the shared rules: a network error (an HTTP
-    // error status included) gives -1 and the network message whatever the
-    // body; a body that is no JSON object gives -1 and the server message;
-    // otherwise "code" (codeWhenMissing when it is missing or not a whole
-    // number) and "msg".
+    // error status and a body over the size cap included) gives -1 and the
+    // network message whatever the body; a body that is no JSON object gives
+    // -1 and the server message; otherwise "code" (codeWhenMissing when it is
+    // missing or not a whole number) and "msg".
     struct Outcome
     {
         int code = -1;

@@ -15,6 +15,7 @@
 #include "testmain.h"
 
 #include <QCryptographicHash>
+#include <QScopeGuard>
 #include <QJsonDocument>
 #include <QSettings>
 #include <QSignalSpy>
@@ -68,6 +69,41 @@ QString networkMessage()
 QString serverMessage()
 {
     return ZKAccountManage::serverErrorMessage();
+}
+
+// A successful login answer of exactly size bytes: the envelope with a
+// member that pads it.
+QByteArray loginAnswerOfSize(qint64 size)
+{
+    const QByteArray head = R"({"code":0,"msg":"ok","data":{"nickname":"n"},"pad":")";
+    const QByteArray tail = "\"}";
+    return head + QByteArray(int(size - head.size() - tail.size()), 'x') + tail;
+}
+
+// An answer that announces a body of that many bytes and sends a few of
+// them, one at a time, for longer than a test waits: only a refusal on the
+// announcement ends it in time.
+ScriptedAnswer announcing(qint64 bytes)
+{
+    ScriptedAnswer answer{200, {{"Content-Length", QByteArray::number(bytes)}}, "x"};
+    answer.size = 200;
+    answer.trickleMs = 100;
+    return answer;
+}
+
+// The body bytes the server got out for the last request to the path,
+// once it has noticed the end of its answer.
+qint64 sentBytesOfLast(const LoopbackServer &server, const QString &path)
+{
+    QJsonObject record;
+    const bool noted = QTest::qWaitFor(
+        [&] {
+            const QJsonArray records = server.requests(path);
+            record = records.isEmpty() ? QJsonObject() : records.last().toObject();
+            return record.contains(QStringLiteral("sentBytes"));
+        },
+        kWaitMs);
+    return noted ? qint64(record.value(QStringLiteral("sentBytes")).toDouble()) : -1;
 }
 
 QString storedRawToken()
@@ -455,6 +491,11 @@ private slots:
         };
         QTest::newRow("password to plain http elsewhere") << "http://cloud.invalid" << false << login;
         QTest::newRow("stored token to plain http elsewhere") << "http://cloud.invalid" << true << find;
+        QTest::newRow("request for a mailed code to plain http elsewhere") << "http://cloud.invalid" << false << find;
+        QTest::newRow("mailed code to plain http elsewhere") << "http://cloud.invalid" << false
+            << makeSend<ValidatePassword>(&ValidatePassword::sigValidateCodeRet, [](ValidatePassword *r) {
+                   r->ZkValidatePasswordJson(kEmail, QStringLiteral("123456"));
+               });
         QTest::newRow("stored token in an upload part") << "http://cloud.invalid" << true << upload;
         QTest::newRow("no base address") << "" << false << login;
         QTest::newRow("not http") << "ftp://127.0.0.1" << false << find;
@@ -600,6 +641,114 @@ private slots:
             const QStringList leaks = lines.filter(secret);
             QVERIFY2(leaks.isEmpty(), qPrintable(leaks.join(QLatin1Char('\n'))));
         }
+    }
+
+    // An answer of the API may hold 4 MiB: a larger one fails as a network
+    // failure, whether it announces its length or not, and the body is not
+    // read much past the cap.
+    void answerSizeCap_data()
+    {
+        QTest::addColumn<ScriptedAnswer>("answer");
+        QTest::addColumn<QVariantList>("expected");
+
+        const QVariantList failed{-1, networkMessage()};
+        QTest::newRow("exactly 4 MiB")
+            << ScriptedAnswer::json(200, loginAnswerOfSize(kMaxAnswerBytes)) << QVariantList{0, "n"};
+        QTest::newRow("one byte more")
+            << ScriptedAnswer::json(200, loginAnswerOfSize(kMaxAnswerBytes + 1)) << failed;
+        ScriptedAnswer chunked = ScriptedAnswer::json(200, loginAnswerOfSize(kMaxAnswerBytes + 1));
+        chunked.chunked = true;
+        QTest::newRow("one byte more, without a length") << chunked << failed;
+        QTest::newRow("announces one byte more") << announcing(kMaxAnswerBytes + 1) << failed;
+        ScriptedAnswer endless{200, {}, "x"};
+        endless.size = qint64(1) << 30;
+        endless.chunked = true;
+        QTest::newRow("1 GiB without a length") << endless << failed;
+    }
+    void answerSizeCap()
+    {
+        QFETCH(ScriptedAnswer, answer);
+        QFETCH(QVariantList, expected);
+        const QString path = QStringLiteral("/v1/user/login");
+        QVERIFY(m_server.script(path, answer));
+
+        const QVariantList result = resultOf(makeSend<LoginAccount>(&LoginAccount::sigLoginRet, [](LoginAccount *r) {
+            r->ZkPostLoginJson(kEmail, kPassword);
+        }));
+        QCOMPARE(result, expected);
+        // Reading stopped at the cap: the server got out no more than the
+        // cap and what the sockets on both sides buffer (some MiB).
+        QVERIFY(sentBytesOfLast(m_server, path) < 8 * kMaxAnswerBytes);
+    }
+
+    // FileDownloader takes files of up to 64 MiB; a larger one is dropped,
+    // however it comes.
+    void downloadSizeCap_data()
+    {
+        QTest::addColumn<ScriptedAnswer>("answer");
+        QTest::addColumn<bool>("success");
+
+        ScriptedAnswer full{200, {}, "x"};
+        full.size = kMaxDownloadBytes;
+        QTest::newRow("exactly 64 MiB") << full << true;
+        ScriptedAnswer over = full;
+        over.size = kMaxDownloadBytes + 1;
+        QTest::newRow("one byte more") << over << false;
+        over.chunked = true;
+        QTest::newRow("one byte more, without a length") << over << false;
+        QTest::newRow("announces one byte more") << announcing(kMaxDownloadBytes + 1) << false;
+    }
+    void downloadSizeCap()
+    {
+        QFETCH(ScriptedAnswer, answer);
+        QFETCH(bool, success);
+        const QString path = QStringLiteral("/files/big.bin");
+        QVERIFY(m_server.script(path, answer));
+
+        FileDownloader downloader;
+        QSignalSpy downloaded(&downloader, &FileDownloader::downloaded);
+        downloader.startDownload(m_server.url(path).toString());
+        QVERIFY(downloaded.wait(kWaitMs));
+        QCOMPARE(downloader.lastDownloadSucceeded(), success);
+        QCOMPARE(downloader.downloadedData().size(), success ? int(kMaxDownloadBytes) : 0);
+        if (success)
+            QCOMPARE(downloader.downloadedData(), QByteArray(int(kMaxDownloadBytes), 'x'));
+    }
+
+    // However steadily an answer trickles in, the request ends at the
+    // total deadline; it comes back to two minutes.
+    void totalDeadline_data()
+    {
+        QTest::addColumn<int>("bytes");
+        QTest::addColumn<QVariantList>("expected");
+        QTest::newRow("done before the deadline") << 24 << QVariantList{0, "m"};
+        QTest::newRow("still arriving at the deadline") << 100 << QVariantList{-1, networkMessage()};
+    }
+    void totalDeadline()
+    {
+        QFETCH(int, bytes);
+        QFETCH(QVariantList, expected);
+        constexpr int kDeadlineMs = 2000;
+        constexpr int kTrickleMs = 50; // far below the silence time-out
+        CloudTransport::setTotalTimeoutMs(kDeadlineMs);
+        auto restore = qScopeGuard([] { CloudTransport::setTotalTimeoutMs(0); });
+        const QByteArray envelope = R"({"code":0,"msg":"m"})";
+        ScriptedAnswer answer = ScriptedAnswer::json(200, envelope + QByteArray(bytes - envelope.size(), ' '));
+        answer.trickleMs = kTrickleMs;
+        QVERIFY(m_server.script(QStringLiteral("/v1/user/findPassword"), answer));
+
+        QElapsedTimer clock;
+        clock.start();
+        const QVariantList result = resultOf(makeSend<FindPasswd>(&FindPasswd::sigFindPwdRet, [](FindPasswd *r) {
+            r->ZkFindPasswdJson(kEmail);
+        }));
+        QCOMPARE(result, expected);
+        if (expected.first().toInt() != 0)
+            QVERIFY(clock.elapsed() < bytes * kTrickleMs); // before the trickle ended
+
+        restore.dismiss();
+        CloudTransport::setTotalTimeoutMs(0);
+        QCOMPARE(CloudTransport::totalTimeoutMs(), 120000);
     }
 
     void fileDownloaderKeepsOnlySuccessfulBytes_data()

@@ -191,13 +191,6 @@ private:
         return m_server.seedFile(path, bytes) && storeBackup(m_server.url(path).toString(), model);
     }
 
-    QByteArray archiveOf(const QList<RawEntry> &entries)
-    {
-        QTemporaryDir dir;
-        const QString path = dir.path() + QStringLiteral("/a.zip");
-        return writeRawArchive(path, entries) ? readBytes(path) : QByteArray();
-    }
-
     QStringList requestPaths() const
     {
         QStringList paths;
@@ -431,8 +424,8 @@ private slots:
     // with 22 and the reload.
     void playerCustomMergedAndNoModelBackup()
     {
-        QVERIFY(seedBackup("MacroFiles.zip", archiveOf({{"PlayerCustom/玩家宏.json", "custom"},
-                                                        {"默认文件夹/连点.json", "default"}})));
+        QVERIFY(seedBackup("MacroFiles.zip", rawArchiveBytes({{"PlayerCustom/玩家宏.json", R"({"Name":"玩家宏"})"},
+                                                        {"默认文件夹/连点.json", R"({"Name":"连点"})"}})));
         QVERIFY(writeBytes(macroFolder() + "/默认文件夹/本地.json", "local"));
         const auto configBefore = folderTree(configFolder());
         openPage();
@@ -442,8 +435,8 @@ private slots:
         QCOMPARE(m_heard.warnings, (QList<int>{WarningDownloadCloudConfigs, WarningDownloadSucceeded}));
         QCOMPARE(folderTree(macroFolder()),
                  (QMap<QString, QByteArray>{{"默认文件夹/", {}},
-                                            {"默认文件夹/玩家宏.json", "custom"},
-                                            {"默认文件夹/连点.json", "default"},
+                                            {"默认文件夹/玩家宏.json", R"({"Name":"玩家宏"})"},
+                                            {"默认文件夹/连点.json", R"({"Name":"连点"})"},
                                             {"默认文件夹/本地.json", "local"}}));
         QCOMPARE(folderTree(configFolder()), configBefore);
         QCOMPARE(macrosChanged.size(), 1);
@@ -467,6 +460,9 @@ private slots:
         QTest::newRow("macro: 404") << "macro" << "missing";
         QTest::newRow("macro: stalled download") << "macro" << "stall";
         QTest::newRow("config: ../ entry") << "config" << "parent";
+        QTest::newRow("macro: more than 10,000 entries") << "macro" << "entries";
+        QTest::newRow("macro: more than 256 MiB expanded") << "macro" << "expands";
+        QTest::newRow("config: a configuration of NUL bytes") << "config" << "notjson";
     }
     void refusedArchiveChangesNothing()
     {
@@ -476,17 +472,23 @@ private slots:
         const QString model = which == "config" ? getMouseTypeFolderName(kModel) : QString();
         const QString folder = which == "config" ? configFolder() : macroFolder();
         if (which == "config")
-            QVERIFY(seedBackup("MacroFiles.zip", archiveOf({{"默认文件夹/云.json", "cloud"}})));
-        const QByteArray good = archiveOf({{"默认文件夹/连点.json", "overwritten?"}});
+            QVERIFY(seedBackup("MacroFiles.zip", rawArchiveBytes({{"默认文件夹/云.json", R"({"Name":"云"})"}})));
+        const QByteArray good = rawArchiveBytes({{"默认文件夹/连点.json", R"({"Name":"overwritten?"})"}});
         QByteArray bytes;
         if (kind == "garbage")
             bytes = "<html>not found</html>";
         else if (kind == "parent")
-            bytes = archiveOf({{"默认文件夹/连点.json", "x"}, {"../escaped.json", "x"}});
+            bytes = rawArchiveBytes({{"默认文件夹/连点.json", "{}"}, {"../escaped.json", "x"}});
         else if (kind == "absolute")
-            bytes = archiveOf({{"默认文件夹/连点.json", "x"}, {getConfigFilesPath() + "/abs.json", "x"}});
+            bytes = rawArchiveBytes({{"默认文件夹/连点.json", "{}"}, {getConfigFilesPath() + "/abs.json", "x"}});
         else if (kind == "link")
-            bytes = archiveOf({{"默认文件夹/连点.json", "x"}, {"默认文件夹/link", "/etc/passwd", kLinkAttributes}});
+            bytes = rawArchiveBytes({{"默认文件夹/连点.json", "{}"}, {"默认文件夹/link", "/etc/passwd", kLinkAttributes}});
+        else if (kind == "entries")
+            bytes = rawArchiveBytes(numberedMacroEntries(ZipArchive::kMaxEntries + 1));
+        else if (kind == "expands")
+            bytes = rawArchiveBytes({{"默认文件夹/连点.json", "{}"}, {"filler.bin", {}, 0, qint64(ZipArchive::kMaxExpandedBytes) - 1}});
+        else if (kind == "notjson")
+            bytes = rawArchiveBytes({{"ConfigJsonFile/Config1.json", {}, 0, 4096}});
         if (kind == "missing") {
             QVERIFY(storeBackup(m_server.url("/files/gone/Archive.zip").toString(), model));
         } else if (kind == "stall") {
@@ -512,7 +514,7 @@ private slots:
         QVERIFY(!QFileInfo::exists(getConfigFilesPath() + "/abs.json"));
         QCOMPARE(macrosChanged.size(), 0);
         if (which == "config") // the macros restored before stay
-            QCOMPARE(readBytes(macroFolder() + "/默认文件夹/云.json"), QByteArray("cloud"));
+            QCOMPARE(readBytes(macroFolder() + "/默认文件夹/云.json"), QByteArray(R"({"Name":"云"})"));
     }
 
     // The quiet check after a login: the download stays open when a backup
@@ -533,7 +535,7 @@ private slots:
         QFETCH(QString, cloud);
         QFETCH(bool, available);
         if (cloud == "stored")
-            QVERIFY(seedBackup("MacroFiles.zip", archiveOf({{"a.json", "a"}})));
+            QVERIFY(seedBackup("MacroFiles.zip", rawArchiveBytes({{"a.json", "{}"}})));
         else if (cloud == "unreachable")
             QVERIFY(setCloudBaseUrl(QStringLiteral("http://127.0.0.1:1")));
         ScriptedAnswer slow = ScriptedAnswer::json(200, R"({"code":0,"msg":"ok","data":{"filePath":"x"}})");

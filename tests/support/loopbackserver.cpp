@@ -162,6 +162,10 @@ bool LoopbackServer::script(const QString &path, const ScriptedAnswer &answer, i
                           {QStringLiteral("delayMs"), answer.delayMs}};
     if (answer.resetConnection)
         arguments.insert(QStringLiteral("action"), QStringLiteral("reset"));
+    if (answer.size >= 0)
+        arguments.insert(QStringLiteral("size"), answer.size);
+    arguments.insert(QStringLiteral("chunked"), answer.chunked);
+    arguments.insert(QStringLiteral("trickleMs"), answer.trickleMs);
     bool ok = false;
     control("POST", QStringLiteral("/_control/script"), arguments, &ok);
     return ok;

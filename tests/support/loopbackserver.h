@@ -36,6 +36,13 @@ struct ScriptedAnswer
     QByteArray body;
     int delayMs = 0;
     bool resetConnection = false;
+    // With a size (0 or more), the body is body repeated to exactly that
+    // many bytes, made by the server as it sends them.
+    qint64 size = -1;
+    // Sent in chunked transfer coding, without a Content-Length.
+    bool chunked = false;
+    // Sent one byte at a time with this pause between bytes.
+    int trickleMs = 0;
 
     // A JSON answer ("Content-Type: application/json").
     static ScriptedAnswer json(int status, const QByteArray &body);
@@ -66,8 +73,10 @@ public:
     // path, only those of that path. Each record is an object with "seq",
     // "method", "path", "query", "headers" (object), "body" (text), "form"
     // (array of [key, value] pairs of a form body), "inFlight" (requests to
-    // the path being served when it arrived, itself included) and "status"
-    // (the status answered; 0 while not answered yet).
+    // the path being served when it arrived, itself included), "status"
+    // (the status answered; 0 while not answered yet) and, for a scripted
+    // answer, "sentBytes" (the body bytes sent before the body ended or the
+    // client left).
     QJsonArray requests(const QString &path = QString()) const;
     // Forgets the records and every pending behaviour.
     bool reset();

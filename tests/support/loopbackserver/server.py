@@ -20,9 +20,15 @@ steer it:
   makes the next n requests to that path wait ms before they are answered.
 * ``POST /_control/script`` with ``{"path": ..., "count": n, "status": s,
   "headers": {name: value}, "body": text or "bodyBase64": b64, "delayMs": ms,
-  "action": "reset"}`` scripts the next n answers of that path: after the
-  delay, the status with exactly these headers and raw bytes, or (action
-  "reset") a connection closed with a reset and no answer.
+  "size": n, "chunked": bool, "trickleMs": ms, "action": "reset"}`` scripts
+  the next n answers of that path: after the delay, the status with exactly
+  these headers and raw bytes, or (action "reset") a connection closed with a
+  reset and no answer. With "size" the body is the given bytes repeated to
+  exactly that many bytes, made while they are sent (so it may be larger
+  than memory); "chunked" sends it in chunked transfer coding without a
+  Content-Length; "trickleMs" sends it one byte at a time with that pause
+  between bytes. The record of a scripted answer gets "sentBytes": the body
+  bytes handed to the connection before the body ended or the client left.
 * ``POST /_control/seed`` adds cloud state (accounts, shared items, versions,
   files; see ``cloud.py``); ``GET /_control/state`` returns it.
 * ``POST /_control/reset`` forgets the records, every pending behaviour and
@@ -84,6 +90,10 @@ class ServerState:
             pending = self.behaviours.get(path)
             return pending.pop(0) if pending else {}
 
+    def note(self, record, key, value):
+        with self.lock:
+            record[key] = value
+
     def end(self, record, status):
         with self.lock:
             record["status"] = status
@@ -97,6 +107,18 @@ class ServerState:
 
 
 STATE = ServerState()
+
+
+def body_pieces(pattern, total, piece_size):
+    """The pattern repeated to total bytes, in pieces of at most piece_size."""
+    pattern = pattern or b"x"
+    block = pattern * (piece_size // len(pattern) + 2)
+    offset = 0
+    while offset < total:
+        count = min(piece_size, total - offset)
+        start = offset % len(pattern)
+        yield block[start:start + count]
+        offset += count
 
 
 class Handler(cloud.CloudHandlers, BaseHTTPRequestHandler):
@@ -148,21 +170,37 @@ class Handler(cloud.CloudHandlers, BaseHTTPRequestHandler):
         self.send_bytes(status, json.dumps(value, ensure_ascii=False).encode("utf-8"),
                         "application/json; charset=utf-8", headers)
 
-    def send_scripted(self, behaviour):
+    def send_scripted(self, behaviour, record):
         """Exactly the scripted status, headers and bytes."""
         body = behaviour.get("body", b"")
+        size = behaviour.get("size")
+        total = len(body) if size is None else size
+        chunked = behaviour.get("chunked", False)
+        pause = behaviour.get("trickleMs", 0) / 1000.0
+        sent = 0
         try:
             self.send_response(behaviour["status"])
             headers = behaviour.get("headers", {})
             for name, value in headers.items():
                 self.send_header(name, value)
-            if not any(name.lower() == "content-length" for name in headers):
-                self.send_header("Content-Length", str(len(body)))
+            if chunked:
+                self.send_header("Transfer-Encoding", "chunked")
+            elif not any(name.lower() == "content-length" for name in headers):
+                self.send_header("Content-Length", str(total))
             self.end_headers()
-            self.wfile.write(body)
+            self.wfile.flush()
+            for piece in body_pieces(body, total, 1 if pause else 65536):
+                if pause and sent:
+                    time.sleep(pause)
+                self.wfile.write(b"%x\r\n%s\r\n" % (len(piece), piece) if chunked else piece)
+                sent += len(piece)
+            if chunked:
+                self.wfile.write(b"0\r\n\r\n")
             self.wfile.flush()
         except (BrokenPipeError, ConnectionResetError):
             self.close_connection = True
+        finally:
+            STATE.note(record, "sentBytes", sent)
 
     def reset_connection(self):
         """Closes the connection with a reset and without an answer."""
@@ -212,7 +250,7 @@ class Handler(cloud.CloudHandlers, BaseHTTPRequestHandler):
                 return
             if behaviour.get("scripted"):
                 status = behaviour["status"]
-                self.send_scripted(behaviour)
+                self.send_scripted(behaviour, record)
                 return
             if "status" in behaviour:
                 status = behaviour["status"]
@@ -291,7 +329,11 @@ class Handler(cloud.CloudHandlers, BaseHTTPRequestHandler):
             raw = base64.b64decode(args["bodyBase64"]) if "bodyBase64" in args \
                 else str(args.get("body", "")).encode("utf-8")
             behaviour.update({"scripted": True, "status": int(args.get("status", 200)),
-                              "headers": dict(args.get("headers", {})), "body": raw})
+                              "headers": dict(args.get("headers", {})), "body": raw,
+                              "chunked": bool(args.get("chunked", False)),
+                              "trickleMs": int(args.get("trickleMs", 0))})
+            if args.get("size") is not None:
+                behaviour["size"] = int(args["size"])
         STATE.add_behaviour(args["path"], int(args.get("count", 1)), behaviour)
         self.send_json(200, {"ok": True})
 
