@@ -87,18 +87,27 @@ RestoreResult failed(const QString &error)
     return result;
 }
 
+PreparedRestore refused(const QString &folder, const QString &error)
+{
+    PreparedRestore prepared;
+    prepared.folder = folder;
+    prepared.error = error;
+    qCWarning(lcCloud) << "Restore failed:" << error;
+    return prepared;
+}
+
 } // namespace
 
-RestoreResult restoreArchive(const QByteArray &archiveBytes, const QString &folder,
-                             bool mergePlayerCustom, const ZipArchive::ExtractLimits &limits)
+PreparedRestore prepareRestore(const QByteArray &archiveBytes, const QString &folder,
+                               const ZipArchive::ExtractLimits &limits)
 {
     const QString archive = archivePathOf(folder);
     const QString extraction = extractionFolderOf(folder);
     qCDebug(lcCloud) << "saveFile" << archive;
     if (!removeFolder(extraction))
-        return failed(QStringLiteral("the old extraction folder %1 could not be removed").arg(extraction));
+        return refused(folder, QStringLiteral("the old extraction folder %1 could not be removed").arg(extraction));
     if (!writeFile(QFileInfo(archive), archiveBytes, true))
-        return failed(QStringLiteral("the archive %1 could not be written").arg(archive));
+        return refused(folder, QStringLiteral("the archive %1 could not be written").arg(archive));
 
     qCDebug(lcCloud) << "discondenseDownLoadFile" << folder;
     const ZipArchive::ExtractResult extracted = ZipArchive::extractArchive(archive, extraction, limits);
@@ -113,22 +122,49 @@ RestoreResult restoreArchive(const QByteArray &archiveBytes, const QString &fold
     if (!refusal.isEmpty()) {
         removeFolder(extraction);
         removeFile(QFileInfo(archive));
-        return failed(refusal);
+        return refused(folder, refusal);
     }
 
-    qCDebug(lcCloud) << "copyDirectoryFiles" << extraction << folder;
-    bool copied = createFolder(folder)
-                  && (!QFileInfo(extraction).isDir() || copyFolder(QDir(extraction), QDir(folder), true));
+    PreparedRestore prepared;
+    prepared.ok = true;
+    prepared.folder = folder;
+    prepared.extraction = extraction;
+    prepared.files = extracted.files.size();
+    return prepared;
+}
+
+RestoreResult applyRestore(const PreparedRestore &prepared, bool mergePlayerCustom)
+{
+    if (!prepared.ok)
+        return failed(prepared.error);
+    qCDebug(lcCloud) << "copyDirectoryFiles" << prepared.extraction << prepared.folder;
+    bool copied = createFolder(prepared.folder)
+                  && (!QFileInfo(prepared.extraction).isDir()
+                      || copyFolder(QDir(prepared.extraction), QDir(prepared.folder), true));
     if (copied && mergePlayerCustom)
-        copied = mergePlayerCustomIntoDefault(folder);
-    removeFolder(extraction);
+        copied = mergePlayerCustomIntoDefault(prepared.folder);
+    removeFolder(prepared.extraction);
     if (!copied)
-        return failed(QStringLiteral("the files could not all be copied into %1").arg(folder));
+        return failed(QStringLiteral("the files could not all be copied into %1").arg(prepared.folder));
 
     RestoreResult result;
     result.ok = true;
-    result.files = extracted.files.size();
+    result.files = prepared.files;
     return result;
+}
+
+void discardRestore(const PreparedRestore &prepared)
+{
+    if (prepared.folder.isEmpty())
+        return;
+    removeFolder(extractionFolderOf(prepared.folder));
+    removeFile(QFileInfo(archivePathOf(prepared.folder)));
+}
+
+RestoreResult restoreArchive(const QByteArray &archiveBytes, const QString &folder,
+                             bool mergePlayerCustom, const ZipArchive::ExtractLimits &limits)
+{
+    return applyRestore(prepareRestore(archiveBytes, folder, limits), mergePlayerCustom);
 }
 
 } // namespace CloudBackupFiles

@@ -48,13 +48,36 @@ struct RestoreResult
     int files = 0; // files the archive held
 };
 
+// An archive saved and extracted for a folder and checked, not yet copied
+// over it. A restore of several folders prepares every archive first, so a
+// refused one leaves all of the user's files as they were.
+struct PreparedRestore
+{
+    bool ok = false;
+    QString error;      // why it was refused (for the log)
+    QString folder;     // the folder it restores
+    QString extraction; // where its files wait
+    int files = 0;      // files the archive held
+};
+
 // Saves the downloaded bytes as the folder's archive (replacing an earlier
-// one), extracts them into the extraction folder within the limits, checks
-// the ".json" files and copies what it holds over the folder. With
-// mergePlayerCustom (the macro folder) the folder's "PlayerCustom" is then
-// merged into its default folder and removed. The extraction folder is
-// removed in every case; the archive stays only after a successful
-// extraction and check.
+// one), extracts them into the extraction folder within the limits and
+// checks the ".json" files. A refused archive leaves neither the extraction
+// folder nor the archive behind.
+PreparedRestore prepareRestore(const QByteArray &archiveBytes, const QString &folder,
+                               const ZipArchive::ExtractLimits &limits = ZipArchive::ExtractLimits());
+
+// Copies a prepared archive's files over its folder; with mergePlayerCustom
+// (the macro folder) the folder's "PlayerCustom" is then merged into its
+// default folder and removed. The extraction folder is removed in every
+// case; the archive stays.
+RestoreResult applyRestore(const PreparedRestore &prepared, bool mergePlayerCustom);
+
+// Drops a prepared archive that will not be copied: its extraction folder
+// and its archive.
+void discardRestore(const PreparedRestore &prepared);
+
+// prepareRestore, then applyRestore when the archive passed.
 RestoreResult restoreArchive(const QByteArray &archiveBytes, const QString &folder,
                              bool mergePlayerCustom,
                              const ZipArchive::ExtractLimits &limits = ZipArchive::ExtractLimits());

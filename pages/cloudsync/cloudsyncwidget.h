@@ -21,6 +21,8 @@
 // asked for once per operation: every stop the page sends follows a start
 // of its own, so the overlay's owner can count them.
 
+#include "cloud/backupfiles.h"
+
 #include <QString>
 #include <QWidget>
 
@@ -136,7 +138,8 @@ private:
     bool runBackupSteps();
     bool requestDownloadPath(bool quiet);
     int requestConfigPath();
-    bool downloadAndRestore(const QString &folder, bool isMacroFolder);
+    bool downloadAndPrepare(const QString &folder, CloudBackupFiles::PreparedRestore &prepared);
+    bool applyRestores(const QList<CloudBackupFiles::PreparedRestore> &prepared);
     void finishRestore();
     int waitForResult(const int &flag);
 

@@ -239,25 +239,46 @@ int CloudSyncWidget::requestConfigPath()
     return waitForResult(m_downloadState);
 }
 
-bool CloudSyncWidget::downloadAndRestore(const QString &folder, bool isMacroFolder)
+// Downloads the folder's archive and prepares it (saved, extracted,
+// checked) without copying anything; a failure shows warning 4.
+bool CloudSyncWidget::downloadAndPrepare(const QString &folder, CloudBackupFiles::PreparedRestore &prepared)
 {
     m_downloadState = DownloadWaiting;
     emit sig_StartDownload(m_downloadAddress);
-    bool restored = waitForResult(m_downloadState) == DownloadSucceeded;
-    if (restored) {
+    bool ready = waitForResult(m_downloadState) == DownloadSucceeded;
+    if (ready) {
         sendOperationEventToGA(kSaveDownloadAction, AnalyticsEventNames::Success);
         const QByteArray bytes = m_downloader->downloadedData();
-        CloudBackupFiles::RestoreResult result;
-        runOffThisThread([&] { result = CloudBackupFiles::restoreArchive(bytes, folder, isMacroFolder); });
+        runOffThisThread([&] { prepared = CloudBackupFiles::prepareRestore(bytes, folder); });
         sendOperationEventToGA(kUnpackAction,
-                               result.ok ? AnalyticsEventNames::Success : AnalyticsEventNames::Failure);
-        restored = result.ok;
+                               prepared.ok ? AnalyticsEventNames::Success : AnalyticsEventNames::Failure);
+        ready = prepared.ok;
     }
-    if (!restored) {
+    if (!ready) {
         stopOverlay();
         showWarning(WarningDownloadFailed, QString());
     }
-    return restored;
+    return ready;
+}
+
+// Copies every prepared archive over its folder in turn (the macros
+// first); after a failure the rest are dropped and warning 4 shows.
+bool CloudSyncWidget::applyRestores(const QList<CloudBackupFiles::PreparedRestore> &prepared)
+{
+    bool applied = true;
+    runOffThisThread([&] {
+        for (const CloudBackupFiles::PreparedRestore &restore : prepared) {
+            if (applied)
+                applied = CloudBackupFiles::applyRestore(restore, restore.folder == macroFolder()).ok;
+            else
+                CloudBackupFiles::discardRestore(restore);
+        }
+    });
+    if (!applied) {
+        stopOverlay();
+        showWarning(WarningDownloadFailed, QString());
+    }
+    return applied;
 }
 
 void CloudSyncWidget::finishRestore()
@@ -283,16 +304,30 @@ void CloudSyncWidget::slot_startToDownLoadFiles()
     }
     m_busy = true;
     startOverlay();
-    bool finished = requestDownloadPath(false) && downloadAndRestore(macroFolder(), true);
+    // Both archives are checked before either is copied, so a refused one
+    // leaves every file of the user as it was.
+    CloudBackupFiles::PreparedRestore macros;
+    CloudBackupFiles::PreparedRestore configs;
+    bool finished = requestDownloadPath(false) && downloadAndPrepare(macroFolder(), macros);
+    QList<CloudBackupFiles::PreparedRestore> prepared{macros};
     if (finished) {
         const int configPath = requestConfigPath();
         if (configPath == DownloadSucceeded) {
-            finished = downloadAndRestore(configFolderOfCurrentModel(), false);
+            finished = downloadAndPrepare(configFolderOfCurrentModel(), configs);
+            prepared << configs;
         } else if (configPath != DownloadNothingStored) {
             stopOverlay();
             showWarning(WarningDownloadFailed, m_lastMessage);
             finished = false;
         }
+    }
+    if (finished) {
+        finished = applyRestores(prepared);
+    } else {
+        runOffThisThread([&] {
+            for (const CloudBackupFiles::PreparedRestore &restore : {macros, configs})
+                CloudBackupFiles::discardRestore(restore);
+        });
     }
     if (finished)
         finishRestore();

@@ -470,7 +470,6 @@ private slots:
         QFETCH(QString, kind);
         writeUserFiles();
         const QString model = which == "config" ? getMouseTypeFolderName(kModel) : QString();
-        const QString folder = which == "config" ? configFolder() : macroFolder();
         if (which == "config")
             QVERIFY(seedBackup("MacroFiles.zip", rawArchiveBytes({{"默认文件夹/云.json", R"({"Name":"云"})"}})));
         const QByteArray good = rawArchiveBytes({{"默认文件夹/连点.json", R"({"Name":"overwritten?"})"}});
@@ -500,21 +499,25 @@ private slots:
         } else {
             QVERIFY(seedBackup("Archive.zip", bytes, model));
         }
-        const auto before = folderTree(folder);
+        const auto configsBefore = folderTree(configFolder());
+        const auto macrosBefore = folderTree(macroFolder());
         openPage().setWaitLimitMs(kShortWaitMs);
         QSignalSpy macrosChanged(MouseMacroControl::instance(), &MouseMacroControl::sig_macroFileChange);
 
         restore();
         QTRY_COMPARE_WITH_TIMEOUT(m_heard.warnings,
                                   (QList<int>{WarningDownloadCloudConfigs, WarningDownloadFailed}), kTryMs);
-        QCOMPARE(folderTree(folder), before);
-        QVERIFY(!QFileInfo::exists(CloudBackupFiles::extractionFolderOf(folder)));
-        QVERIFY(!QFileInfo::exists(CloudBackupFiles::archivePathOf(folder)));
+        // Neither folder changed: a refused configuration archive also keeps
+        // the macro archive that passed from being copied.
+        QCOMPARE(folderTree(configFolder()), configsBefore);
+        QCOMPARE(folderTree(macroFolder()), macrosBefore);
+        for (const QString &restored : {configFolder(), macroFolder()}) {
+            QVERIFY(!QFileInfo::exists(CloudBackupFiles::extractionFolderOf(restored)));
+            QVERIFY(!QFileInfo::exists(CloudBackupFiles::archivePathOf(restored)));
+        }
         QVERIFY(!QFileInfo::exists(getConfigFilesPath() + "/escaped.json"));
         QVERIFY(!QFileInfo::exists(getConfigFilesPath() + "/abs.json"));
         QCOMPARE(macrosChanged.size(), 0);
-        if (which == "config") // the macros restored before stay
-            QCOMPARE(readBytes(macroFolder() + "/默认文件夹/云.json"), QByteArray(R"({"Name":"云"})"));
     }
 
     // The quiet check after a login: the download stays open when a backup
