@@ -3,7 +3,9 @@
 // The picture cache of the shared-configuration centre: fetches a shared
 // picture once, keeps it in a cache folder under the system's temporary
 // folder (<temp>/<application name>/WebImageCache) and reuses it for three
-// days.
+// days. load() and showScaledPicture() show a picture in a label; they are
+// defined in the UI library (widgets/kwebimage_label.cpp), so only code linked with it
+// calls them.
 //
 // The cache file of an address is named by the SHA-256 of the whole address,
 // since every shared picture is uploaded under the same file name. The bytes
@@ -19,9 +21,12 @@
 // returns and leaves the first one to its own answer.
 
 #include <QObject>
+#include <QPointer>
 #include <QString>
 
 #include <functional>
+
+class QLabel;
 
 namespace KHttp {
 class KDownloaderSmall;
@@ -41,6 +46,15 @@ public:
     // The local file of the picture at url, through the callback.
     void getImage(const QString &url, Callback callback);
 
+    // Keeps the label, then fetches the picture; once it is there it is shown
+    // scaled into the label (when the label still exists). A picture that
+    // cannot be fetched leaves the label as it was. UI library.
+    void load(const QString &url, QLabel *label);
+    // Shows the picture file in the label, scaled to the label's width and
+    // height with its aspect ratio kept, smoothly. A file that holds no
+    // picture leaves the label as it was. UI library.
+    static void showScaledPicture(QLabel *label, const QString &path);
+
     QString cacheFolder() const { return m_cacheFolder; }
     // The cache file name of an address.
     static QString cacheFileName(const QString &url);
@@ -52,5 +66,6 @@ private:
                const QString &url, const Callback &callback);
 
     QString m_cacheFolder;
+    QPointer<QObject> m_label; // the label of load(); not owned
     KHttp::KDownloaderSmall *m_downloader = nullptr;
 };

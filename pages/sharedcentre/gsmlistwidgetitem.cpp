@@ -3,7 +3,7 @@
 #include "widgets/localbytetext.h"
 #include "widgets/formchild.h"
 
-#include "widgets/kwebimagelabel.h"
+#include "cloud/kwebimage.h"
 #include "vocabulary/logging.h"
 
 #include <QLabel>
@@ -146,6 +146,6 @@ void GSMListWidgetItemOLED::fillFromModel()
     mDetail->setText(truncateByLocalBytes(m_model.description, 20, QStringLiteral("...")));
     fillCommonLabels();
     if (!mWebImage)
-        mWebImage = new KWebImageLabel(this);
+        mWebImage = new KWebImage(this);
     mWebImage->load(m_model.fileUrl, mImage);
 }

@@ -13,7 +13,7 @@
 
 #include <QWidget>
 
-class KWebImageLabel;
+class KWebImage;
 class QLabel;
 class QPushButton;
 
@@ -126,5 +126,5 @@ protected:
 
 private:
     // Made on the first fill, with the row as parent.
-    KWebImageLabel *mWebImage = nullptr;
+    KWebImage *mWebImage = nullptr;
 };

@@ -2,7 +2,7 @@
 
 #include "vocabulary/logging.h"
 #include "config/mouseoledcontrol.h"
-#include "widgets/kwebimagelabel.h"
+#include "cloud/kwebimage.h"
 #include "widgets/centredialoglook.h"
 
 #include <QCoreApplication>
@@ -52,7 +52,7 @@ void GSMDialogOLEDPreviewBase::fillFromModel()
     m_downloadCount->setText(QString::number(m_model.downloadCount));
     m_detail->setText(m_model.description);
     if (!m_webImage)
-        m_webImage = new KWebImageLabel(this);
+        m_webImage = new KWebImage(this);
     m_webImage->load(m_model.fileUrl, m_image);
 }
 

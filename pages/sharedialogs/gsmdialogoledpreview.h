@@ -13,7 +13,7 @@
 
 #include "widgets/gsmdialogbase.h"
 
-class KWebImageLabel;
+class KWebImage;
 class QLabel;
 
 class GSMDialogOLEDPreviewBase : public GSMDialogBase
@@ -53,7 +53,7 @@ private:
     QLabel *m_downloadCount = nullptr;
     QLabel *m_image = nullptr;
     QLabel *m_detail = nullptr;
-    KWebImageLabel *m_webImage = nullptr; // made on the first fill
+    KWebImage *m_webImage = nullptr; // made on the first fill
 };
 
 class GSMDialogOLEDPreview : public GSMDialogOLEDPreviewBase

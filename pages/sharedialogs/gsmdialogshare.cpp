@@ -4,7 +4,7 @@
 #include "config/mouseconfigcontrol.h"
 #include "config/mousemacrocontrol.h"
 #include "config/mouseoledcontrol.h"
-#include "widgets/kwebimagelabel.h"
+#include "cloud/kwebimage.h"
 #include "widgets/centredialoglook.h"
 
 #include <QCoreApplication>
@@ -140,7 +140,7 @@ void GSMDialogOLEDShareBase::fillFromModel()
     m_device->setText(m_model.deviceName);
     m_description->setText(m_model.description);
     if (!m_model.localFileUrl.isEmpty())
-        KWebImageLabel::showScaledPicture(m_picture, m_model.localFileUrl);
+        KWebImage::showScaledPicture(m_picture, m_model.localFileUrl);
 }
 
 void GSMDialogOLEDShareBase::on_btnOK_clicked()

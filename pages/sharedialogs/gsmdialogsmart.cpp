@@ -1,6 +1,6 @@
 #include "pages/sharedialogs/gsmdialogsmart.h"
 
-#include "widgets/kwebimagelabel.h"
+#include "cloud/kwebimage.h"
 #include "widgets/fileiconpixmap.h"
 #include "widgets/formchild.h"
 
@@ -21,7 +21,7 @@ void showProgramIcon(QDialog *dialog, const QRect &geometry, const QString &sour
     const QUrl url(source);
     if (url.scheme() == QLatin1String("http") || url.scheme() == QLatin1String("https")) {
         // The cache object goes with the dialog.
-        (new KWebImageLabel(dialog))->load(source, icon);
+        (new KWebImage(dialog))->load(source, icon);
         return;
     }
     const QString path = url.isLocalFile() ? url.toLocalFile() : source;

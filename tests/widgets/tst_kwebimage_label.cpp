@@ -2,7 +2,7 @@
 // scaling of showScaledPicture().
 
 #include "cloud/cloudtransport.h"
-#include "widgets/kwebimagelabel.h"
+#include "cloud/kwebimage.h"
 
 #include "filetestutils.h"
 #include "loopbackserver.h"
@@ -52,7 +52,7 @@ private slots:
     void loadShowsThePictureScaled()
     {
         QVERIFY(m_server.seedFile(QStringLiteral("/files/7/drawImage.BMP"), FileTest::pictureFileBytes(QSize(128, 32), qRgb(255, 255, 255))));
-        KWebImageLabel images(nullptr);
+        KWebImage images(nullptr);
         QLabel label;
         label.resize(384, 288);
         images.load(address(QStringLiteral("7/drawImage.BMP")), &label);
@@ -63,7 +63,7 @@ private slots:
 
         QLabel again;
         again.resize(64, 48);
-        KWebImageLabel second(nullptr);
+        KWebImage second(nullptr);
         second.load(address(QStringLiteral("7/drawImage.BMP")), &again);
         QCOMPARE(shownPixmap(again).size(), QSize(64, 16));
         QCOMPARE(m_server.requests().size(), 1);
@@ -72,7 +72,7 @@ private slots:
     // A failing address leaves what the label showed.
     void failedLoadLeavesTheLabel()
     {
-        KWebImageLabel images(nullptr);
+        KWebImage images(nullptr);
         QLabel label;
         label.resize(40, 40);
         QPixmap before(40, 40);
@@ -90,7 +90,7 @@ private slots:
         QVERIFY(m_server.seedFile(QStringLiteral("/files/8/drawImage.BMP"), FileTest::pictureFileBytes(QSize(8, 8), qRgb(0, 0, 0))));
         QVERIFY(m_server.script(QStringLiteral("/files/8/drawImage.BMP"),
                                 ScriptedAnswer{200, {}, FileTest::pictureFileBytes(QSize(8, 8), qRgb(0, 0, 0)), 200, false}));
-        KWebImageLabel images(nullptr);
+        KWebImage images(nullptr);
         auto *label = new QLabel;
         images.load(address(QStringLiteral("8/drawImage.BMP")), label);
         delete label;
@@ -116,7 +116,7 @@ private slots:
         QVERIFY(FileTest::writeBytes(path, FileTest::pictureFileBytes(picture, qRgb(9, 9, 9))));
         QLabel target;
         target.resize(label);
-        KWebImageLabel::showScaledPicture(&target, path);
+        KWebImage::showScaledPicture(&target, path);
         QCOMPARE(shownPixmap(target).size(), shown);
     }
 
@@ -126,11 +126,11 @@ private slots:
         QVERIFY(FileTest::writeBytes(path, QByteArray("text")));
         QLabel target;
         target.setText(QStringLiteral("kept"));
-        KWebImageLabel::showScaledPicture(&target, path);
+        KWebImage::showScaledPicture(&target, path);
         QVERIFY(shownPixmap(target).isNull());
         QCOMPARE(target.text(), QStringLiteral("kept"));
     }
 };
 
 TESSEL_GUI_TEST_MAIN(TestKWebImageLabel)
-#include "tst_kwebimagelabel.moc"
+#include "tst_kwebimage_label.moc"

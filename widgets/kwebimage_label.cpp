@@ -1,9 +1,12 @@
-#include "widgets/kwebimagelabel.h"
+// The widget half of the picture cache: showing a cached picture in a label.
+// Part of the UI library (the widget kit), so the core class needs no widget.
+
+#include "cloud/kwebimage.h"
 
 #include <QLabel>
 #include <QPixmap>
 
-void KWebImageLabel::load(const QString &url, QLabel *label)
+void KWebImage::load(const QString &url, QLabel *label)
 {
     m_label = label;
     getImage(url, [this](bool ok, const QString &, const QString &path) {
@@ -12,7 +15,7 @@ void KWebImageLabel::load(const QString &url, QLabel *label)
     });
 }
 
-void KWebImageLabel::showScaledPicture(QLabel *label, const QString &path)
+void KWebImage::showScaledPicture(QLabel *label, const QString &path)
 {
     const QPixmap picture(path);
     if (!label || picture.isNull())
