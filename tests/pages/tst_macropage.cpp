@@ -164,6 +164,14 @@ private slots:
         pointerEnters(child(menu, "mAdd"));
         QCOMPARE(menu->pos(), row->pos() - QPoint(114, 0));
         QVERIFY(saveScreenshot(page(), "macro-page-popup"));
+
+        // The pop-up is one panel: between "按键" and "延迟" the rows beneath
+        // do not show through.
+        const QPoint gap = menu->mapTo(page(), QPoint(30, 26));
+        const QColor onPopup = page()->grab().toImage().pixelColor(gap);
+        menu->hide();
+        const QColor beneath = page()->grab().toImage().pixelColor(gap);
+        QVERIFY2(onPopup != beneath, qPrintable(onPopup.name()));
     }
 };
 
