@@ -75,6 +75,13 @@ QLabel *label(QWidget *parent, const char *name, const QRect &geometry, int px, 
     return result;
 }
 
+void setElidedText(QLabel *label, const QString &text)
+{
+    // The label's font is the one its style sheet gives it.
+    label->ensurePolished();
+    label->setText(label->fontMetrics().elidedText(text, Qt::ElideRight, label->contentsRect().width()));
+}
+
 QLineEdit *entry(QWidget *parent, const char *name, const QRect &geometry, int maxLength,
                  const QString &placeholder, int px)
 {
