@@ -1,5 +1,6 @@
 #include "shell/centredialoglook.h"
 
+#include "shell/dialogveil.h"
 #include "shell/formchild.h"
 #include "shell/mainwindowlookup.h"
 
@@ -44,6 +45,7 @@ void setUpDialog(QDialog *dialog, const QString &title, QSize size)
     dialog->setStyleSheet(QStringLiteral("#%1{background-color: rgba( 9,32,37, 0.89 );}")
                               .arg(dialog->objectName()));
     moveToMainWindowCenter(dialog);
+    DialogVeil::attach(dialog);
 }
 
 QLabel *title(QWidget *parent, const char *name, const QRect &geometry, const QString &text)

@@ -32,7 +32,8 @@ QString closeButtonStyle();
 
 // Makes the dialog a frameless modal dialog window with the centre's panel
 // colour, the given window title (also its usage-event screen name) and size,
-// centred over the main window when there is one.
+// centred over the main window when there is one, which a veil darkens
+// while the dialog shows (dialogveil.h).
 void setUpDialog(QDialog *dialog, const QString &title, QSize size);
 
 // A title label: 20 px, normal weight, #68aeb4, centred.
