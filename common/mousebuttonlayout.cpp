@@ -23,6 +23,13 @@ ButtonPlacement wheel(int button, int x, int y, int labelX, int labelY)
     return {button, QPoint(x, y), true, QPoint(labelX, labelY), true};
 }
 
+// A wheel button whose label stands right beside its marker, level with it,
+// as the labels of the top right wheel group stand.
+ButtonPlacement wheelBeside(int button, int x, int y)
+{
+    return wheel(button, x, y, x + 16, y - 6);
+}
+
 // The wheel group beside the picture's top right corner, shared by every
 // layout but the K516 line's.
 QList<ButtonPlacement> topRightWheel()
@@ -59,13 +66,13 @@ QList<ButtonPlacement> placementsOf(PictureLayout layout)
     switch (layout) {
     case PictureLayout::K516:
         return {left(1, 53, 123), left(4, 53, 228), left(5, 53, 285),
-                wheel(8, 433, 52, 495, 134), wheel(2, 433, 85, 495, 166),
-                wheel(9, 433, 114, 495, 196), right(3, 552, 254), left(10, 53, 158),
+                wheelBeside(8, 433, 52), wheelBeside(2, 433, 85),
+                wheelBeside(9, 433, 114), right(3, 552, 254), left(10, 53, 158),
                 left(11, 53, 190)};
     case PictureLayout::K420:
         return {left(1, 53, 90), left(4, 53, 252), left(5, 53, 303),
-                wheel(8, 433, 52, 495, 124), wheel(2, 433, 85, 495, 156),
-                wheel(9, 433, 114, 495, 185), right(3, 552, 234), left(10, 53, 130),
+                wheelBeside(8, 433, 52), wheelBeside(2, 433, 85),
+                wheelBeside(9, 433, 114), right(3, 552, 234), left(10, 53, 130),
                 left(11, 53, 170), left(12, 53, 210)};
     case PictureLayout::KR420:
         return QList<ButtonPlacement>{left(1, 33, 103), left(4, 35, 278), left(5, 35, 320),

@@ -19,6 +19,10 @@ const QString kTextStyleBase =
 const QString kTextStyleEnd = QStringLiteral("}");
 const QString kWhiteText = QStringLiteral("color:white;");
 const QString kBlackText = QStringLiteral("color:black;");
+// The text sizes of the size box are meant for the tallest canvas; a lower
+// canvas scales them with its height, so that a size takes the same share
+// of every screen and the smallest one fits the wide, low screen whole.
+constexpr int kSizedCanvasHeight = 288;
 
 QString sizePart(int size)
 {
@@ -69,7 +73,12 @@ void DrawBorderWidget::setCanvasSize(int width, int height)
     resize(width, height);
     m_lineEdit->resize(width, height);
     m_lineEditSaveFont->resize(width, height);
-    update();
+    setFontSize(m_fontSize);
+}
+
+int DrawBorderWidget::shownTextSize() const
+{
+    return m_fontSize * m_height / kSizedCanvasHeight;
 }
 
 void DrawBorderWidget::setZoom(double zoom)
@@ -138,7 +147,7 @@ void DrawBorderWidget::setTextColour(bool white)
 void DrawBorderWidget::setFontSize(int size)
 {
     m_fontSize = size;
-    m_sizePart = sizePart(size);
+    m_sizePart = sizePart(shownTextSize());
     applyTextStyle();
     update();
 }
@@ -183,7 +192,7 @@ QImage DrawBorderWidget::picture() const
     content.strokes = m_strokes;
     if (!m_textEditing)
         content.text = m_lineEdit->text();
-    content.textPixelSize = m_fontSize;
+    content.textPixelSize = shownTextSize();
     content.textBoxPosition = m_lineEditSaveFont->pos();
     return renderCanvasPicture(content);
 }

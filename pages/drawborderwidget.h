@@ -42,8 +42,11 @@ public:
     void undoStroke();
     void toggleBackground();
     void setTextColour(bool white);
+    // The text size chosen in the size box, and the pixel size the text
+    // takes on this canvas (widget pixels).
     void setFontSize(int size);
     int fontSize() const { return m_fontSize; }
+    int shownTextSize() const;
     // The picture drawn under the strokes (read once, here); empty: none.
     void setImagePath(const QString &path);
     QString imagePath() const { return m_imagePath; }

@@ -1,5 +1,6 @@
 #include "widgets/centredialoglook.h"
 
+#include "widgets/dialogveil.h"
 #include "widgets/formchild.h"
 #include "widgets/mainwindowlookup.h"
 
@@ -44,6 +45,7 @@ void setUpDialog(QDialog *dialog, const QString &title, QSize size)
     dialog->setStyleSheet(QStringLiteral("#%1{background-color: rgba( 9,32,37, 0.89 );}")
                               .arg(dialog->objectName()));
     moveToMainWindowCenter(dialog);
+    DialogVeil::attach(dialog);
 }
 
 QLabel *title(QWidget *parent, const char *name, const QRect &geometry, const QString &text)
@@ -73,6 +75,13 @@ QLabel *label(QWidget *parent, const char *name, const QRect &geometry, int px, 
     result->setTextFormat(Qt::PlainText);
     result->setText(text);
     return result;
+}
+
+void setElidedText(QLabel *label, const QString &text)
+{
+    // The label's font is the one its style sheet gives it.
+    label->ensurePolished();
+    label->setText(label->fontMetrics().elidedText(text, Qt::ElideRight, label->contentsRect().width()));
 }
 
 QLineEdit *entry(QWidget *parent, const char *name, const QRect &geometry, int maxLength,

@@ -32,7 +32,8 @@ QString closeButtonStyle();
 
 // Makes the dialog a frameless modal dialog window with the centre's panel
 // colour, the given window title (also its usage-event screen name) and size,
-// centred over the main window when there is one.
+// centred over the main window when there is one, which a veil darkens
+// while the dialog shows (dialogveil.h).
 void setUpDialog(QDialog *dialog, const QString &title, QSize size);
 
 // A title label: 20 px, normal weight, #68aeb4, centred.
@@ -42,6 +43,9 @@ QWidget *divider(QWidget *parent, const char *name, int y, int width);
 // A plain-text label of px pixels in the colour given (#638c95 by default).
 QLabel *label(QWidget *parent, const char *name, const QRect &geometry, int px, const QString &text,
               const QString &colour = QStringLiteral("#638c95"));
+// Shows text in the label, cut at the right end with "…" where it is wider
+// than the label in the label's own font.
+void setElidedText(QLabel *label, const QString &text);
 // An entry field: #0c1314 ground, #638c95 text, no border, 8 px left padding,
 // no context menu, at most maxLength characters.
 QLineEdit *entry(QWidget *parent, const char *name, const QRect &geometry, int maxLength,

@@ -1,6 +1,7 @@
 #include "widgets/gsmdialogwarning.h"
 
 #include "widgets/centredialoglook.h"
+#include "widgets/dialogveil.h"
 #include "widgets/mainwindowlookup.h"
 
 #include "common/mainthreadinstance.h"
@@ -57,6 +58,7 @@ GSMDialogWarning::GSMDialogWarning(QWidget *parent)
     setWindowFlags(Qt::Dialog | Qt::FramelessWindowHint);
     m_content->setWordWrap(true);
     centre();
+    DialogVeil::attach(this);
 }
 
 GSMDialogWarning *GSMDialogWarning::instance()
@@ -151,6 +153,7 @@ GSMDialogWarningDriverType::GSMDialogWarningDriverType(TransferModel model,
     buildForm();
     setWindowFlags(Qt::Dialog | Qt::FramelessWindowHint);
     moveToMainWindowCenter(this);
+    DialogVeil::attach(this);
     setModel(model);
 }
 

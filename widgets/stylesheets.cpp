@@ -91,6 +91,7 @@ QString getSliderStyleSheet()
     return QStringLiteral("QSlider::add-page:Horizontal{background-color:#182F33;height:3px;border-radius:12px;}"
                           "QSlider::sub-page:Horizontal{background-color:#40c5dd;height:3px;}"
                           "QSlider::groove:Horizontal{background:#616161;height:3px;}"
+                          "QSlider::handle:Horizontal:enabled{height:9px;width:9px;border-image:url(:/pictures/pictures/zhu_oled_yy.png);margin: -3px 0px;}"
                           "QSlider::handle:Horizontal:pressed{height:10px;width:12px;}"
                           "QSlider::sub-page:Horizontal:!enabled{background-color:#133a40;height:3px;border-radius:12px;}"
                           "QSlider::sub-page:Horizontal!enabled{background-color:#0f1d1f;height:3px;}");

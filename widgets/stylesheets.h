@@ -35,7 +35,8 @@ QString getHighlightLabelStyleSheet();
 // A CPI row's tick box, and the screen options' radio buttons.
 QString getCheckBoxHoverStyleSheet();
 QString getRadioButtonStyleSheet();
-// Sliders: the common look, while dragged, the picture editor's brightness.
+// Sliders: the common look (its handle shows at rest on an enabled slider,
+// so a user sees the grip), while dragged, the picture editor's brightness.
 QString getSliderStyleSheet();
 QString getHandleSliderStyleSheet();
 QString getDrawSliderStyleSheet();

@@ -8,7 +8,12 @@
 #include <QFontMetrics>
 #include <QLabel>
 #include <QLineEdit>
+#include <QScopedPointer>
+#include <QTextBlock>
+#include <QTextDocument>
 #include <QTextEdit>
+#include <QTextFrame>
+#include <QTextLayout>
 
 namespace {
 
@@ -23,6 +28,25 @@ QFont shownFont(QWidget *widget)
 QString elidedFor(QWidget *widget, const QString &text, double factor)
 {
     return getElidedText(text, shownFont(widget), int(widget->width() * factor));
+}
+
+// The lines a document's text takes when laid out at a text width.
+int lineCountAt(QTextDocument &document, int textWidth)
+{
+    document.setTextWidth(textWidth);
+    document.size(); // lays the whole document out
+    int lines = 0;
+    for (QTextBlock block = document.begin(); block.isValid(); block = block.next())
+        lines += block.layout()->lineCount();
+    return lines;
+}
+
+void setSideMargins(QTextDocument *document, qreal left, qreal right)
+{
+    QTextFrameFormat frame = document->rootFrame()->frameFormat();
+    frame.setLeftMargin(left);
+    frame.setRightMargin(right);
+    document->rootFrame()->setFrameFormat(frame);
 }
 
 } // namespace
@@ -75,6 +99,30 @@ void setTextEdit(QTextEdit *textEdit, const QString &text)
     textEdit->setPlainText(text);
     if (textWidth <= boxWidth)
         textEdit->setAlignment(Qt::AlignHCenter);
+}
+
+void balanceTextEditLines(QTextEdit *textEdit)
+{
+    shownFont(textEdit);
+    QTextDocument *document = textEdit->document();
+    const qreal margin = document->documentMargin();
+    setSideMargins(document, margin, margin);
+    const int box = textEdit->contentsRect().width();
+    // The narrowest text width that still takes no more lines than the box.
+    QScopedPointer<QTextDocument> probe(document->clone());
+    const int lines = lineCountAt(*probe, box);
+    int narrow = 1;
+    int wide = box;
+    while (narrow < wide) {
+        const int middle = (narrow + wide) / 2;
+        if (lineCountAt(*probe, middle) <= lines)
+            wide = middle;
+        else
+            narrow = middle + 1;
+    }
+    const int spare = box - wide;
+    setSideMargins(document, margin + spare / 2, margin + spare - spare / 2);
+    document->setTextWidth(box);
 }
 
 void setResultCodeMessage(QLabel *label, int code)

@@ -35,5 +35,11 @@ void setPlaceholderElided(QLineEdit *lineEdit, const QString &text);
 // the box. Logs "setTextEdit" with both widths.
 void setTextEdit(QTextEdit *textEdit, const QString &text);
 
+// Lays the text edit's text out at the width of its box, its lines narrowed
+// to the least width that keeps their number and centred in the box: a
+// wrapped message ends in a line about as long as the others, not in a
+// lone word or character. Call again after every new text.
+void balanceTextEditLines(QTextEdit *textEdit);
+
 // setLabelTextElided with the message of a cloud result code.
 void setResultCodeMessage(QLabel *label, int code);

@@ -18,11 +18,16 @@
 #include <QProgressBar>
 #include <QPushButton>
 #include <QTextCursor>
+#include <QTextDocument>
 #include <QTextEdit>
+#include <QTextFrame>
+#include <QtMath>
 
 namespace {
 
 constexpr QPoint kPanelPosition(415, 245);
+// The least room between a message's last line and the buttons below it.
+constexpr int kButtonClearance = 24;
 constexpr QPoint kProgressPanelPosition(375, 344);
 // The value of the dialog's usage events.
 const QString kEventValue = QStringLiteral("提示");
@@ -99,6 +104,22 @@ void WarningDialog::setWarningType(int warningType)
         QTextBlockFormat left;
         left.setAlignment(Qt::AlignLeft);
         all.mergeBlockFormat(left);
+    } else {
+        fitMessage();
+    }
+}
+
+void WarningDialog::fitMessage()
+{
+    QTextEdit *message = m_ui.WarningTextEdit;
+    balanceTextEditLines(message);
+    // The buttons under the message keep clear of its last line.
+    const QTextDocument *document = message->document();
+    const qreal textHeight = document->size().height() - document->rootFrame()->frameFormat().bottomMargin();
+    const int lowest = message->y() + message->frameWidth() + qCeil(textHeight) + kButtonClearance;
+    for (QPushButton *button : {m_ui.Cancle_Button, m_ui.OkButton, m_ui.SupportButton}) {
+        if (!button->isHidden() && button->y() < lowest)
+            button->move(button->x(), lowest);
     }
 }
 
@@ -143,6 +164,7 @@ void WarningDialog::setWarningMessage(int warningType, QString message)
     showOkButtonOnly();
     setLabelTextElided(m_ui.Title_Label, messagePathTitle(warningType));
     setTextEdit(m_ui.WarningTextEdit, messagePathText(message));
+    fitMessage();
 }
 
 void WarningDialog::showUpdatingPanel(int warningType)

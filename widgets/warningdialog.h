@@ -78,6 +78,9 @@ private:
     void showMessagePanel();
     void showOkButtonOnly();
     void applyLayout(WarningLayout layout);
+    // Balances the message's lines and moves the buttons below it clear
+    // of its last line.
+    void fitMessage();
     void runAnswer(WarningAnswer answer);
     void openDownloadPage();
     void rememberNoLongerRemindWhenTicked();

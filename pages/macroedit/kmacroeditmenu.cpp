@@ -4,12 +4,20 @@
 
 #include <QButtonGroup>
 #include <QEvent>
+#include <QPainter>
+#include <QPainterPath>
 
 namespace {
 
 constexpr int kCollapsedWidth = 100;
 constexpr int kExpandedWidth = 156;
 constexpr int kHeight = 84;
+// The panel behind the buttons: the tree menus' colours, kept clear of the
+// row it belongs to by a small gap.
+const QColor kPanelFill(0x0d, 0x2a, 0x30);
+const QColor kPanelBorder(0x14, 0x4e, 0x5b);
+constexpr int kRowGap = 3;
+constexpr qreal kPanelRadius = 3;
 
 QString buttonLook(const QString &normal, const QString &hovered)
 {
@@ -170,4 +178,23 @@ void KMacroEditMenu::place(const QPoint &anchor, int placement)
     if (layout.leftPictures != mLeftPictures)
         setAddPictures(layout.leftPictures);
     move(anchor + layout.offset);
+    // The row lies at the anchor, that is at -offset inside the pop-up.
+    mRowArea = QRect(-layout.offset, QSize(MacroEdit::kRowSize, MacroEdit::kRowSize));
+    update();
+}
+
+void KMacroEditMenu::paintEvent(QPaintEvent *event)
+{
+    Q_UNUSED(event);
+    // One panel behind all the buttons, cut away around the row, so the
+    // row stays in sight and nothing else shows between the buttons.
+    QPainterPath panel;
+    panel.addRoundedRect(QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5), kPanelRadius, kPanelRadius);
+    QPainterPath row;
+    row.addRect(QRectF(mRowArea.adjusted(-kRowGap, -kRowGap, kRowGap, kRowGap)).adjusted(-0.5, -0.5, 0.5, 0.5));
+    QPainter painter(this);
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.setPen(QPen(kPanelBorder, 1));
+    painter.setBrush(kPanelFill);
+    painter.drawPath(panel.subtracted(row));
 }

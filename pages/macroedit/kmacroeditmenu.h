@@ -10,6 +10,7 @@
 // only.
 
 #include <QPoint>
+#include <QRect>
 #include <QPushButton>
 #include <QWidget>
 
@@ -61,6 +62,7 @@ public slots:
 
 protected:
     void changeEvent(QEvent *event) override;
+    void paintEvent(QPaintEvent *event) override;
 
 private:
     void retranslate();
@@ -74,6 +76,8 @@ private:
     QPushButton *mAddCoordinate = nullptr;
     QButtonGroup *mGroup = nullptr;
     QPoint mAnchor;
+    // The row's square inside the pop-up, where the panel leaves a hole.
+    QRect mRowArea;
     int mPlacement = 0;
     bool mExpanded = false;
     bool mLeftPictures = false;

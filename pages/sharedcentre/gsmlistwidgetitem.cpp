@@ -42,7 +42,8 @@ QLabel *rowLabel(QWidget *row, const char *name, int x, int width, const char *c
 
 QPushButton *rowButton(QWidget *row, const char *name, int x, const QString &text)
 {
-    auto *button = formChild<QPushButton>(row, name, QRect(x, (row->height() - 24) / 2, 49, 24),
+    auto *button = formChild<QPushButton>(row, name,
+                                          QRect(x, (row->height() - 24) / 2, CentreRowPlaces::kButtonWidth, 24),
                                           rowButtonStyle());
     button->setText(text);
     button->setCursor(Qt::PointingHandCursor);
@@ -50,6 +51,18 @@ QPushButton *rowButton(QWidget *row, const char *name, int x, const QString &tex
 }
 
 } // namespace
+
+CentreRowColumns centreRowColumns(int itemType)
+{
+    switch (itemType) {
+    case ItemTypeMacro:
+        return {40, 48, 104, 0, 178, 207, 475, 769};
+    case ItemTypeOled:
+        return {52, 0, 0, 49, 108, 260, 493, 770};
+    default:
+        return {40, 48, 104, 0, 185, 182, 475, 769};
+    }
+}
 
 GSMListWidgetItem::GSMListWidgetItem(QWidget *parent)
     : QWidget(parent)
@@ -65,9 +78,10 @@ void GSMListWidgetItem::setModel(const TransferModel &model)
 GSMListWidgetItemCentre::GSMListWidgetItemCentre(QWidget *parent, const CentreRowColumns &columns)
     : GSMListWidgetItem(parent)
 {
+    using namespace CentreRowPlaces;
     setObjectName(QStringLiteral("GSMListWidgetItem"));
-    resize(980, columns.height);
-    setMinimumSize(980, columns.height);
+    resize(kRowWidth, columns.height);
+    setMinimumSize(kRowWidth, columns.height);
     if (columns.nameWidth > 0)
         mConfigName = rowLabel(this, "mConfigName", columns.nameX, columns.nameWidth, "#b4e4e7",
                                tr("文件名称"));
@@ -78,14 +92,14 @@ GSMListWidgetItemCentre::GSMListWidgetItemCentre(QWidget *parent, const CentreRo
     }
     mDetail = rowLabel(this, "mDetail", columns.detailX, columns.detailWidth, "#68aeb4",
                        tr("描述：巴拉巴拉"));
-    mDriver = rowLabel(this, "mDriver", 395, 72, "#68aeb4", tr("设备名称"));
+    mDriver = rowLabel(this, "mDriver", kDeviceX, 72, "#68aeb4", tr("设备名称"));
     mUserName = rowLabel(this, "mUserName", columns.userNameX, 110, "#68aeb4", tr("用户名"));
-    mDate = rowLabel(this, "mDate", 595, 132, "#68aeb4", QStringLiteral("2018-03-07 20:30"));
-    rowLabel(this, "label_7", 738, 28, "#68aeb4", tr("下载"));
+    mDate = rowLabel(this, "mDate", kDateX, 132, "#68aeb4", QStringLiteral("2018-03-07 20:30"));
+    rowLabel(this, "label_7", kDownloadWordX, 28, "#68aeb4", tr("下载"));
     mDownloadCount = rowLabel(this, "mDownloadCount", columns.downloadCountX, 52, "#68aeb4",
                               QStringLiteral("2826"));
-    mDetailBtn = rowButton(this, "mDetailBtn", 827, tr("详情"));
-    mDownloadBtn = rowButton(this, "mDownloadBtn", 886, tr("下载"));
+    mDetailBtn = rowButton(this, "mDetailBtn", kDetailButtonX, tr("详情"));
+    mDownloadBtn = rowButton(this, "mDownloadBtn", kDownloadButtonX, tr("下载"));
     QMetaObject::connectSlotsByName(this);
 }
 
@@ -108,7 +122,7 @@ void GSMListWidgetItemCentre::on_mDownloadBtn_clicked()
 }
 
 GSMListWidgetItemCommon2::GSMListWidgetItemCommon2(QWidget *parent)
-    : GSMListWidgetItemCentre(parent, CentreRowColumns{40, 48, 104, 0, 185, 182, 475, 769})
+    : GSMListWidgetItemCentre(parent, centreRowColumns(ItemTypeConfig))
 {
 }
 
@@ -120,7 +134,7 @@ void GSMListWidgetItemCommon2::fillFromModel()
 }
 
 GSMListWidgetItemMacro::GSMListWidgetItemMacro(QWidget *parent)
-    : GSMListWidgetItemCentre(parent, CentreRowColumns{40, 48, 104, 0, 178, 207, 475, 769})
+    : GSMListWidgetItemCentre(parent, centreRowColumns(ItemTypeMacro))
 {
 }
 
@@ -132,7 +146,7 @@ void GSMListWidgetItemMacro::fillFromModel()
 }
 
 GSMListWidgetItemOLED::GSMListWidgetItemOLED(QWidget *parent)
-    : GSMListWidgetItemCentre(parent, CentreRowColumns{52, 0, 0, 49, 108, 260, 493, 770})
+    : GSMListWidgetItemCentre(parent, centreRowColumns(ItemTypeOled))
 {
 }
 

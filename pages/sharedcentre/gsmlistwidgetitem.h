@@ -53,6 +53,21 @@ struct CentreRowColumns
     int downloadCountX;
 };
 
+// The columns of the rows of a centre tab (ItemType 2, 3 or 4, in row
+// pixels); the page stands its column headers over them.
+CentreRowColumns centreRowColumns(int itemType);
+
+// Columns every centre row has at the same place, in row pixels.
+namespace CentreRowPlaces {
+inline constexpr int kRowWidth = 980;
+inline constexpr int kDeviceX = 395;
+inline constexpr int kDateX = 595;
+inline constexpr int kDownloadWordX = 738;
+inline constexpr int kDetailButtonX = 827;
+inline constexpr int kDownloadButtonX = 886;
+inline constexpr int kButtonWidth = 49;
+} // namespace CentreRowPlaces
+
 // The form and the two buttons shared by the three centre rows: "详情"
 // (sig_clickBtn1) and "下载" (sig_clickBtn2).
 class GSMListWidgetItemCentre : public GSMListWidgetItem

@@ -223,7 +223,7 @@ void GSMViewSharedCenter::selectTab(int type)
     mStackedWidget->setCurrentIndex(tabIndex(type));
     mCurrentType = type;
     requestData(type, true);
-    mHeadDescription->move(type == ItemTypeOled ? 167 : 204, 8);
+    placeTabHeaders(type);
     static const QString actions[3] = {QStringLiteral("配置"), QStringLiteral("宏"), QStringLiteral("OLED")};
     sendCentreEvent(actions[tabIndex(type)]);
     // The order chosen before stays: the new tab shows it.

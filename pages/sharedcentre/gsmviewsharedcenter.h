@@ -77,6 +77,8 @@ public slots:
 private:
     void buildForm();
     void buildHeader();
+    // Stands the headers that move with the tab over that tab's columns.
+    void placeTabHeaders(int type);
     void buildBottomStrip();
     void initConnections();
     void setButtonSelected(QAbstractButton *button, const QString &styleSheet, bool selected);
@@ -98,6 +100,7 @@ private:
     QLineEdit *mSearchContent = nullptr;
     QPushButton *mSearchBtn = nullptr;
     QLabel *mHeadDescription = nullptr;
+    QLabel *mHeadUserName = nullptr;
     QStackedWidget *mStackedWidget = nullptr;
     QListWidget *mListWidgets[3] = {};
     QPushButton *mCurrentPageBtn = nullptr;

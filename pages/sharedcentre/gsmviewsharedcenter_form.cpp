@@ -3,6 +3,7 @@
 
 #include "pages/sharedcentre/gsmviewsharedcenter.h"
 
+#include "pages/sharedcentre/gsmlistwidgetitem.h"
 #include "pages/sharedcentre/gsmwidgetpaging.h"
 #include "pages/sharedcentre/picturebuttonstyle.h"
 #include "widgets/formchild.h"
@@ -17,6 +18,14 @@ namespace {
 
 // Left edge of everything right of the tab column.
 constexpr int kContentX = 117;
+// The lists, and the header strip above them: the strip reaches as far
+// right as the lists' rows, and a row's x in strip pixels is its x less
+// the lists' inset to the left of the strip.
+constexpr int kListX = kContentX + 45;
+constexpr int kListWidth = 988;
+constexpr int kStripX = kContentX + 49;
+constexpr int kStripWidth = kListX + kListWidth - kStripX;
+constexpr int kListInset = kStripX - kListX;
 
 QLabel *headerLabel(QWidget *strip, const char *name, int x, int width, const QString &text)
 {
@@ -24,6 +33,20 @@ QLabel *headerLabel(QWidget *strip, const char *name, int x, int width, const QS
                                     QStringLiteral("QLabel{color:#68aeb4;font-size:12px;"
                                                    "font-family:\"Source Han Sans CN\";background:transparent;}"));
     label->setText(text);
+    return label;
+}
+
+// A header whose text starts where its column's cells start.
+QLabel *columnHeader(QWidget *strip, const char *name, int rowX, int width, const QString &text)
+{
+    return headerLabel(strip, name, rowX - kListInset, width, text);
+}
+
+// A header centred over a column of row buttons.
+QLabel *buttonHeader(QWidget *strip, const char *name, int rowX, const QString &text)
+{
+    QLabel *label = columnHeader(strip, name, rowX, CentreRowPlaces::kButtonWidth, text);
+    label->setAlignment(Qt::AlignCenter);
     return label;
 }
 
@@ -60,13 +83,13 @@ void GSMViewSharedCenter::buildForm()
 
     buildHeader();
 
-    mStackedWidget = formChild<QStackedWidget>(this, "mStackedWidget", QRect(kContentX + 45, 124, 988, 365));
+    mStackedWidget = formChild<QStackedWidget>(this, "mStackedWidget", QRect(kListX, 124, kListWidth, 365));
     const char *const pageNames[3] = {"page1", "page2", "page3"};
     const char *const listNames[3] = {"mListWidget1", "mListWidget2", "mListWidget3"};
     for (int i = 0; i < 3; ++i) {
         auto *page = new QWidget;
         page->setObjectName(QLatin1String(pageNames[i]));
-        mListWidgets[i] = formChild<QListWidget>(page, listNames[i], QRect(0, 0, 988, 365));
+        mListWidgets[i] = formChild<QListWidget>(page, listNames[i], QRect(0, 0, kListWidth, 365));
         mStackedWidget->addWidget(page);
     }
 
@@ -75,16 +98,25 @@ void GSMViewSharedCenter::buildForm()
 
 void GSMViewSharedCenter::buildHeader()
 {
-    auto *strip = formChild<QWidget>(this, "mHeadWidget", QRect(kContentX + 49, 91, 888, 33),
+    using namespace CentreRowPlaces;
+    auto *strip = formChild<QWidget>(this, "mHeadWidget", QRect(kStripX, 91, kStripWidth, 33),
                                      QStringLiteral("#mHeadWidget{border-image:url(:/peizhi.png);}"));
-    headerLabel(strip, "label", 44, 100, tr("文件名称"));
-    mHeadDescription = headerLabel(strip, "mHeadDescription", 204, 100, tr("文件描述"));
-    headerLabel(strip, "label_3", 387, 72, tr("设备名称"));
-    headerLabel(strip, "label_4", 467, 80, tr("用户名"));
-    headerLabel(strip, "label_5", 587, 80, tr("时间"));
-    headerLabel(strip, "label_6", 730, 50, tr("下载量"));
-    headerLabel(strip, "label_7", 812, 34, tr("详情"));
-    headerLabel(strip, "label_8", 850, 34, tr("下载"));
+    columnHeader(strip, "label", centreRowColumns(ItemTypeConfig).nameX, 100, tr("文件名称"));
+    mHeadDescription = columnHeader(strip, "mHeadDescription", centreRowColumns(ItemTypeConfig).detailX, 100,
+                                    tr("文件描述"));
+    columnHeader(strip, "label_3", kDeviceX, 72, tr("设备名称"));
+    mHeadUserName = columnHeader(strip, "label_4", centreRowColumns(ItemTypeConfig).userNameX, 80, tr("用户名"));
+    columnHeader(strip, "label_5", kDateX, 80, tr("时间"));
+    columnHeader(strip, "label_6", kDownloadWordX, 50, tr("下载量"));
+    buttonHeader(strip, "label_7", kDetailButtonX, tr("详情"));
+    buttonHeader(strip, "label_8", kDownloadButtonX, tr("下载"));
+}
+
+void GSMViewSharedCenter::placeTabHeaders(int type)
+{
+    const CentreRowColumns columns = centreRowColumns(type);
+    mHeadDescription->move(columns.detailX - kListInset, 8);
+    mHeadUserName->move(columns.userNameX - kListInset, 8);
 }
 
 void GSMViewSharedCenter::buildBottomStrip()

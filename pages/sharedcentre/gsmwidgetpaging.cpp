@@ -13,9 +13,14 @@ namespace {
 const char *const kPageProperty = "page";
 const char *const kCurrentProperty = "currentPage";
 
+// The widest page number the bar keeps room for.
+const QString kWidestNumber = QStringLiteral("888");
+
+// The numbers stand out from the near-black ground of the centre; the
+// current one is brighter still.
 QString pagingStyleSheet()
 {
-    return QStringLiteral("QLabel { color: \"#005561\";font-size: 12px; }")
+    return QStringLiteral("QLabel { color: \"#3f8a92\";font-size: 12px; }")
            + QStringLiteral(".QLabel[page=\"true\"] { padding: 4px; font-size: 12px;}")
            + QStringLiteral(".QLabel[currentPage=\"true\"] { color: \"#68aeb4\"; font-size: 12px;}")
            + QStringLiteral(".QLabel[page=\"true\"]:hover { font-size: 12px; color: white; border-radius: 4px;"
@@ -51,8 +56,22 @@ GSMWidgetPaging::GSMWidgetPaging(QWidget *parent, int blockSize)
     mCurrentPage = 1;
     refreshPages();
     setStyleSheet(pagingStyleSheet());
+    reservePageLabelWidths();
     m_previousPageLabel->hide();
     m_nextPageLabel->hide();
+}
+
+void GSMWidgetPaging::reservePageLabelWidths()
+{
+    // Every label keeps the width of a three-digit number in its own look,
+    // so renumbering never needs a new layout: no number is cut while the
+    // bar waits for one, and the numbers do not shift under the pointer.
+    for (QLabel *label : qAsConst(mPageLabels)) {
+        label->ensurePolished();
+        const QMargins box = label->contentsMargins();
+        label->setMinimumWidth(label->fontMetrics().horizontalAdvance(kWidestNumber) + box.left() + box.right());
+        label->setAlignment(Qt::AlignCenter);
+    }
 }
 
 void GSMWidgetPaging::buildForm()

@@ -43,6 +43,7 @@ signals:
 private:
     void buildForm();
     void initPageLabels();
+    void reservePageLabelWidths();
     void refreshPages();
     // Stores a new current page, renumbers, and signals when it changed.
     void moveTo(int page, bool notify);

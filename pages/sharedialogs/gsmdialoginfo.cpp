@@ -62,7 +62,7 @@ GSMDialogItemInfo::GSMDialogItemInfo(const Form &form, const TransferModel &mode
 void GSMDialogItemInfo::fillFromModel()
 {
     m_name->setText(m_model.configName);
-    m_userName->setText(m_model.nickname);
+    setElidedText(m_userName, m_model.nickname);
     m_description->setText(m_model.description);
     m_device->setText(m_model.deviceName);
     m_createDate->setText(m_model.createdTime);

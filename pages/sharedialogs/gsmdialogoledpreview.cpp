@@ -47,7 +47,7 @@ GSMDialogOLEDPreviewBase::GSMDialogOLEDPreviewBase(const Form &form, const Trans
 void GSMDialogOLEDPreviewBase::fillFromModel()
 {
     m_driver->setText(m_model.deviceName);
-    m_userName->setText(m_model.nickname);
+    setElidedText(m_userName, m_model.nickname);
     m_date->setText(m_model.createdTime);
     m_downloadCount->setText(QString::number(m_model.downloadCount));
     m_detail->setText(m_model.description);

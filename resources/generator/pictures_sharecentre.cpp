@@ -58,7 +58,9 @@ QImage pagingArrow(bool left, const QColor &colour)
 }
 
 // The centre's column-header strip, 888 x 33: a faint band with a lit line
-// along its foot and thin marks between the columns.
+// along its foot. It is stretched over the strip's width, and the columns
+// differ from tab to tab: the headers alone mark them, so no mark in the
+// picture can stand between two cells of a row.
 QImage headerStrip()
 {
     return renderPicture(888, 33, [](QPainter &p) {
@@ -68,9 +70,6 @@ QImage headerStrip()
         p.fillRect(QRect(0, 0, 888, 33), band);
         p.setPen(QPen(QColor(0x40, 0xc5, 0xdd, 140), 1));
         p.drawLine(QPointF(0, 32.5), QPointF(888, 32.5));
-        p.setPen(QPen(QColor(0x68, 0xae, 0xb4, 60), 1));
-        for (qreal x : {150.5, 340.5, 425.5, 540.5, 680.5, 770.5, 830.5})
-            p.drawLine(QPointF(x, 9), QPointF(x, 24));
     });
 }
 

@@ -123,6 +123,28 @@ private slots:
         QVERIFY(editor()->items().isEmpty());
     }
 
+    // A selected row inside a folder is lit alike across its whole width:
+    // its indentation and branch column as its own area.
+    void selectedRowIsLitAcrossItsIndentation()
+    {
+        MacroTreeTest::Files files;
+        files.macro("旧/宏.json", "宏");
+        showPage();
+        page()->treeControl()->itemOf(MacroTreeTest::path("旧"))->setExpanded(true);
+        clickRow("旧/宏.json");
+        KMacroTreeWidget *tree = page()->treeWidget();
+        const QRect row = tree->visualItemRect(tree->currentItem());
+        QVERIFY(row.left() > 20); // indented
+        const QWidget *viewport = tree->viewport();
+        const QImage shot = page()->grab(QRect(viewport->mapTo(page(), QPoint(0, 0)), viewport->size())).toImage();
+        const int y = row.top() + 3;
+        const QColor indentation = shot.pixelColor(row.left() / 2, y);
+        const QColor rowEnd = shot.pixelColor(row.right() - 60, y);
+        QVERIFY2(qAbs(indentation.red() - rowEnd.red()) <= 2 && qAbs(indentation.green() - rowEnd.green()) <= 2
+                     && qAbs(indentation.blue() - rowEnd.blue()) <= 2,
+                 qPrintable(indentation.name() + " beside " + rowEnd.name()));
+    }
+
     // The pop-up of a row far right, expanded to the left.
     void popupScreenshot()
     {
@@ -142,6 +164,14 @@ private slots:
         pointerEnters(child(menu, "mAdd"));
         QCOMPARE(menu->pos(), row->pos() - QPoint(114, 0));
         QVERIFY(saveScreenshot(page(), "macro-page-popup"));
+
+        // The pop-up is one panel: between "按键" and "延迟" the rows beneath
+        // do not show through.
+        const QPoint gap = menu->mapTo(page(), QPoint(30, 26));
+        const QColor onPopup = page()->grab().toImage().pixelColor(gap);
+        menu->hide();
+        const QColor beneath = page()->grab().toImage().pixelColor(gap);
+        QVERIFY2(onPopup != beneath, qPrintable(onPopup.name()));
     }
 };
 

@@ -168,6 +168,38 @@ private slots:
         QVERIFY(isLit(file, start.x(), start.y()));
     }
 
+    // Text at the smallest size shows whole on either screen: nothing of
+    // it reaches an edge of the picture.
+    void typedTextShowsWhole_data()
+    {
+        QTest::addColumn<int>("type");
+        QTest::newRow("wide screen") << int(KR610);
+        QTest::newRow("small screen") << int(KR740);
+    }
+    void typedTextShowsWhole()
+    {
+        QFETCH(int, type);
+        std::unique_ptr<DrawDialog> dialog = editor(type);
+        dialog->slot_SetLineEditFontSize(150);
+        QTest::mouseClick(button(dialog.get(), "TextEditButton"), Qt::LeftButton);
+        QTest::keyClicks(dialog->canvas()->textEdit(), QStringLiteral("GG"));
+        QTest::mouseClick(button(dialog.get(), "TextEditButton"), Qt::LeftButton);
+        QVERIFY(!dialog->canvas()->isTextEditing());
+
+        const QImage picture = dialog->canvas()->picture();
+        int lit = 0;
+        int litOnEdge = 0;
+        for (int y = 0; y < picture.height(); ++y) {
+            for (int x = 0; x < picture.width(); ++x) {
+                const bool on = isLit(picture, x, y);
+                lit += on;
+                litOnEdge += on && (x == 0 || y == 0 || x == picture.width() - 1 || y == picture.height() - 1);
+            }
+        }
+        QVERIFY(lit > 0);
+        QCOMPARE(litOnEdge, 0);
+    }
+
     void emptyCanvasAppliesTheBuiltInPicture()
     {
         std::unique_ptr<DrawDialog> dialog = editor(KR740);

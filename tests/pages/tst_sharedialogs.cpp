@@ -23,6 +23,7 @@
 #include "loopbackserver.h"
 #include "pagestage.h"
 #include "recordingtips.h"
+#include "screenlook.h"
 #include "sharedialogrig.h"
 #include "testmain.h"
 
@@ -39,6 +40,8 @@
 #include <QPointer>
 #include <QTemporaryDir>
 #include <QUrl>
+
+#include <memory>
 
 using namespace ShareDialogRig;
 
@@ -506,6 +509,47 @@ private slots:
                                                       3, KR740, MouseConfigControl::kConfigSubFolder)),
                                                   QCryptographicHash::Md5).toHex()));
         QTRY_VERIFY(m_tips->messages().contains("分享成功"));
+    }
+
+    // A sharer's nickname that is wider than its place is cut with "…",
+    // never through a glyph; a short one shows whole.
+    void nicknameFitsItsPlace_data()
+    {
+        QTest::addColumn<QString>("dialog");
+        QTest::addColumn<QString>("nickname");
+        QTest::addColumn<bool>("cut");
+        for (const char *dialog : {"GSMDialogTraditionInfo", "GSMDialogMacroInfo", "GSMDialogSmartInfo",
+                                   "GSMDialogOLEDPreview", "GSMDialogOLEDPreview2"}) {
+            QTest::addRow("%s, long", dialog) << dialog << QStringLiteral("<i>玩家</i>") << true;
+            QTest::addRow("%s, short", dialog) << dialog << QStringLiteral("玩") << false;
+        }
+    }
+    void nicknameFitsItsPlace()
+    {
+        QFETCH(QString, dialog);
+        QFETCH(QString, nickname);
+        QFETCH(bool, cut);
+        TransferModel item = sharedConfig(QStringLiteral("竞技配置"), "kr740");
+        item.nickname = nickname;
+        const bool picture = dialog.startsWith(QLatin1String("GSMDialogOLEDPreview"));
+        std::unique_ptr<GSMDialogBase> shown;
+        if (dialog == QLatin1String("GSMDialogTraditionInfo"))
+            shown.reset(new GSMDialogTraditionInfo(item));
+        else if (dialog == QLatin1String("GSMDialogMacroInfo"))
+            shown.reset(new GSMDialogMacroInfo(item));
+        else if (dialog == QLatin1String("GSMDialogSmartInfo"))
+            shown.reset(new GSMDialogSmartInfo(item));
+        else if (dialog == QLatin1String("GSMDialogOLEDPreview"))
+            shown.reset(new GSMDialogOLEDPreview(item));
+        else
+            shown.reset(new GSMDialogOLEDPreview2(item));
+        shown->show();
+        auto *label = shown->findChild<QLabel *>(picture ? "mUserName" : "txtUserName");
+        QVERIFY(label);
+        QVERIFY2(ScreenLook::textFits(label), qPrintable(label->text()));
+        QCOMPARE(label->text().endsWith(QChar(0x2026)), cut);
+        if (!cut)
+            QCOMPARE(label->text(), nickname);
     }
 
     void screenshots()

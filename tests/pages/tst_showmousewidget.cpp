@@ -123,6 +123,32 @@ private slots:
             QCOMPARE(iconImage(label->icon()), iconImage(QIcon(kPictures + "hong_normal.png")));
     }
 
+    // Every label stands at its marker, touching it or a few pixels beside
+    // it, on every model: the wheel's labels as the others.
+    void labelsStandAtTheirMarkers_data()
+    {
+        QTest::addColumn<int>("type");
+        for (int type = kFirstMouseType; type <= kLastMouseType; ++type)
+            QTest::addRow("%s", qPrintable(getMouseTypeFolderName(type))) << type;
+    }
+    void labelsStandAtTheirMarkers()
+    {
+        QFETCH(int, type);
+        ShowMouseWidget widget;
+        widget.show();
+        widget.setMouseType(type);
+        const QList<int> shown = visibleLabels(widget);
+        QVERIFY(!shown.isEmpty());
+        for (int button : shown) {
+            const QRect label = widget.label(button)->geometry();
+            const QRect marker = widget.marker(button)->geometry();
+            const int apartX = qMax(0, qMax(label.left(), marker.left()) - qMin(label.right(), marker.right()) - 1);
+            const int apartY = qMax(0, qMax(label.top(), marker.top()) - qMin(label.bottom(), marker.bottom()) - 1);
+            QVERIFY2(apartX <= 6 && apartY <= 6,
+                     qPrintable(QStringLiteral("button %1: %2 and %3 pixels apart").arg(button).arg(apartX).arg(apartY)));
+        }
+    }
+
     // A marker's click carries its label's assignment, like the label's.
     void clicksAskForTheButtonDialog()
     {

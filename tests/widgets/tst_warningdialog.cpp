@@ -23,8 +23,10 @@
 #include <QProgressBar>
 #include <QPushButton>
 #include <QSignalSpy>
+#include <QAbstractTextDocumentLayout>
 #include <QTextBlock>
 #include <QTextEdit>
+#include <QTextLayout>
 
 #include <memory>
 #include <vector>
@@ -352,7 +354,8 @@ private slots:
         dialog.setWarningType(WarningReceiverPairedElsewhere);
         const Ui_WarningDialog &ui = dialog.form();
         QVERIFY(ui.SupportButton->isVisibleTo(&dialog));
-        QCOMPARE(ui.SupportButton->pos(), QPoint(125, 135));
+        // Centred; its height follows the message (messageFitsThePanel).
+        QCOMPARE(ui.SupportButton->x(), 125);
         QCOMPARE(ui.SupportButton->text(), QString("官方网站"));
         QTest::mouseClick(ui.SupportButton, Qt::LeftButton);
         QVERIFY(dialog.isVisible());
@@ -429,6 +432,47 @@ private slots:
         QVERIFY(shown != title && shown.endsWith(QChar(0x2026)));
         QTest::mouseClick(dialog.form().OkButton, Qt::LeftButton);
         QCOMPARE(analytics.events().first().label, "Warning_" + shown);
+    }
+
+    // A wrapped message has lines of about one length, never a lone last
+    // character, and the buttons below keep clear of its last line, with
+    // one button or two.
+    void messageFitsThePanel_data()
+    {
+        QTest::addColumn<int>("number");
+        QTest::newRow("1, two buttons and a tick box") << 1;
+        QTest::newRow("38, two buttons") << 38;
+        QTest::newRow("44, the web site button") << 44;
+        QTest::newRow("55, OK only") << 55;
+        QTest::newRow("380, two paragraphs") << 380;
+    }
+    void messageFitsThePanel()
+    {
+        QFETCH(int, number);
+        auto *dialog = new WarningDialog(m_window.get());
+        dialog->setWarningType(number);
+        dialog->show();
+        QVERIFY(QTest::qWaitForWindowExposed(m_window.get()));
+        const Ui_WarningDialog &ui = dialog->form();
+        const QTextDocument *document = ui.WarningTextEdit->document();
+        for (QTextBlock block = document->begin(); block.isValid(); block = block.next()) {
+            const QTextLayout *layout = block.layout();
+            qreal shortest = 1e9;
+            qreal longest = 0;
+            for (int i = 0; i < layout->lineCount(); ++i) {
+                shortest = qMin(shortest, layout->lineAt(i).naturalTextWidth());
+                longest = qMax(longest, layout->lineAt(i).naturalTextWidth());
+            }
+            QVERIFY2(shortest >= longest / 2, qPrintable(block.text()));
+        }
+        const QRectF last = document->documentLayout()->blockBoundingRect(document->lastBlock());
+        const int textBottom = ui.WarningTextEdit->viewport()->mapTo(ui.WarningWidget, last.bottomLeft().toPoint()).y();
+        for (QPushButton *button : {ui.Cancle_Button, ui.OkButton, ui.SupportButton}) {
+            if (button->isVisibleTo(ui.WarningWidget))
+                QVERIFY2(button->y() - textBottom >= 16, qPrintable(QStringLiteral("%1: %2 under the text")
+                                                                        .arg(button->objectName())
+                                                                        .arg(button->y() - textBottom)));
+        }
     }
 
     void screenshots_data()

@@ -269,6 +269,35 @@ private slots:
         QVERIFY(reported.isEmpty());
     }
 
+    // An enabled slider shows its handle at rest, so a user sees the grip;
+    // a disabled one offers none.
+    void handleShowsAtRest_data()
+    {
+        QTest::addColumn<bool>("enabled");
+        QTest::newRow("enabled") << true;
+        QTest::newRow("disabled") << false;
+    }
+    void handleShowsAtRest()
+    {
+        QFETCH(bool, enabled);
+        const QColor groundColour(0x09, 0x20, 0x25);
+        QWidget ground;
+        ground.setObjectName("ground");
+        ground.setStyleSheet(QStringLiteral("QWidget#ground{background:%1;}").arg(groundColour.name()));
+        auto *slider = new OneKindSingleStepOfMySlider(&ground, 0, 100, 10);
+        ground.resize(slider->size());
+        slider->setValue(50);
+        slider->setEnabled(enabled);
+        const QImage shot = ground.grab().toImage();
+        // The groove and its two pages are 3 pixels high across the middle;
+        // 4 pixels above them only a handle can be drawn.
+        const int row = slider->height() / 2 - 4;
+        int drawn = 0;
+        for (int x = 0; x < shot.width(); ++x)
+            drawn += shot.pixelColor(x, row) != groundColour;
+        QCOMPARE(drawn > 0, enabled);
+    }
+
     void keysAndWheelMoveNothing()
     {
         OneKindSingleStepOfMySlider slider(nullptr, 0, 100, 10);

@@ -27,6 +27,7 @@
 #include <QListWidget>
 #include <QPushButton>
 #include <QStackedWidget>
+#include <QStyle>
 #include <QTimer>
 #include <QUrlQuery>
 
@@ -377,6 +378,53 @@ private slots:
         QCoreApplication::processEvents();
         QCOMPARE(asked, asks);
         QVERIFY(!QApplication::activeModalWidget());
+    }
+
+    // On every tab the column headers stand over the cells of their
+    // columns, and the header strip reaches as far right as the rows.
+    void headersStandOverTheirCells_data()
+    {
+        QTest::addColumn<int>("itemType");
+        QTest::newRow("configurations") << int(ItemTypeConfig);
+        QTest::newRow("macros") << int(ItemTypeMacro);
+        QTest::newRow("pictures") << int(ItemTypeOled);
+    }
+    void headersStandOverTheirCells()
+    {
+        QFETCH(int, itemType);
+        QVERIFY(m_server.seedItems(sharedItems(itemType, 2)));
+        auto *pageOwned = new GSMViewSharedCenter;
+        PageStage stage(pageOwned, QSize(1150, 552));
+        GSMViewSharedCenter &page = *pageOwned;
+        openTab(page, itemType);
+        QListWidget *list = page.listWidget(itemType);
+        QCOMPARE(list->count(), 2);
+        const QWidget *row = list->itemWidget(list->item(0));
+        const auto onPage = [&page](const QWidget *widget) {
+            return QRect(widget->mapTo(&page, QPoint(0, 0)), widget->size());
+        };
+        const auto cell = [&](const char *name) { return onPage(row->findChild<QWidget *>(QLatin1String(name))); };
+        const QList<QPair<const char *, QRect>> columns = {
+            {"label", cell(itemType == ItemTypeOled ? "mImage" : "mConfigName")},
+            {"mHeadDescription", cell("mDetail")},
+            {"label_3", cell("mDriver")},
+            {"label_4", cell("mUserName")},
+            {"label_5", cell("mDate")},
+            {"label_6", cell("label_7").united(cell("mDownloadCount"))},
+            {"label_7", cell("mDetailBtn")},
+            {"label_8", cell("mDownloadBtn")},
+        };
+        const QWidget *strip = page.findChild<QWidget *>(QStringLiteral("mHeadWidget"));
+        for (const auto &column : columns) {
+            const QLabel *header = strip->findChild<QLabel *>(QLatin1String(column.first));
+            const QSize textSize(header->fontMetrics().horizontalAdvance(header->text()), 1);
+            const QRect text = QStyle::alignedRect(Qt::LeftToRight, header->alignment(), textSize, header->contentsRect());
+            const int middle = header->mapTo(&page, text.center()).x();
+            QVERIFY2(middle >= column.second.left() && middle <= column.second.right(),
+                     qPrintable(QStringLiteral("%1 at %2, its cells %3 to %4")
+                                    .arg(header->text()).arg(middle).arg(column.second.left()).arg(column.second.right())));
+        }
+        QCOMPARE(onPage(strip).right(), onPage(list->viewport()).right());
     }
 
     void screenshotWithRows()

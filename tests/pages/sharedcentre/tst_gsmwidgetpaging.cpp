@@ -5,6 +5,7 @@
 #include "pages/sharedcentre/pagingrule.h"
 
 #include "pagestage.h"
+#include "screenlook.h"
 #include "testmain.h"
 
 #include <QLabel>
@@ -153,6 +154,35 @@ private slots:
         bar.previousPage();
         QCOMPARE(changed.count(), 2);
         QCOMPARE(changed.at(1).at(0).toInt(), 1);
+    }
+
+    // Every page number of up to three digits shows whole as soon as the
+    // bar is renumbered, and reads clearly on the centre's near-black ground.
+    void numbersShowWholeAndClear_data()
+    {
+        QTest::addColumn<int>("current");
+        QTest::newRow("head") << 1;
+        QTest::newRow("two digits in the middle") << 60;
+        QTest::newRow("three digits in the middle") << 100;
+        QTest::newRow("tail") << 118;
+    }
+    void numbersShowWholeAndClear()
+    {
+        QFETCH(int, current);
+        auto *barOwned = new GSMWidgetPaging(nullptr, 3);
+        PageStage stage(barOwned, QSize(329, 20));
+        barOwned->resize(329, 20);
+        QVERIFY(QTest::qWaitForWindowExposed(stage.host()));
+        barOwned->setMaxPage(120);
+        barOwned->setCurrentPage(current, false);
+        const QColor ground(0x06, 0x13, 0x17);
+        for (QLabel *label : barOwned->pageLabels()) {
+            if (label->isHidden())
+                continue;
+            QVERIFY2(ScreenLook::textFits(label), qPrintable(label->text()));
+            const double contrast = ScreenLook::contrastRatio(label->palette().color(QPalette::WindowText), ground);
+            QVERIFY2(contrast >= 4.5, qPrintable(QStringLiteral("%1: %2").arg(label->text()).arg(contrast)));
+        }
     }
 
     // Clicks on the page numbers, with the bar on show.

@@ -13,6 +13,7 @@
 
 #include "centretabs.h"
 #include "pagestage.h"
+#include "screenlook.h"
 #include "sharedialogrig.h"
 #include "sharingfixture.h"
 #include "testmain.h"
@@ -117,15 +118,25 @@ class TestSharedCentreTransfers : public QObject
         QTest::mouseClick(target, Qt::LeftButton);
     }
 
+    // Where the dialog stands on the window.
+    QRect dialogArea(QWidget *dialog) const
+    {
+        return QRect(m_window->mapFromGlobal(dialog->mapToGlobal(QPoint(0, 0))), dialog->size());
+    }
+
     // The window with the dialog open over it, as the user sees them.
-    bool saveWithDialog(QWidget *dialog, const QString &name)
+    QPixmap withDialog(QWidget *dialog) const
     {
         QPixmap shot = m_window->grab();
         QPainter painter(&shot);
-        const QPoint at = m_window->mapFromGlobal(dialog->mapToGlobal(QPoint(0, 0)));
-        painter.drawPixmap(at, dialog->grab());
-        painter.end();
-        return QDir().mkpath(screenshotFolder()) && shot.save(screenshotFolder() + "/" + name + ".png", "PNG");
+        painter.drawPixmap(dialogArea(dialog).topLeft(), dialog->grab());
+        return shot;
+    }
+
+    bool saveWithDialog(QWidget *dialog, const QString &name)
+    {
+        return QDir().mkpath(screenshotFolder())
+               && withDialog(dialog).save(screenshotFolder() + "/" + name + ".png", "PNG");
     }
 
     // A shared item of a kind, its file served with the bytes.
@@ -376,6 +387,19 @@ private slots:
             QTRY_VERIFY_WITH_TIMEOUT(!image->pixmap(Qt::ReturnByValue).isNull(), kWaitMs);
         }
         QVERIFY(saveWithDialog(opened, QStringLiteral("sharedcentre_detail_%1").arg(QString(QTest::currentDataTag()).replace(' ', '_'))));
+        // The page recedes behind the dialog: nothing of it, the rows the
+        // dialog's edges cut through included, stands out beside the edges.
+        const QImage shot = withDialog(opened).toImage();
+        const QRect area = dialogArea(opened);
+        constexpr int kBand = 12;
+        const QRect beside[] = {QRect(area.left(), area.top() - kBand, area.width(), kBand),
+                                QRect(area.left(), area.bottom() + 1, area.width(), kBand),
+                                QRect(area.left() - kBand, area.top(), kBand, area.height()),
+                                QRect(area.right() + 1, area.top(), kBand, area.height())};
+        for (const QRect &band : beside) {
+            const double contrast = ScreenLook::contrastIn(shot, band);
+            QVERIFY2(contrast < 1.5, qPrintable(QStringLiteral("%1 at %2,%3").arg(contrast).arg(band.x()).arg(band.y())));
+        }
         clickIn(opened, qPrintable(downloadButton));
         QCOMPARE(f.tipAfterWait(), tip);
         QTRY_VERIFY(opened.isNull());
