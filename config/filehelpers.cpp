@@ -98,6 +98,15 @@ bool createFolder(const QString &path)
     return QFileInfo(path).isDir();
 }
 
+bool createPrivateFolder(const QString &path)
+{
+    if (path.isEmpty() || (!QFileInfo(path).isDir() && !QDir().mkpath(path)))
+        return false;
+    return QFileInfo(path).isDir()
+           && QFile::setPermissions(path, QFileDevice::ReadOwner | QFileDevice::WriteOwner
+                                              | QFileDevice::ExeOwner);
+}
+
 bool createFile(const QString &path)
 {
     if (!path.isEmpty() && QFileInfo::exists(path))

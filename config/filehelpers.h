@@ -24,6 +24,11 @@ using FolderVisitor = std::function<void(const QDir &folder, bool &keepGoing)>;
 // "/" that is not an existing folder; otherwise whether the folder exists.
 bool createFolder(const QString &path);
 
+// Creates the folder with its missing parents and leaves it to its owner
+// alone (mode 0700): a folder that exists with a wider mode is narrowed.
+// False when it is not a folder afterwards or its mode cannot be set.
+bool createPrivateFolder(const QString &path);
+
 // Creates an empty file (and its folder) unless something of that name
 // exists; true when it exists afterwards.
 bool createFile(const QString &path);
