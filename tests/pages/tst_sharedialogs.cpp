@@ -125,6 +125,7 @@ private slots:
     }
     void cleanup()
     {
+        cancelWatchers();
         delete m_tips;
         m_tips = nullptr;
         MouseConfigControl::resetInstance();

@@ -155,6 +155,7 @@ private slots:
     }
     void cleanup()
     {
+        cancelWatchers();
         m_window.reset();
         f.stop();
     }
