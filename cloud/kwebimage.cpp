@@ -2,11 +2,10 @@
 
 #include "vocabulary/logging.h"
 #include "cloud/khttp.h"
+#include "config/filehelpers.h"
 
-#include <QCoreApplication>
 #include <QCryptographicHash>
 #include <QDateTime>
-#include <QDir>
 #include <QFileInfo>
 #include <QImage>
 #include <QSaveFile>
@@ -15,8 +14,8 @@
 
 KWebImage::KWebImage(QObject *parent)
     : QObject(parent)
-    , m_cacheFolder(QStandardPaths::writableLocation(QStandardPaths::TempLocation) + QLatin1Char('/')
-                    + QCoreApplication::applicationName() + QStringLiteral("/WebImageCache"))
+    , m_cacheFolder(QStandardPaths::writableLocation(QStandardPaths::CacheLocation)
+                    + QStringLiteral("/WebImageCache"))
 {
 }
 
@@ -39,7 +38,8 @@ bool KWebImage::findCachedFile(const QString &name) const
 void KWebImage::getImage(const QString &url, Callback callback)
 {
     const QString name = cacheFileName(url);
-    if (findCachedFile(name)) {
+    // No file of the folder is trusted before it is the user's alone.
+    if (createPrivateFolder(m_cacheFolder) && findCachedFile(name)) {
         if (callback)
             callback(true, url, m_cacheFolder + QLatin1Char('/') + name);
         return;
@@ -67,7 +67,7 @@ void KWebImage::store(bool ok, const QString &message, const QString &name, cons
         qCWarning(lcCloud) << "picture refused: the downloaded bytes are no picture";
     } else {
         QSaveFile file(m_cacheFolder + QLatin1Char('/') + name);
-        if (QDir().mkpath(m_cacheFolder) && file.open(QIODevice::WriteOnly)
+        if (createPrivateFolder(m_cacheFolder) && file.open(QIODevice::WriteOnly)
             && file.write(data) == data.size() && file.commit())
             path = file.fileName();
         else

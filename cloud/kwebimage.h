@@ -1,10 +1,12 @@
 #pragma once
 
 // The picture cache of the shared-configuration centre: fetches a shared
-// picture once, keeps it in a cache folder under the system's temporary
-// folder (<temp>/<application name>/WebImageCache) and reuses it for three
-// days. load() and showScaledPicture() show a picture in a label; they are
-// defined in the UI library (widgets/kwebimage_label.cpp), so only code linked with it
+// picture once, keeps it in a cache folder of the user's own
+// (<cache location>/WebImageCache, mode 0700, narrowed when found wider;
+// never the shared temporary folder, where another user could plant a
+// picture under the expected name) and reuses it for three days. load() and
+// showScaledPicture() show a picture in a label; they are defined in the UI
+// library (widgets/kwebimage_label.cpp), so only code linked with it
 // calls them.
 //
 // The cache file of an address is named by the SHA-256 of the whole address,

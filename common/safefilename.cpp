@@ -1,10 +1,20 @@
 #include "common/safefilename.h"
 
+#include <QVector>
+
 namespace {
 
-bool isUnsafeCharacter(QChar c)
+bool isUnsafeCharacter(uint c)
 {
-    return c == QLatin1Char('/') || c == QLatin1Char('\\') || c.category() == QChar::Other_Control;
+    return c == '/' || c == '\\' || QChar::category(c) == QChar::Other_Control;
+}
+
+// Invisible characters that change how the text around them shows (marks and
+// overrides of the writing direction, zero-width joiners, the byte order
+// mark, tags): a name could show reversed or look like another one.
+bool isFormatCharacter(uint c)
+{
+    return QChar::category(c) == QChar::Other_Format;
 }
 
 // The name cut to at most maxChars characters (code points) and maxBytes
@@ -34,8 +44,15 @@ QString safeLocalFileName(const QString &name, const QString &suffix)
 {
     QString cleaned;
     cleaned.reserve(name.size());
-    for (const QChar c : name)
-        cleaned += isUnsafeCharacter(c) ? QLatin1Char('_') : c;
+    // By code point, so that characters beyond the basic plane count too.
+    for (const uint c : name.toUcs4()) {
+        if (isFormatCharacter(c))
+            continue;
+        if (isUnsafeCharacter(c))
+            cleaned += QLatin1Char('_');
+        else
+            cleaned += QString::fromUcs4(&c, 1);
+    }
     int firstKept = 0;
     while (firstKept < cleaned.size()
            && (cleaned.at(firstKept) == QLatin1Char('.') || cleaned.at(firstKept).isSpace()))

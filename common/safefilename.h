@@ -5,6 +5,9 @@
 // Turns a file name that came from outside (a server reply, a shared item, a
 // URL's last segment) into a name that is safe to create in a local folder:
 // - "/", "\" and control characters become "_";
+// - Unicode format characters (direction marks and overrides, zero-width
+//   joiners, the byte order mark and the rest of category Cf) are removed,
+//   so that a name cannot show reversed or pass for another;
 // - blanks at both ends and leading dots go, so "." and ".." vanish and no
 //   hidden file is made;
 // - with a suffix (".json"), the name ends in exactly that suffix: an ending

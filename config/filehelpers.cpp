@@ -2,6 +2,8 @@
 
 #include "vocabulary/logging.h"
 
+#include "config/damagedfiles.h"
+#include "config/paths.h"
 #include "config/regularfile.h"
 
 #include <QCryptographicHash>
@@ -73,6 +75,11 @@ bool copyContent(QFile &source, QFile &target)
     return source.error() == QFileDevice::NoError && target.flush();
 }
 
+QString cleanAbsolutePath(const QString &path)
+{
+    return QDir::cleanPath(QFileInfo(path).absoluteFilePath());
+}
+
 bool replaceFile(const QString &from, const QString &to)
 {
     // rename(2) replaces an existing target atomically.
@@ -91,6 +98,15 @@ bool createFolder(const QString &path)
     return QFileInfo(path).isDir();
 }
 
+bool createPrivateFolder(const QString &path)
+{
+    if (path.isEmpty() || (!QFileInfo(path).isDir() && !QDir().mkpath(path)))
+        return false;
+    return QFileInfo(path).isDir()
+           && QFile::setPermissions(path, QFileDevice::ReadOwner | QFileDevice::WriteOwner
+                                              | QFileDevice::ExeOwner);
+}
+
 bool createFile(const QString &path)
 {
     if (!path.isEmpty() && QFileInfo::exists(path))
@@ -102,6 +118,17 @@ bool createFile(const QString &path)
     if (file.open(QIODevice::WriteOnly | QIODevice::NewOnly))
         file.close();
     return QFileInfo::exists(path);
+}
+
+bool isOwnerOnlyFile(const QString &path)
+{
+    const QString file = cleanAbsolutePath(path);
+    const QString system = getSystemFolderPath();
+    for (const QString &folder : {system, damagedCopyPath(system)}) {
+        if (file.startsWith(cleanAbsolutePath(folder) + QLatin1Char('/')))
+            return true;
+    }
+    return false;
 }
 
 bool writeFile(const QFileInfo &file, const QByteArray &data, bool overwrite)
@@ -117,6 +144,12 @@ bool writeFile(const QFileInfo &file, const QByteArray &data, bool overwrite)
     QSaveFile out(path);
     if (!out.open(QIODevice::WriteOnly))
         return false;
+    // The temporary file takes the mode before it holds a byte; the rename
+    // puts it in place of a file with a wider one.
+    if (isOwnerOnlyFile(path) && !out.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner)) {
+        out.cancelWriting();
+        return false;
+    }
     // flush() reports a short write of buffered data, which commit() alone
     // does not.
     if (out.write(data) != data.size() || !out.flush()) {

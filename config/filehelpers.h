@@ -24,6 +24,11 @@ using FolderVisitor = std::function<void(const QDir &folder, bool &keepGoing)>;
 // "/" that is not an existing folder; otherwise whether the folder exists.
 bool createFolder(const QString &path);
 
+// Creates the folder with its missing parents and leaves it to its owner
+// alone (mode 0700): a folder that exists with a wider mode is narrowed.
+// False when it is not a folder afterwards or its mode cannot be set.
+bool createPrivateFolder(const QString &path);
+
 // Creates an empty file (and its folder) unless something of that name
 // exists; true when it exists afterwards.
 bool createFile(const QString &path);
@@ -33,7 +38,14 @@ bool createFile(const QString &path);
 // atomically, so a failed write keeps the old content. False when not every
 // byte could be written, and when something other than a regular file (a
 // folder, a pipe, a device) stands at the path.
+// A file below the program folder's system/ folder (the account with its
+// e-mail, nickname and token), and the copy of such a file kept in the
+// Damaged folder, is written with mode 0600 (isOwnerOnlyFile): a new one is
+// created so, an existing wider one is narrowed by the save.
 bool writeFile(const QFileInfo &file, const QByteArray &data, bool overwrite);
+
+// Whether files written to path are kept readable by their owner only.
+bool isOwnerOnlyFile(const QString &path);
 
 // Copies a file, creating the target's folder. The copy is written under a
 // temporary name and renamed into place, and keeps the source's modification

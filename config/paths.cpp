@@ -118,6 +118,11 @@ QString getTranslateJsonFilePath()
     return getApplicationDirPath() + QStringLiteral("/Language/translate.json");
 }
 
+QString getSystemFolderPath()
+{
+    return getApplicationDirPath() + QStringLiteral("/system");
+}
+
 QString getDamagedFilesPath()
 {
     return getApplicationDirPath() + QStringLiteral("/Damaged");

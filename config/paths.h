@@ -63,6 +63,11 @@ QString getLanguageQmFilePath(const QString &language);
 // Language/translate.json below the program folder: the restarter's texts.
 QString getTranslateJsonFilePath();
 
+// The program folder followed by "/system": the account and installation
+// settings. Files written below it are readable by their owner only
+// (writeFile, config/filehelpers.h).
+QString getSystemFolderPath();
+
 // The program folder followed by "/Damaged": copies of files that could not
 // be understood, kept before such a file is rewritten. No walk of the
 // program enters it.

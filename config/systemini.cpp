@@ -1,10 +1,10 @@
 #include "config/systemini.h"
 
-#include "common/dataroot.h"
+#include "config/paths.h"
 
 QString SystemIniObject::systemIniPath()
 {
-    return getApplicationDirPath() + QStringLiteral("/system/system.ini");
+    return getSystemFolderPath() + QStringLiteral("/system.ini");
 }
 
 SystemIniObject::SystemIniObject(QObject *parent)

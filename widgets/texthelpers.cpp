@@ -49,6 +49,20 @@ void setSideMargins(QTextDocument *document, qreal left, qreal right)
     document->rootFrame()->setFrameFormat(frame);
 }
 
+// The whole text as the widget's tool tip, shown as it stands. Qt reads a
+// tool tip that looks like markup as rich text, so such a text (a name from
+// the server or from another user, say "<b>x") goes in escaped, inside a
+// paragraph that keeps its blanks and line breaks.
+void setWholeTextToolTip(QWidget *widget, const QString &text)
+{
+    if (!Qt::mightBeRichText(text)) {
+        widget->setToolTip(text);
+        return;
+    }
+    widget->setToolTip(QStringLiteral("<p style='white-space:pre'>") + text.toHtmlEscaped()
+                       + QStringLiteral("</p>"));
+}
+
 } // namespace
 
 QString getElidedText(const QString &text, const QFont &font, int width)
@@ -63,7 +77,7 @@ QString getElidedText(const QString &text, const QFont &font, int width)
 void setButtonTextElided(QAbstractButton *button, const QString &text, double factor)
 {
     button->setText(elidedFor(button, text, factor));
-    button->setToolTip(text);
+    setWholeTextToolTip(button, text);
 }
 
 void setButtonTextElidedDefault(QAbstractButton *button, const QString &text)
@@ -73,8 +87,10 @@ void setButtonTextElidedDefault(QAbstractButton *button, const QString &text)
 
 void setLabelTextElided(QLabel *label, const QString &text)
 {
+    // Measured and cut as plain text, so shown as plain text too.
+    label->setTextFormat(Qt::PlainText);
     label->setText(elidedFor(label, text, 1.2));
-    label->setToolTip(text);
+    setWholeTextToolTip(label, text);
 }
 
 void setCheckBoxText(QCheckBox *checkBox, const QString &text)
@@ -82,13 +98,13 @@ void setCheckBoxText(QCheckBox *checkBox, const QString &text)
     const QString shown = elidedFor(checkBox, text, 1.0);
     qCDebug(lcUi) << "setCheckBoxText" << shown;
     checkBox->setText(shown);
-    checkBox->setToolTip(text);
+    setWholeTextToolTip(checkBox, text);
 }
 
 void setPlaceholderElided(QLineEdit *lineEdit, const QString &text)
 {
     lineEdit->setPlaceholderText(elidedFor(lineEdit, text, 1.0));
-    lineEdit->setToolTip(text);
+    setWholeTextToolTip(lineEdit, text);
 }
 
 void setTextEdit(QTextEdit *textEdit, const QString &text)

@@ -2,7 +2,10 @@
 
 // Putting a text into a widget so that it never overflows: a text that is
 // too wide is cut at the right end with an ellipsis, and the whole text
-// becomes the widget's tool tip (also when nothing was cut). Widths are the
+// becomes the widget's tool tip (also when nothing was cut). Texts are plain
+// text, never markup: a label is switched to plain text, and a tool tip that
+// Qt would read as markup is escaped, so it shows the text as it stands (a
+// name may come from a server or another user). Widths are the
 // widget's current width when the function runs, measured in the widget's
 // own font (after its style sheet was applied). Main thread only.
 

@@ -75,6 +75,7 @@ void TopWidget::buildAccountAndButtons()
     m_nameLabel = formChild<QLabel>(this, "NameLabel", QRect(893, 14, 131, 22));
     m_nameLabel->setStyleSheet(QStringLiteral("font-size:15px;color:#89b6ba;"));
     m_nameLabel->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    m_nameLabel->setTextFormat(Qt::PlainText); // the nickname comes from the server
     m_nameLabel->setText(QStringLiteral("Name"));
 
     m_loginButton = formChild<QPushButton>(this, "LoginButton", QRect(903, 14, 121, 21));

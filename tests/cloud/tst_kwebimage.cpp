@@ -82,12 +82,34 @@ private slots:
     }
     void cleanupTestCase() { m_server.stop(); }
 
-    void cacheLiesUnderTheTemporaryFolder()
+    // The cache is the user's own: below the cache location, never in the
+    // shared temporary folder, and closed to other users (mode 0700) from
+    // its first picture on, also when it was found open wider.
+    void cacheIsTheUsersOwn_data()
     {
+        QTest::addColumn<int>("oldMode");
+        QTest::newRow("new folder") << -1;
+        QTest::newRow("folder open to all") << 0777;
+        QTest::newRow("folder others may read") << 0755;
+    }
+    void cacheIsTheUsersOwn()
+    {
+        QFETCH(int, oldMode);
+        UmaskScope mask(022);
         KWebImage images(nullptr);
-        QCOMPARE(images.cacheFolder(), QStandardPaths::writableLocation(QStandardPaths::TempLocation)
-                                           + QStringLiteral("/tst_kwebimage/WebImageCache"));
-        QVERIFY(images.cacheFolder().startsWith(QDir::tempPath()));
+        const QString cache = QStandardPaths::writableLocation(QStandardPaths::CacheLocation);
+        QCOMPARE(images.cacheFolder(), cache + QStringLiteral("/WebImageCache"));
+        QVERIFY(!cache.startsWith(QDir::tempPath()));
+        if (oldMode >= 0) {
+            QVERIFY(QDir().mkpath(images.cacheFolder()));
+            QVERIFY(::chmod(QFile::encodeName(images.cacheFolder()).constData(), mode_t(oldMode)) == 0);
+        }
+
+        QVERIFY(m_server.seedFile(QStringLiteral("/files/5/drawImage.BMP"), picture(qRgb(1, 2, 3), "BMP")));
+        const Answer answer = fetch(images, address(QStringLiteral("5/drawImage.BMP")));
+        QVERIFY(answer.ok);
+        QCOMPARE(QFileInfo(answer.path).absolutePath(), images.cacheFolder());
+        QCOMPARE(modeOf(images.cacheFolder()), 0700);
     }
 
     // A fetched picture is kept byte for byte; a second request within three

@@ -32,6 +32,22 @@ private slots:
         QTest::newRow("dot dot") << ".." << json << "";
         QTest::newRow("suffix alone") << ".json" << json << "json.json";
         QTest::newRow("blanks and dots only") << " . . " << json << "";
+        // Format characters go without a trace: a right-to-left override
+        // would show "gpj.exe" reversed, a leading mark would hide a dot.
+        QTest::newRow("direction marks") << QStringLiteral("\u200Ea\u200Fb") << QString() << "ab";
+        QTest::newRow("right-to-left override")
+            << QStringLiteral("x\u202Egpj.exe") << json << "xgpj.exe.json";
+        QTest::newRow("embeddings and pop")
+            << QStringLiteral("\u202Aa\u202Bb\u202Cc\u202Dd") << QString() << "abcd";
+        QTest::newRow("isolates") << QStringLiteral("\u2066a\u2067b\u2068c\u2069") << json << "abc.json";
+        QTest::newRow("byte order mark and zero-width joiners")
+            << QStringLiteral("\uFEFFm\u200Dn\u200Co") << QString() << "mno";
+        QTest::newRow("soft hyphen and word joiner")
+            << QStringLiteral("a\u00ADb\u2060c") << QString() << "abc";
+        QTest::newRow("mark before a leading dot") << QStringLiteral("\u200E.hidden") << QString() << "hidden";
+        QTest::newRow("tag characters beyond the basic plane")
+            << QString::fromUcs4(U"a\U000E0001b\U000E0041c") << QString() << "abc";
+        QTest::newRow("only format characters") << QStringLiteral("\u202E\u200F") << json << "";
     }
     void cleansNames()
     {

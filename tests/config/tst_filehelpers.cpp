@@ -1,5 +1,7 @@
 #include "config/filehelpers.h"
 
+#include "common/dataroot.h"
+
 #include "filetestutils.h"
 #include "testmain.h"
 
@@ -151,6 +153,39 @@ private slots:
         QVERIFY(!::writeFile(QFileInfo(path("folder")), "x", false));
         QVERIFY(!::writeFile(QFileInfo(path("folder")), "x", true));
         QVERIFY(QFileInfo(path("folder")).isDir());
+    }
+
+    // Files of the system folder (and the kept copies of them) are their
+    // owner's alone, new or narrowed by a save; other files keep the mode
+    // the creation mask gives.
+    void writeFileMode_data()
+    {
+        QTest::addColumn<QString>("relative");
+        QTest::addColumn<int>("oldMode");
+        QTest::addColumn<int>("expectedMode");
+        QTest::newRow("new system file") << "system/system.ini" << -1 << 0600;
+        QTest::newRow("0644 system file saved") << "system/system.ini" << 0644 << 0600;
+        QTest::newRow("0666 file below the system folder") << "system/sub/state.ini" << 0666 << 0600;
+        QTest::newRow("kept copy of a system file") << "Damaged/system/system.ini" << -1 << 0600;
+        QTest::newRow("configuration file") << "ConfigFiles/Config1.json" << -1 << 0644;
+        QTest::newRow("name that only starts alike") << "systemx/a.ini" << 0644 << 0644;
+        QTest::newRow("state record beside the folder") << "NoLongerRemind.ini" << 0664 << 0664;
+    }
+    void writeFileMode()
+    {
+        QFETCH(QString, relative);
+        QFETCH(int, oldMode);
+        QFETCH(int, expectedMode);
+        UmaskScope mask(022);
+        const QString target = getApplicationDirPath() + QLatin1Char('/') + relative;
+        QFile::remove(target);
+        if (oldMode >= 0) {
+            QVERIFY(writeBytes(target, "old"));
+            QVERIFY(::chmod(QFile::encodeName(target).constData(), mode_t(oldMode)) == 0);
+        }
+        QVERIFY(::writeFile(QFileInfo(target), "new", true));
+        QCOMPARE(readBytes(target), QByteArray("new"));
+        QCOMPARE(modeOf(target), expectedMode);
     }
 
     void copyFile_data()

@@ -6,6 +6,7 @@
 
 #include "common/dataroot.h"
 
+#include "filetestutils.h"
 #include "testmain.h"
 
 #include <QDateTime>
@@ -115,6 +116,27 @@ private slots:
         OperateToken other;
         QCOMPARE(invokeGetter(&other, "GetEmail"), QString("user@example.com"));
         QCOMPARE(invokeGetter(&other, "GetNickName"), QString("昵称"));
+    }
+
+    // The account's e-mail, nickname and token are no other user's to read.
+    void accountFileIsTheOwnersAlone_data()
+    {
+        QTest::addColumn<int>("oldMode");
+        QTest::newRow("new file") << -1;
+        QTest::newRow("0644 file after a save") << 0644;
+    }
+    void accountFileIsTheOwnersAlone()
+    {
+        QFETCH(int, oldMode);
+        FileTest::UmaskScope mask(022);
+        if (oldMode >= 0) {
+            writeRawValue("INFO/email", "old@example.com");
+            QVERIFY(::chmod(QFile::encodeName(systemIni()).constData(), mode_t(oldMode)) == 0);
+        }
+        OperateToken account;
+        QVERIFY(account.SetEmail("user@example.com"));
+        QCOMPARE(account.GetEmail(), QString("user@example.com"));
+        QCOMPARE(FileTest::modeOf(systemIni()), 0600);
     }
 
     void pathValues_data()

@@ -47,13 +47,7 @@ void writeKeyFile(const QByteArray &bytes)
     QCOMPARE(file.write(bytes), qint64(bytes.size()));
 }
 
-int modeOf(const QString &path)
-{
-    struct stat info {};
-    if (::stat(QFile::encodeName(path).constData(), &info) != 0)
-        return -1;
-    return int(info.st_mode & 07777);
-}
+using FileTest::modeOf;
 
 // Collects every message written while it lives.
 class MessageCapture

@@ -3,12 +3,16 @@
 // Driving the centre's modal dialogs from a test: a button is pressed once
 // the dialog's own modal loop runs, and a dialog that a button opens is
 // answered when it shows. A dialog missing what the test expects is closed,
-// so a failing test cannot hang.
+// so a failing test cannot hang. A watcher that has not acted when its test
+// ends (its dialog never came) is ended by cancelWatchers() in the test's
+// cleanup(): it would otherwise act on a later test's dialog with the
+// locals of an ended one.
 
 #include <QApplication>
 #include <QDialog>
 #include <QInputMethodEvent>
 #include <QLineEdit>
+#include <QPointer>
 #include <QPushButton>
 #include <QTimer>
 #include <QtTest>
@@ -17,12 +21,27 @@
 
 namespace ShareDialogRig {
 
+// Owns the watchers of whenShown(); it goes with the application.
+inline QObject *watcherOwner()
+{
+    static QPointer<QObject> owner;
+    if (!owner)
+        owner = new QObject(qApp);
+    return owner;
+}
+
+// Ends every watcher that has not acted yet.
+inline void cancelWatchers()
+{
+    qDeleteAll(watcherOwner()->children());
+}
+
 // Runs action with the dialog of that object (or class) name once it is the active
 // modal window (polls the event loop; gives up after timeoutMs and closes
 // whatever modal window is open).
 inline void whenShown(const QString &objectName, std::function<void(QDialog *)> action, int timeoutMs = 5000)
 {
-    auto *timer = new QTimer;
+    auto *timer = new QTimer(watcherOwner());
     auto elapsed = std::make_shared<int>(0);
     timer->setInterval(10);
     QObject::connect(timer, &QTimer::timeout, [timer, objectName, action, elapsed, timeoutMs] {

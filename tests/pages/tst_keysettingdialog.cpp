@@ -22,6 +22,7 @@
 #include "screenshots.h"
 #include "stylesheeturls.h"
 #include "testmain.h"
+#include "tooltiptext.h"
 
 #include <QCheckBox>
 #include <QFrame>
@@ -123,6 +124,7 @@ private slots:
     void tickLimitsAndListMacros();
     void assignmentTextSitsOverTheFrameNotch_data();
     void assignmentTextSitsOverTheFrameNotch();
+    void macroNameShowsAsText();
     void everyNamedPictureLoads();
     void screenshots();
 };
@@ -364,6 +366,20 @@ void TestKeySettingDialog::assignmentTextSitsOverTheFrameNotch()
              qPrintable(QStringLiteral("label centre %1, notch %2")
                             .arg(label->geometry().center().x())
                             .arg(notchColumn(image))));
+}
+
+// A macro's name (it may come from another user) shows as it stands, in
+// the state text and its tool tip, also when it looks like markup.
+void TestKeySettingDialog::macroNameShowsAsText()
+{
+    MouseConfigControl::instance()->changeSession(KR64, -1);
+    KeySettingDialog dialog(nullptr, ForwardKeyL);
+    const QString name = QStringLiteral("<b>x</b>");
+    dialog.setKeyStateAndText(MouseKeyStateMacro, name);
+    auto *label = child<QLabel>(&dialog, "TrueMouseValueLabel");
+    QCOMPARE(label->text(), name);
+    QCOMPARE(label->textFormat(), Qt::PlainText);
+    QCOMPARE(shownToolTip(label), name);
 }
 
 // Every picture the dialog's style sheets name, in every state and with

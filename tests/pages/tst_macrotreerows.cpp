@@ -4,6 +4,7 @@
 #include "macrotreerig.h"
 #include "recordingtips.h"
 #include "testmain.h"
+#include "tooltiptext.h"
 
 #include "pages/macrotree/macrotitlerule.h"
 
@@ -154,6 +155,31 @@ private slots:
         QVERIFY(!row.titleEdit()->placeholderText().isEmpty());
         KMacroTreeWidgetItemFile shorter({QStringLiteral("/m/y"), name.left(14), 0});
         QCOMPARE(shorter.titleEdit()->toolTip(), QString());
+    }
+
+    // A macro downloaded under a name that looks like markup shows that name
+    // in the tool tip as it stands, on the long file row and the compact rows.
+    void markupNameShowsAsTextInToolTip_data()
+    {
+        QTest::addColumn<int>("kind");
+        QTest::addColumn<QString>("name");
+        QTest::newRow("file row") << int(KMacroTreeWidgetItemTypeFile)
+                                  << QStringLiteral("<b>x</b> 下载的宏一二三四");
+        QTest::newRow("compact file row") << int(KMacroTreeWidgetItemTypeFileSmall) << QStringLiteral("<b>x</b>");
+        QTest::newRow("compact folder row") << int(KMacroTreeWidgetItemTypeFolderSmall)
+                                            << QStringLiteral("<i>y</i>");
+    }
+    void markupNameShowsAsTextInToolTip()
+    {
+        QFETCH(int, kind);
+        QFETCH(QString, name);
+        std::unique_ptr<KMacroTreeWidgetItem> row(createMacroTreeRow(kind, {QStringLiteral("/m/x"), name, 0}));
+        QVERIFY(row);
+        QWidget *title = row->findChild<QLineEdit *>(QStringLiteral("mTitle"));
+        if (!title)
+            title = row->findChild<QLabel *>(QStringLiteral("mTitle"));
+        QVERIFY(title);
+        QCOMPARE(shownToolTip(title), name);
     }
 
     void rowForms()

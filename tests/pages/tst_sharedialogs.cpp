@@ -128,6 +128,7 @@ private slots:
     }
     void cleanup()
     {
+        cancelWatchers();
         delete m_tips;
         m_tips = nullptr;
         MouseConfigControl::resetInstance();

@@ -126,6 +126,29 @@ inline bool isPipe(const QString &path)
     return ::lstat(QFile::encodeName(path).constData(), &status) == 0 && S_ISFIFO(status.st_mode);
 }
 
+// The permission bits of a file or folder (as 0600); -1 when there is none.
+inline int modeOf(const QString &path)
+{
+    struct stat status {};
+    if (::stat(QFile::encodeName(path).constData(), &status) != 0)
+        return -1;
+    return int(status.st_mode & 07777);
+}
+
+// Sets the process's file mode creation mask while it lives, so that the
+// mode a file gets without the code under test asking is known.
+class UmaskScope
+{
+public:
+    explicit UmaskScope(mode_t mask) : m_saved(::umask(mask)) {}
+    ~UmaskScope() { ::umask(m_saved); }
+    UmaskScope(const UmaskScope &) = delete;
+    UmaskScope &operator=(const UmaskScope &) = delete;
+
+private:
+    mode_t m_saved;
+};
+
 // Runs call on a worker thread and waits up to limitMs for it. A call still
 // blocked after that (in the open of the pipe at pipePath) is set free by
 // opening the pipe's other ends, as often as needed, so that the test can go

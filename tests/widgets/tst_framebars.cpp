@@ -109,6 +109,8 @@ private slots:
         QVERIFY(bar.nameLabel()->isVisible());
         QVERIFY(!bar.loginButton()->isVisible());
         QCOMPARE(bar.nameLabel()->text(), QStringLiteral("tessel"));
+        // The nickname comes from the server: never read as markup.
+        QCOMPARE(bar.nameLabel()->textFormat(), Qt::PlainText);
         bar.setUserName(false, QStringLiteral("ignored"));
         QVERIFY(!bar.nameLabel()->isVisible());
         QVERIFY(bar.loginButton()->isVisible());

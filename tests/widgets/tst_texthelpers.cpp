@@ -5,6 +5,7 @@
 
 #include "screenshots.h"
 #include "testmain.h"
+#include "tooltiptext.h"
 
 #include <QCheckBox>
 #include <QFontMetrics>
@@ -159,6 +160,33 @@ private slots:
         s.set(widget.data(), QString());
         QCOMPARE(s.shown(widget.data()), QString());
         QCOMPARE(widget->toolTip(), QString());
+    }
+
+    // A name from the server or another user shows as it stands, in the
+    // widget and in its tool tip, also when Qt would read it as markup.
+    void markupShowsAsText_data()
+    {
+        QTest::addColumn<QString>("setter");
+        QTest::addColumn<QString>("text");
+        const QStringList texts = {QStringLiteral("<b>x</b>"), QStringLiteral("&lt;b&gt; 宏"),
+                                   QStringLiteral("<img src=\"x\">two  blanks\n<i>line</i>")};
+        for (const char *name : {"button 1.0", "button default", "label", "check box", "placeholder"}) {
+            for (int i = 0; i < texts.size(); ++i)
+                QTest::addRow("%s %d", name, i) << QString::fromLatin1(name) << texts.at(i);
+        }
+    }
+    void markupShowsAsText()
+    {
+        QFETCH(QString, setter);
+        QFETCH(QString, text);
+        const Setter s = setterNamed(setter);
+        QScopedPointer<QWidget> widget(s.make());
+        widget->resize(600, 30);
+        s.set(widget.data(), text);
+        QCOMPARE(s.shown(widget.data()), text);
+        QCOMPARE(shownToolTip(widget.data()), text);
+        if (auto *label = qobject_cast<QLabel *>(widget.data()))
+            QCOMPARE(label->textFormat(), Qt::PlainText);
     }
 
     // A 200-pixel label gives a 240-pixel width and a 192-pixel limit.

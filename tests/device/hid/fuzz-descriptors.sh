@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Runs the report-descriptor fuzz test (tst_reportdescriptorfuzz) for longer,
 # in a build with the address and undefined-behaviour sanitizers, kept in its
-# own folder (build-sanitize/ beside build/).
+# own folder: the tree of ./dev sanitize (build-sanitize/ beside build/).
 #
 #   tests/device/hid/fuzz-descriptors.sh [seconds] [seed]
 #
@@ -16,14 +16,13 @@ seconds="${1:-600}"
 seed="${2:-$(( (RANDOM << 16) ^ (RANDOM << 1) ^ RANDOM ))}"
 export CCACHE_BASEDIR="${CCACHE_BASEDIR:-$here}"
 export CCACHE_NOHASHDIR="${CCACHE_NOHASHDIR:-true}"
-# Leak reports of Qt's process-wide objects at exit would fail the build
-# tools and the run without telling anything about the parser.
-export ASAN_OPTIONS="${ASAN_OPTIONS:-detect_leaks=0:abort_on_error=1}"
+# Leaks are looked for as ./dev sanitize does, with its suppressions of
+# leaks inside Qt's own plugins.
+export ASAN_OPTIONS="${ASAN_OPTIONS:-detect_leaks=1:abort_on_error=1}"
+export LSAN_OPTIONS="${LSAN_OPTIONS:-suppressions=$here/tests/sanitize/leaks.supp:print_suppressions=0}"
 export UBSAN_OPTIONS="${UBSAN_OPTIONS:-print_stacktrace=1:halt_on_error=1}"
 
-sanitizers="-fsanitize=address,undefined -fno-sanitize-recover=all -fno-omit-frame-pointer"
-cmake -S "$here" -B "$build" -DCMAKE_BUILD_TYPE=Debug \
-    -DCMAKE_CXX_FLAGS="$sanitizers" -DCMAKE_EXE_LINKER_FLAGS="$sanitizers" >/dev/null
+cmake -S "$here" -B "$build" -DCMAKE_BUILD_TYPE=Debug -DTESSEL_SANITIZE=ON >/dev/null
 set +e
 cmake --build "$build" --parallel "$(nproc 2>/dev/null || echo 2)" \
     --target tst_reportdescriptorfuzz | grep -v -E '^\[ *[0-9]+%\] '

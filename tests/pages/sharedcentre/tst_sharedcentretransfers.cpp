@@ -166,6 +166,7 @@ private slots:
     }
     void cleanup()
     {
+        cancelWatchers();
         m_window.reset();
         f.stop();
     }
