@@ -83,14 +83,14 @@ void USBDriver_516::SetWiredWirelessString(const QString &cableText, const QStri
 bool USBDriver_516::writeReport(const quint8 *report)
 {
     int written = 0;
-    return m_device.write(report, kReportLength, &written);
+    return m_device.write(report, kReportLength, &written, kTransferTimeoutMs);
 }
 
 bool USBDriver_516::readReport(Report &report)
 {
     report.fill(0);
     int read = 0;
-    return m_device.read(report.data(), kReportLength, &read);
+    return m_device.read(report.data(), kReportLength, &read, kTransferTimeoutMs);
 }
 
 bool USBDriver_516::readBlock(SettingsBlock &block)

@@ -36,6 +36,9 @@ public:
     // Reports other than the block's first part tolerated while waiting for
     // it; one more ends the read with failure.
     static constexpr int kMaxForeignReports = 16;
+    // Longest wait for one report, either way; a report that runs out of it
+    // fails the operation.
+    static constexpr int kTransferTimeoutMs = kHidTransferTimeoutMs;
 
     // A null clock means the real one.
     explicit USBDriver_516(DeviceClock &clock = DeviceClock::system(), QObject *parent = nullptr);

@@ -21,7 +21,7 @@ constexpr quint16 kVendor = kTestVendorId;
 constexpr int kKR64 = 7;
 constexpr int kK420 = 8;
 // A failing operation may wait for one read time-out, never longer.
-constexpr qint64 kNoHangMs = 3 * KHID::kReadTimeoutMs;
+constexpr qint64 kNoHangMs = 3 * USBDriver_516::kTransferTimeoutMs;
 
 using DriverAction = std::function<bool(USBDriver_516 &)>;
 using MouseArrangement = std::function<void(K516Double &)>;
