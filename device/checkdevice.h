@@ -21,7 +21,9 @@ public:
 
     // Vendor id and priority list from the installation settings.
     explicit CheckDevice(QObject *parent = nullptr);
-    // Vendor id 0 means "not configured": nothing is ever reported.
+    // Vendor id 0 means "not configured": nothing is ever reported. The list
+    // is taken as given, except that the product ids of models the program
+    // does not open are logged once as not supported and left out.
     CheckDevice(quint16 vendorId, const QList<quint16> &priorityList, QObject *parent = nullptr);
 
     // Callable from any thread: start or stop the poll timer on the poller's.

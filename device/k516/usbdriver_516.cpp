@@ -50,10 +50,19 @@ bool USBDriver_516::InitDevice()
     const USHORT vendorId = m_wantedVendorId ? m_wantedVendorId : AppSettings::current().vendorId;
     if (vendorId == 0)
         return false;
-    // The product id the device was reported with; without one, the two
-    // models of the line that are driven, KR64 first.
+    // The product id the device was reported with; without one, those of
+    // the line's supported models, KR64 first. The line's settings block is
+    // known only for those: any other model is refused before anything is
+    // opened or sent.
+    const QList<USHORT> supported = supportedK516ProductIds();
+    if (m_wantedProductId && !supported.contains(m_wantedProductId)) {
+        qCWarning(lcDevice).noquote()
+            << QStringLiteral("product id 0x%1 is not a supported model of the K516 line")
+                   .arg(m_wantedProductId, 4, 16, QLatin1Char('0'));
+        return false;
+    }
     const QList<USHORT> productIds = m_wantedProductId ? QList<USHORT>{m_wantedProductId}
-                                                       : k516FallbackProductIds();
+                                                       : supported;
     for (USHORT productId : productIds) {
         if (m_device.initDevice(vendorId, productId, 0, kVendorUsagePage, 0)) {
             m_open = true;
