@@ -43,14 +43,16 @@ using Plug = std::function<Plugged(FakeHidBus &, Doubles &)>;
 
 Plugged plugK516(FakeHidBus &bus, Doubles &doubles)
 {
-    auto mouse = std::make_shared<K516Double>(bus, K516Double::Identity{kVendor, KR64, 0x0210, {}, {}});
+    auto mouse =
+        std::make_shared<K516Double>(bus, K516Double::Identity{kVendor, KR64, 0x0210, {}, {}});
     doubles.push_back(mouse);
     return {mouse->productId(), {mouse->path()}};
 }
 
 Plugged plugKr740(FakeHidBus &bus, Doubles &doubles, bool receiverFallsSilent)
 {
-    auto mouse = std::make_shared<Kr740MouseDouble>(bus, Kr740MouseDouble::Identity{kVendor, KR740});
+    auto mouse =
+        std::make_shared<Kr740MouseDouble>(bus, Kr740MouseDouble::Identity{kVendor, KR740});
     auto receiver = std::make_shared<Kr740ReceiverDouble>(
         bus, Kr740ReceiverDouble::Identity{kVendor, KR740}, mouse.get());
     doubles.push_back(receiver); // goes before the mouse it is paired with
@@ -66,6 +68,20 @@ Plugged plugKr610(FakeHidBus &bus, Doubles &doubles)
     return {mouse->productId(), mouse->paths()};
 }
 
+// The device worker on a fake clock over a fresh data root; the bus spends
+// the time-outs of unanswered calls on that clock. Members go in reverse
+// order: the worker first, then the doubles, then the bus.
+struct SilentStage
+{
+    SilentStage() { bus.spendTimeOutsWith([this](int ms) { clock.advance(ms); }); }
+    ~SilentStage() { USBDriver_516::resetBlockWriteCounter(); }
+
+    FakeDeviceClock clock;
+    FakeHidBus bus;
+    Doubles doubles;
+    FacadeRig rig{clock};
+};
+
 } // namespace
 
 Q_DECLARE_METATYPE(FacadeRequest)
@@ -76,31 +92,18 @@ class TestSilentMouse : public QObject
     Q_OBJECT
 
 private:
-    FakeDeviceClock m_clock;
-    std::unique_ptr<FakeHidBus> m_bus;
-    std::unique_ptr<FacadeRig> m_rig;
-    Doubles m_doubles;
+    std::unique_ptr<SilentStage> m_stage;
 
 private slots:
     void init()
     {
-        MouseConfigControl::resetInstance();
-        clearDataRoot();
-        QVERIFY(installTemplates());
-        QVERIFY(MouseConfigControl::init());
-        m_bus = std::make_unique<FakeHidBus>();
-        m_bus->spendTimeOutsWith([this](int ms) { m_clock.advance(ms); });
-        m_clock.setOnSleep({});
-        m_rig = std::make_unique<FacadeRig>(m_clock);
+        QVERIFY(FacadeRig::prepareDataRoot());
+        m_stage = std::make_unique<SilentStage>();
     }
 
     void cleanup()
     {
-        m_rig.reset();
-        m_clock.setOnSleep({});
-        m_doubles.clear();
-        m_bus.reset();
-        USBDriver_516::resetBlockWriteCounter();
+        m_stage.reset();
         MouseConfigControl::resetInstance();
     }
 
@@ -154,35 +157,37 @@ private slots:
         QFETCH(int, timeoutMs);
         QFETCH(int, boundMs);
 
-        const Plugged plugged = plug(*m_bus, m_doubles);
-        m_rig->run([&](DCDataHandle &f) { f.slot_OpenDevice(plugged.productId, kVendor); });
-        QVERIFY2(m_rig->log.events.filter(QStringLiteral("result 1")).size() == 1,
-                 qPrintable(m_rig->log.events.join('\n')));
-        m_rig->log.events.clear();
-        m_bus->clearRecords();
+        SilentStage &stage = *m_stage;
+        const Plugged plugged = plug(stage.bus, stage.doubles);
+        stage.rig.run([&](DCDataHandle &f) { f.slot_OpenDevice(plugged.productId, kVendor); });
+        QStringList &events = stage.rig.log.events;
+        QVERIFY2(events.filter(QStringLiteral("result 1")).size() == 1,
+                 qPrintable(events.join('\n')));
+        events.clear();
+        stage.bus.clearRecords();
 
         int sleeps = 0;
-        m_clock.setOnSleep([&](int) {
+        stage.clock.setOnSleep([&](int) {
             if (++sleeps != silentFromSleep)
                 return;
             for (const QString &path : plugged.silentPaths)
-                m_bus->silence(path);
+                stage.bus.silence(path);
         });
-        const qint64 started = m_clock.elapsedMs();
-        m_rig->run(change);
-        const qint64 elapsed = m_clock.elapsedMs() - started;
+        const qint64 started = stage.clock.elapsedMs();
+        stage.rig.run(change);
+        const qint64 elapsed = stage.clock.elapsedMs() - started;
+        stage.clock.setOnSleep({});
 
-        QVERIFY2(m_rig->log.events.contains(QStringLiteral("warning 32")),
-                 qPrintable(m_rig->log.events.join('\n')));
+        QVERIFY2(events.contains(QStringLiteral("warning 32")), qPrintable(events.join('\n')));
         // Some of the change reached the device before it fell silent.
         int reached = 0;
         for (const QString &path : plugged.silentPaths)
-            reached += m_bus->transfers(path).size();
+            reached += stage.bus.transfers(path).size();
         QVERIFY(reached > 0);
         QVERIFY2(elapsed >= timeoutMs && elapsed <= boundMs,
                  qPrintable(QStringLiteral("%1 ms, bound %2 ms").arg(elapsed).arg(boundMs)));
-        for (const auto &device : m_bus->enumerate()) {
-            for (const HidTransfer &transfer : m_bus->transfers(device.path))
+        for (const auto &device : stage.bus.enumerate()) {
+            for (const HidTransfer &transfer : stage.bus.transfers(device.path))
                 QCOMPARE(transfer.timeoutMs, timeoutMs);
         }
     }
