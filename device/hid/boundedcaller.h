@@ -31,9 +31,9 @@ public:
     BoundedCaller(const BoundedCaller &) = delete;
     BoundedCaller &operator=(const BoundedCaller &) = delete;
 
-    // Runs the call on the caller's thread and waits for it; false when it
-    // did not end within timeoutMs (or a call before it did not end in
-    // time), without running it in the latter case.
+    // Runs the call on the object's thread and waits for it; false when it
+    // did not end within timeoutMs, or when a call before it did not end in
+    // time (then without running it).
     bool run(std::function<void()> call, int timeoutMs);
     // Runs the call on the calling thread once no call of this object runs,
     // handing it the time left of timeoutMs; false, without running it,

@@ -166,7 +166,8 @@ private:
     {
         if (report.isEmpty())
             return false;
-        auto buffer = std::make_shared<QByteArray>(report);
+        // A copy of its own: the call may outlive this wait.
+        auto buffer = std::make_shared<QByteArray>(report.constData(), report.size());
         const int received = callBounded(
             [call, buffer](hid_device *device) {
                 return call(device, reinterpret_cast<unsigned char *>(buffer->data()),
