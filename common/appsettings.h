@@ -18,7 +18,8 @@ struct AppSettings
     // of the maker is reported.
     quint16 vendorId = 0;
     // Product ids the presence poller looks for, in priority order. Invalid
-    // entries are dropped; when none is valid the default list stays.
+    // entries are dropped; when none is valid the default list stays. The
+    // poller leaves out the ids of models the program does not open.
     QList<quint16> pollerProductIds = defaultPollerProductIds();
     // Base address of the cloud API; empty makes every cloud request fail
     // with the ordinary network-failure message.

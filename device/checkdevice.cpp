@@ -25,11 +25,25 @@ constexpr NamedType kBootLoaderNames[] = {
     {"KR740Q", KR740Q}, {"KR160", KR160},   {"KR740", KR740},
 };
 
-QList<quint32> toIdList(const QList<quint16> &ids)
+// The priority list without the product ids of models the program does not
+// open, each of them logged once.
+QList<quint32> supportedIdList(const QList<quint16> &ids)
 {
     QList<quint32> result;
-    for (quint16 id : ids)
-        result.append(id);
+    QList<quint16> skipped;
+    for (quint16 id : ids) {
+        if (!isUnsupportedProductId(id)) {
+            result.append(id);
+            continue;
+        }
+        if (skipped.contains(id))
+            continue;
+        skipped.append(id);
+        qCWarning(lcDevice).noquote()
+            << QStringLiteral("poller: product id 0x%1 (%2) is not supported and is skipped")
+                   .arg(id, 4, 16, QLatin1Char('0'))
+                   .arg(QLatin1String(lookUpProductId(id)->model->modelName));
+    }
     return result;
 }
 
@@ -50,7 +64,7 @@ CheckDevice::CheckDevice(QObject *parent)
 }
 
 CheckDevice::CheckDevice(quint16 vendorId, const QList<quint16> &priorityList, QObject *parent)
-    : QObject(parent), m_vendorId(vendorId), m_priorityList(toIdList(priorityList))
+    : QObject(parent), m_vendorId(vendorId), m_priorityList(supportedIdList(priorityList))
 {
     connect(this, &CheckDevice::sigStartLoopTimer, this, &CheckDevice::startTheTimer,
             Qt::QueuedConnection);

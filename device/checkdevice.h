@@ -22,7 +22,9 @@ public:
     // Vendor id and priority list from the installation settings.
     explicit CheckDevice(QObject *parent = nullptr);
     // Vendor id 0 means "not configured": nothing is ever reported, and the
-    // constructor says so in one warning that tells how to set it.
+    // constructor says so in one warning that tells how to set it. The list
+    // is taken as given, except that the product ids of models the program
+    // does not open are logged once as not supported and left out.
     CheckDevice(quint16 vendorId, const QList<quint16> &priorityList, QObject *parent = nullptr);
 
     // Callable from any thread: start or stop the poll timer on the poller's.

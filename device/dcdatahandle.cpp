@@ -199,6 +199,14 @@ void DCDataHandle::slot_OpenDevice(USHORT Pid, USHORT Vid)
     m_connectionText = kByCable;
 
     const std::optional<ProductIdMatch> match = lookUpProductId(Pid);
+    if (match && !match->model->supported) {
+        // Answered from the model table: no driver is made, nothing is sent.
+        qCWarning(lcDevice).noquote() << QStringLiteral("openDevice: the %1 (0x%2) is not supported")
+                                             .arg(QLatin1String(match->model->modelName))
+                                             .arg(Pid, 4, 16, QLatin1Char('0'));
+        emit sig_OpenDeviceResult(false, MouseTypeNone, false);
+        return;
+    }
     if (!match || !createLineObjects(*match, Vid)) {
         emit sig_OpenDeviceResult(false, MouseTypeNone, false);
         return;

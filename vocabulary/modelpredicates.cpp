@@ -71,6 +71,8 @@ bool isKR160(int mouseType) { return mouseType == KR160; }
 bool isKR160Family(int mouseType) { return isOfFamily(mouseType, ModelFamily::KR160); }
 bool isKR64OrK420(int mouseType) { return isOfFamily(mouseType, ModelFamily::KR64); }
 
+bool isSupportedModel(int mouseType) { return modelOrNone(mouseType).supported; }
+
 int lightZoneCount(int mouseType) { return capabilitiesOf(mouseType).lightZones; }
 bool hasScreen(int mouseType) { return capabilitiesOf(mouseType).screen.exists(); }
 int screenWidth(int mouseType) { return capabilitiesOf(mouseType).screen.width; }

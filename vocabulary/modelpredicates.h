@@ -39,6 +39,10 @@ bool isKR160Family(int mouseType);                   // 12, 16, 17
 // light table, buttons 11 and 12, no firmware-age rule.
 bool isKR64OrK420(int mouseType);
 
+// Whether the program opens the model (the table's supported column): every
+// type of the table but the K516C, K81S, K58S, K47S and K372 (2 to 6).
+bool isSupportedModel(int mouseType);
+
 // Capabilities from the model table's columns; a number that names no model
 // has none of them.
 int lightZoneCount(int mouseType);            // 1 (logo) or 2 (wheel and logo)

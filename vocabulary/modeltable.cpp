@@ -60,19 +60,24 @@ constexpr ModelCapabilities kr740Line(ModelFamily family, ScreenSize screen, int
                         kKR740MacroSlots, kKR740MacroBytes);
 }
 
+// Whether the program opens a model: every model of the KR610 and KR740
+// lines, two of the K516 line.
+constexpr bool kOpened = true;
+constexpr bool kNotOpened = false;
+
 constexpr ModelInfo k516Model(int type, const char *name, quint16 cableId, const char *cablePart,
-                              ModelCapabilities caps)
+                              ModelCapabilities caps, bool opened)
 {
     return {type, name, cableId, cablePart, 0, nullptr,
             ModelLine::K516, ManagerClass::Manager516, DriverClass::Driver516,
-            TranslatorClass::None, caps};
+            TranslatorClass::None, caps, opened};
 }
 
 constexpr ModelInfo kr610Model(int type, const char *name, quint16 cableId, ModelCapabilities caps)
 {
     return {type, name, cableId, nullptr, 0, nullptr,
             ModelLine::KR610, ManagerClass::Manager610, DriverClass::Driver610,
-            TranslatorClass::None, caps};
+            TranslatorClass::None, caps, kOpened};
 }
 
 constexpr ModelInfo kr740Model(int type, const char *name, quint16 cableId, const char *cablePart,
@@ -81,7 +86,7 @@ constexpr ModelInfo kr740Model(int type, const char *name, quint16 cableId, cons
                                ModelCapabilities caps)
 {
     return {type, name, cableId, cablePart, receiverId, receiverPart,
-            ModelLine::KR740, manager, DriverClass::Driver740, translator, caps};
+            ModelLine::KR740, manager, DriverClass::Driver740, translator, caps, kOpened};
 }
 
 using F = ModelFamily;
@@ -89,13 +94,20 @@ using F = ModelFamily;
 // The device text parts keep the letter case the drivers have always been
 // given (some receiver ids in lower case).
 constexpr std::array<ModelInfo, kModelCount> kModels{{
-    k516Model(K516C, "K516C", 0x4117, "&PID_4117", k516Line(F::K516C, kBasicScale, kBasicTwoStep)),
-    k516Model(K81S, "K81S", 0x4219, "&PID_4219", k516Line(F::K516, kBasicScale, kK516LineTwoStep)),
-    k516Model(K58S, "K58S", 0x421A, "&PID_421A", k516Line(F::K516, kBasicScale, kK516LineTwoStep)),
-    k516Model(K47S, "K47S", 0x421B, "&PID_421B", k516Line(F::K516, kBasicScale, kK516LineTwoStep)),
-    k516Model(K372, "K372", 0x421C, "&PID_421C", k516Line(F::K516, kBasicScale, kK516LineTwoStep)),
-    k516Model(KR64, "KR64", 0x4167, "&PID_4167", k516Line(F::KR64, kMidScale, kK516LineTwoStep)),
-    k516Model(K420, "K420", 0x4169, "&PID_4169", k516Line(F::KR64, kBasicScale, kK516LineTwoStep)),
+    k516Model(K516C, "K516C", 0x4117, "&PID_4117", k516Line(F::K516C, kBasicScale, kBasicTwoStep),
+              kNotOpened),
+    k516Model(K81S, "K81S", 0x4219, "&PID_4219", k516Line(F::K516, kBasicScale, kK516LineTwoStep),
+              kNotOpened),
+    k516Model(K58S, "K58S", 0x421A, "&PID_421A", k516Line(F::K516, kBasicScale, kK516LineTwoStep),
+              kNotOpened),
+    k516Model(K47S, "K47S", 0x421B, "&PID_421B", k516Line(F::K516, kBasicScale, kK516LineTwoStep),
+              kNotOpened),
+    k516Model(K372, "K372", 0x421C, "&PID_421C", k516Line(F::K516, kBasicScale, kK516LineTwoStep),
+              kNotOpened),
+    k516Model(KR64, "KR64", 0x4167, "&PID_4167", k516Line(F::KR64, kMidScale, kK516LineTwoStep),
+              kOpened),
+    k516Model(K420, "K420", 0x4169, "&PID_4169", k516Line(F::KR64, kBasicScale, kK516LineTwoStep),
+              kOpened),
     kr610Model(KR420, "KR420", 0x4123, kr610Line(F::KR420, kNoScreen, 5, kMidScale)),
     kr610Model(KR610, "KR610", 0x4122, kr610Line(F::KR610, kWideScreen, 7, kFineScale)),
     kr740Model(KR740, "KR740", 0x4130, "&PID_4130", 0x1804, "&PID_1804",
@@ -126,7 +138,8 @@ constexpr ModelInfo kNoModel{MouseTypeNone, "", 0, nullptr, 0, nullptr,
                              ModelLine::None, ManagerClass::None, DriverClass::None,
                              TranslatorClass::None,
                              capabilities(F::None, 0, kNoScreen, 5, kBasicScale, kBasicTwoStep,
-                                          kCpiStructLimit, 0, 0)};
+                                          kCpiStructLimit, 0, 0),
+                             kNotOpened};
 
 } // namespace
 
@@ -157,12 +170,13 @@ const ModelInfo &modelOrNone(int mouseType)
 
 QList<quint16> defaultPollerProductIds()
 {
-    QList<quint16> ids{kBootLoaderProductId, kSecondBrandBootProductId,
-                       findModelByType(KR64)->cableProductId,
-                       findModelByType(K420)->cableProductId};
-    // Then every other model, so that a configured vendor id alone finds
-    // every supported mouse.
+    QList<quint16> ids{kBootLoaderProductId, kSecondBrandBootProductId};
+    ids += supportedK516ProductIds();
+    // Then every other supported model, so that a configured vendor id
+    // alone finds every mouse the program opens.
     for (const ModelInfo &model : modelTable()) {
+        if (!model.supported)
+            continue;
         for (quint16 id : {model.cableProductId, model.receiverProductId}) {
             if (id != 0 && !ids.contains(id))
                 ids << id;
@@ -171,9 +185,20 @@ QList<quint16> defaultPollerProductIds()
     return ids;
 }
 
-QList<quint16> k516FallbackProductIds()
+QList<quint16> supportedK516ProductIds()
 {
-    return {findModelByType(KR64)->cableProductId, findModelByType(K420)->cableProductId};
+    QList<quint16> ids;
+    for (const ModelInfo &model : modelTable()) {
+        if (model.line == ModelLine::K516 && model.supported)
+            ids << model.cableProductId;
+    }
+    return ids;
+}
+
+bool isUnsupportedProductId(quint16 productId)
+{
+    const std::optional<ProductIdMatch> match = lookUpProductId(productId);
+    return match && !match->model->supported;
 }
 
 std::optional<ProductIdMatch> lookUpProductId(quint16 productId)

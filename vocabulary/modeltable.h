@@ -7,9 +7,10 @@
 #include <array>
 #include <optional>
 
-// The supported models: which USB product ids stand for which mouse type and
-// connection, and which model line, manager, driver and translator serve it.
-// All product ids are under the maker's vendor id (a setting).
+// The models the program knows: which USB product ids stand for which mouse
+// type and connection, which model line, manager, driver and translator serve
+// it, and whether the program opens it at all. All product ids are under the
+// maker's vendor id (a setting).
 
 // The three model lines, each with its own HID protocol.
 enum class ModelLine {
@@ -118,6 +119,11 @@ struct ModelInfo
     DriverClass driver;
     TranslatorClass translator;
     ModelCapabilities capabilities;
+    // Whether the program opens the model: its line's protocol is written
+    // for it. False for the K516 line's K516C, K81S, K58S, K47S and K372,
+    // whose settings block nobody has described; the poller never looks for
+    // them and the line's driver refuses them.
+    bool supported;
 
     bool hasReceiver() const { return receiverProductId != 0; }
     // The model folder name of the type ("k516c", ...).
@@ -155,14 +161,19 @@ inline constexpr quint16 kSecondBrandBootProductId = 0x1022;
 
 // The product ids the presence poller looks for unless the installation
 // settings say otherwise, in priority order: the boot loader, the second
-// brand's boot device, the KR64 and the K420 by cable, then every other
-// product id of the table by ascending mouse type, the cable id before the
-// receiver id.
+// brand's boot device, the supported models of the K516 line (the KR64 and
+// the K420), then the product ids of every other supported model by
+// ascending mouse type, the cable id before the receiver id.
 QList<quint16> defaultPollerProductIds();
 
-// The product ids that a driver of the K516 line tries, in this order, when
-// it was given none: the KR64's, then the K420's.
-QList<quint16> k516FallbackProductIds();
+// The product ids the K516 line's driver opens, in the order it tries them
+// when it was given none: those of the line's supported models, the KR64's,
+// then the K420's.
+QList<quint16> supportedK516ProductIds();
+
+// Whether a product id is one of a model of the table that the program does
+// not open. Boot devices and ids the table does not know are not.
+bool isUnsupportedProductId(quint16 productId);
 
 // Exact match of a product id against the cable and receiver ids of the
 // table; the vendor id is not consulted. Boot devices and unknown ids give

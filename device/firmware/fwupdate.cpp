@@ -130,7 +130,7 @@ bool FwUpdate::requestBootLoader()
     QByteArray request(kBootRequestSize, '\0');
     request[0] = kBootRequestId;
     request[1] = kBootRequestCode;
-    return mouse->writeOutputReport(request);
+    return mouse->writeOutputReport(request, kHidTransferTimeoutMs);
 }
 
 bool FwUpdate::sendImage(const QByteArray &image)
@@ -181,7 +181,7 @@ bool FwUpdate::writePacket(quint32 command, const QByteArray &body)
     const QByteArray report = packet(command, s_packetNumber.fetch_add(1), body);
     m_lastChecksum = packetChecksum(report);
     m_lastBody = report.mid(kBodyOffset, kBodySize);
-    return m_boot && m_boot->writeOutputReport(report);
+    return m_boot && m_boot->writeOutputReport(report, kPacketWriteTimeoutMs);
 }
 
 bool FwUpdate::readAck()

@@ -32,6 +32,8 @@ public:
     static constexpr int kBootLoaderFirstWaitMs = 3000;
     static constexpr int kBootLoaderRetryWaitMs = 2000;
     static constexpr int kBootLoaderOpenAttempts = 5;
+    // Longest wait for one packet to be written.
+    static constexpr int kPacketWriteTimeoutMs = 5000;
     // Time an acknowledgement may take, from the start of its read.
     static constexpr int kAckBudgetMs = 20000;
     // Pause between two looks for an acknowledgement.

@@ -76,13 +76,14 @@ Result writeProductId(quint16 vendorId, quint16 productId)
     qDebug() << "why" << Qt::hex << productId;
     const QByteArray feature = featureReport(target.capAbilities.FeatureReportByteLength);
     const bool featureSent = KHID::setFeatureReport(
-        handle.get(), reinterpret_cast<const quint8 *>(feature.constData()), feature.size());
+        handle.get(), reinterpret_cast<const quint8 *>(feature.constData()), feature.size(),
+        kHidTransferTimeoutMs);
     if (!featureSent)
         qWarning().noquote() << "error: sendFeature" << target.DevicePath;
     const QByteArray output = outputReport(productId);
     const bool outputSent = KHID::writeOutputReports(
         handle.get(), reinterpret_cast<const quint8 *>(output.constData()), output.size(),
-        output.size());
+        output.size(), kHidTransferTimeoutMs);
     if (!outputSent)
         qWarning().noquote() << "error: writePackageToHandle" << target.DevicePath;
     handle.reset();

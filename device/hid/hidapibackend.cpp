@@ -1,5 +1,6 @@
 #include "device/hid/hidapibackend.h"
 
+#include "device/hid/boundedcaller.h"
 #include "device/hid/reportdescriptor.h"
 
 #include <QFile>
@@ -13,6 +14,9 @@
 #include <hidapi/hidapi.h>
 
 #include <algorithm>
+#include <cerrno>
+#include <functional>
+#include <memory>
 
 namespace {
 
@@ -56,6 +60,15 @@ const unsigned char *bytes(const QByteArray &data)
     return reinterpret_cast<const unsigned char *>(data.constData());
 }
 
+// One open hidraw node. hidraw gives reads a time-out of their own
+// (hid_read_timeout), but answers writes, "get input report" and feature
+// reports inside the kernel, bounded only by the USB stack's time-out of
+// several seconds. Those calls run through a BoundedCaller, so the caller
+// waits no longer than its time-out; a call left running holds its own
+// reference to the device and its buffer, and the node is closed when the
+// last of them lets go. Reads run on the caller's thread, never beside
+// another call of the node (hidapi keeps per-device state that two threads
+// must not touch at once).
 class HidApiConnection final : public HidConnection
 {
 public:
@@ -66,65 +79,113 @@ public:
     {
     }
 
-    bool writeOutputReport(const QByteArray &report) override
+    bool writeOutputReport(const QByteArray &report, int timeoutMs) override
     {
         if (report.isEmpty())
             return false;
-        return hid_write(m_device.get(), bytes(report), size_t(report.size())) == report.size();
+        const int written = callBounded(
+            [report](hid_device *device) {
+                return hid_write(device, bytes(report), size_t(report.size()));
+            },
+            timeoutMs);
+        return written == report.size();
     }
 
     bool readInputReport(QByteArray &report, int timeoutMs) override
     {
-        // Never wait without a bound: a negative time-out would block.
-        const int received = hid_read_timeout(m_device.get(),
-                                              reinterpret_cast<unsigned char *>(m_readBuffer.data()),
-                                              size_t(m_readBuffer.size()), std::max(timeoutMs, 0));
-        if (received <= 0)
-            return false; // 0 = time-out, -1 = error
+        int received = -1;
+        const bool ran = m_caller.runHere(
+            [&](int remainingMs) {
+                received = hid_read_timeout(m_device.get(),
+                                            reinterpret_cast<unsigned char *>(m_readBuffer.data()),
+                                            size_t(m_readBuffer.size()), remainingMs);
+            },
+            timeoutMs);
+        if (!ran || received <= 0)
+            return false; // no time left, 0 = time-out, -1 = error
         report = HidRaw::frameInputReport(m_readBuffer.left(received), m_readsCarryReportId);
         return true;
     }
 
-    bool getInputReport(QByteArray &report) override
+    bool getInputReport(QByteArray &report, int timeoutMs) override
     {
-        return getReport(hid_get_input_report, report);
+        return getReport(hid_get_input_report, report, timeoutMs);
     }
 
-    bool setFeatureReport(const QByteArray &report) override
+    bool setFeatureReport(const QByteArray &report, int timeoutMs) override
     {
         if (report.isEmpty())
             return false;
-        return hid_send_feature_report(m_device.get(), bytes(report), size_t(report.size())) >= 0;
+        const int sent = callBounded(
+            [report](hid_device *device) {
+                return hid_send_feature_report(device, bytes(report), size_t(report.size()));
+            },
+            timeoutMs);
+        return sent >= 0;
     }
 
-    bool getFeatureReport(QByteArray &report) override
+    bool getFeatureReport(QByteArray &report, int timeoutMs) override
     {
-        return getReport(hid_get_feature_report, report);
+        return getReport(hid_get_feature_report, report, timeoutMs);
     }
 
 private:
     using GetReportCall = int (*)(hid_device *, unsigned char *, size_t);
 
+    // The result of a hidapi call made through the bounded caller, with its
+    // errno passed on to the calling thread; -1 with errno ETIMEDOUT when the
+    // call did not end in time.
+    int callBounded(std::function<int(hid_device *)> call, int timeoutMs)
+    {
+        struct Outcome
+        {
+            int result = -1;
+            int error = 0;
+        };
+        auto outcome = std::make_shared<Outcome>();
+        const bool ended = m_caller.run(
+            [device = m_device, outcome, call = std::move(call)] {
+                errno = 0;
+                outcome->result = call(device.get());
+                outcome->error = errno;
+            },
+            timeoutMs);
+        if (!ended) {
+            errno = ETIMEDOUT;
+            return -1;
+        }
+        errno = outcome->error;
+        return outcome->result;
+    }
+
     // Asks for the report whose id is in byte 0. hidraw keeps byte 0 as the
     // id (0 for an unnumbered device) and fills from byte 1; bytes past a
     // shorter answer are zeroed so that nothing of the request is mistaken
     // for data.
-    bool getReport(GetReportCall call, QByteArray &report)
+    bool getReport(GetReportCall call, QByteArray &report, int timeoutMs)
     {
         if (report.isEmpty())
             return false;
-        QByteArray buffer = report;
-        const int received = call(m_device.get(), reinterpret_cast<unsigned char *>(buffer.data()),
-                                  size_t(buffer.size()));
+        // A copy of its own: the call may outlive this wait.
+        auto buffer = std::make_shared<QByteArray>(report.constData(), report.size());
+        const int received = callBounded(
+            [call, buffer](hid_device *device) {
+                return call(device, reinterpret_cast<unsigned char *>(buffer->data()),
+                            size_t(buffer->size()));
+            },
+            timeoutMs);
         if (received < 0)
             return false;
-        if (received < buffer.size())
-            std::fill(buffer.begin() + received, buffer.end(), '\0');
-        report = buffer;
+        if (received < buffer->size())
+            std::fill(buffer->begin() + received, buffer->end(), '\0');
+        report = *buffer;
         return true;
     }
 
-    DeviceHandle m_device;
+    // Shared with calls that ran out of time and are still running.
+    std::shared_ptr<hid_device> m_device;
+    // Declared after the device: destroyed first.
+    BoundedCaller m_caller;
     bool m_readsCarryReportId;
     QByteArray m_readBuffer;
 };

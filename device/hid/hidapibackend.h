@@ -18,6 +18,13 @@
 // protocols expect, so they pass through unchanged. Only reads differ: for an
 // unnumbered device hidraw delivers the report without the id byte, so the
 // connection puts the leading 0 back.
+//
+// Time-outs: a read waits in hid_read_timeout. Writes, "get input report"
+// and feature reports block inside the kernel (bounded there only by the USB
+// stack's time-out of several seconds); they run on a thread of the
+// connection (BoundedCaller), and the caller stops waiting when its time-out
+// runs out. Such a call may still complete in the kernel afterwards; the
+// connection's next call waits for it first, within its own time-out.
 class HidApiBackend final : public HidBackend
 {
 public:

@@ -48,24 +48,32 @@ struct HidDeviceInfo
     QList<HidCollectionInfo> collections;
 };
 
+// The wait for one transfer when the device's protocol names none.
+inline constexpr int kHidTransferTimeoutMs = 1000;
+
 // An open HID interface. Closed when destroyed.
+//
+// Every call waits at most timeoutMs (a negative time-out counts as 0) and
+// returns false when the time runs out, as on any other failure; a device
+// that stops answering can hold the calling thread no longer than that. A
+// transfer that ran out of time may still reach the device later.
 class HidConnection
 {
 public:
     virtual ~HidConnection() = default;
 
     // Sends one output report (byte 0 = report id).
-    virtual bool writeOutputReport(const QByteArray &report) = 0;
-    // Waits up to timeoutMs for the next input report; false on time-out or
-    // error. On success report holds the report with its id in byte 0.
+    virtual bool writeOutputReport(const QByteArray &report, int timeoutMs) = 0;
+    // Waits for the next input report. On success report holds the report
+    // with its id in byte 0.
     virtual bool readInputReport(QByteArray &report, int timeoutMs) = 0;
     // Asks the device for the current input report with the id in report[0]
     // (report sized to the expected length); filled on success.
-    virtual bool getInputReport(QByteArray &report) = 0;
+    virtual bool getInputReport(QByteArray &report, int timeoutMs) = 0;
     // Feature reports, id in byte 0 both ways; getFeatureReport fills the
     // buffer (sized by the caller) on success.
-    virtual bool setFeatureReport(const QByteArray &report) = 0;
-    virtual bool getFeatureReport(QByteArray &report) = 0;
+    virtual bool setFeatureReport(const QByteArray &report, int timeoutMs) = 0;
+    virtual bool getFeatureReport(QByteArray &report, int timeoutMs) = 0;
 };
 
 class HidBackend

@@ -45,13 +45,13 @@ std::unique_ptr<HidConnection> OpenHidDevice(quint16 usagePage, quint16 usage,
     return nullptr;
 }
 
-bool GetInputReport(HidConnection *connection, quint8 *buffer, int length)
+bool GetInputReport(HidConnection *connection, quint8 *buffer, int length, int timeoutMs)
 {
     if (!connection || !buffer || length <= 0)
         return false;
     QByteArray report(length + 1, '\0');
     report[0] = char(buffer[0]);
-    if (!connection->getInputReport(report))
+    if (!connection->getInputReport(report, timeoutMs))
         return false;
     std::memset(buffer, 0, size_t(length));
     const int payload = qMin(length, int(report.size()) - 1);

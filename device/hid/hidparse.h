@@ -29,10 +29,10 @@ std::unique_ptr<HidConnection> OpenHidDevice(quint16 usagePage, quint16 usage,
                                              int reserved2 = 0);
 
 // Asks the device for the input report whose id is buffer[0] and fills the
-// buffer (length bytes) as described above. False when the connection or the
-// buffer is missing or the device gives no report; the buffer is then
-// unchanged.
-bool GetInputReport(HidConnection *connection, quint8 *buffer, int length);
+// buffer (length bytes) as described above, waiting at most timeoutMs. False
+// when the connection or the buffer is missing or the device gives no report
+// in time; the buffer is then unchanged.
+bool GetInputReport(HidConnection *connection, quint8 *buffer, int length, int timeoutMs);
 
 // Whether an interface with the vendor and product id of the text is
 // present. Opens nothing.

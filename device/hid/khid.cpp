@@ -120,28 +120,31 @@ bool readReport(HidConnection *handle, quint8 *buffer, int length, int *bytesRea
     return true;
 }
 
-bool writeReport(HidConnection *handle, const quint8 *buffer, int length, int *bytesWritten)
+bool writeReport(HidConnection *handle, const quint8 *buffer, int length, int *bytesWritten,
+                 int timeoutMs)
 {
     if (bytesWritten)
         *bytesWritten = 0;
     if (!handle || !buffer || length <= 0)
         return false;
-    if (!handle->writeOutputReport(QByteArray(reinterpret_cast<const char *>(buffer), length)))
+    if (!handle->writeOutputReport(QByteArray(reinterpret_cast<const char *>(buffer), length),
+                                   timeoutMs))
         return false;
     if (bytesWritten)
         *bytesWritten = length;
     return true;
 }
 
-bool setFeatureReport(HidConnection *handle, const quint8 *buffer, int length)
+bool setFeatureReport(HidConnection *handle, const quint8 *buffer, int length, int timeoutMs)
 {
     if (!handle || !buffer || length <= 0)
         return false;
-    return handle->setFeatureReport(QByteArray(reinterpret_cast<const char *>(buffer), length));
+    return handle->setFeatureReport(QByteArray(reinterpret_cast<const char *>(buffer), length),
+                                    timeoutMs);
 }
 
 bool writeOutputReports(HidConnection *handle, const quint8 *data, int totalLength,
-                        int reportLength)
+                        int reportLength, int timeoutMs)
 {
     if (totalLength == 0)
         return true;
@@ -152,7 +155,7 @@ bool writeOutputReports(HidConnection *handle, const quint8 *data, int totalLeng
                           qMin(reportLength, totalLength - offset));
         if (report.size() < reportLength)
             report.append(reportLength - report.size(), '\0');
-        if (!handle->writeOutputReport(report))
+        if (!handle->writeOutputReport(report, timeoutMs))
             return false;
     }
     return true;
@@ -248,14 +251,14 @@ bool KUSBDevice::read(quint8 *buffer, int length, int *bytesRead, int timeoutMs)
     return readReport(m_readHandle.get(), buffer, length, bytesRead, timeoutMs);
 }
 
-bool KUSBDevice::write(const quint8 *buffer, int length, int *bytesWritten)
+bool KUSBDevice::write(const quint8 *buffer, int length, int *bytesWritten, int timeoutMs)
 {
     if (!m_open) {
         if (bytesWritten)
             *bytesWritten = 0;
         return false;
     }
-    return writeReport(m_writeHandle.get(), buffer, length, bytesWritten);
+    return writeReport(m_writeHandle.get(), buffer, length, bytesWritten, timeoutMs);
 }
 
 } // namespace KHID

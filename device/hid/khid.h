@@ -19,8 +19,6 @@
 // debug stream.
 namespace KHID {
 
-// Default wait for one input report.
-inline constexpr int kReadTimeoutMs = 1000;
 // At most this many feature value records are kept per collection.
 inline constexpr int kMaxFeatureValueCaps = 10;
 
@@ -72,18 +70,22 @@ bool readHidDetail(const QString &path, KHidDetail &detail);
 bool openReadHandle(const QString &path, HidHandle &handle);
 bool openWriteHandle(const QString &path, HidHandle &handle);
 
-// Waits up to timeoutMs for one input report and copies it (report id in
-// byte 0) into the buffer, at most length bytes; false on time-out or error.
-bool readReport(HidConnection *handle, quint8 *buffer, int length, int *bytesRead,
-                int timeoutMs = kReadTimeoutMs);
+// Every transfer waits at most timeoutMs and fails when the time runs out
+// (HidConnection).
+
+// Waits for one input report and copies it (report id in byte 0) into the
+// buffer, at most length bytes; false on time-out or error.
+bool readReport(HidConnection *handle, quint8 *buffer, int length, int *bytesRead, int timeoutMs);
 // Writes the buffer as one output report (report id in byte 0).
-bool writeReport(HidConnection *handle, const quint8 *buffer, int length, int *bytesWritten);
+bool writeReport(HidConnection *handle, const quint8 *buffer, int length, int *bytesWritten,
+                 int timeoutMs);
 // Sends the buffer as one feature report (report id in byte 0).
-bool setFeatureReport(HidConnection *handle, const quint8 *buffer, int length);
+bool setFeatureReport(HidConnection *handle, const quint8 *buffer, int length, int timeoutMs);
 // Writes a block as a run of output reports of reportLength bytes; a last,
-// shorter piece is padded with zero bytes to the full length.
+// shorter piece is padded with zero bytes to the full length. Each report
+// has the time-out.
 bool writeOutputReports(HidConnection *handle, const quint8 *data, int totalLength,
-                        int reportLength);
+                        int reportLength, int timeoutMs);
 
 void printHidDetail(const KHidDetail &detail);
 void printValueCaps(const KHidDetail &detail);
@@ -104,8 +106,8 @@ public:
     // length when 0). Refused while the object is open.
     bool initDevice(USHORT vendorId, USHORT productId, USHORT usage, USHORT usagePage,
                     USHORT featureLength);
-    bool read(quint8 *buffer, int length, int *bytesRead, int timeoutMs = kReadTimeoutMs);
-    bool write(const quint8 *buffer, int length, int *bytesWritten);
+    bool read(quint8 *buffer, int length, int *bytesRead, int timeoutMs);
+    bool write(const quint8 *buffer, int length, int *bytesWritten, int timeoutMs);
     KHidDetail detail() const { return m_detail; }
     bool isOpen() const { return m_open; }
 

@@ -50,10 +50,19 @@ bool USBDriver_516::InitDevice()
     const USHORT vendorId = m_wantedVendorId ? m_wantedVendorId : AppSettings::current().vendorId;
     if (vendorId == 0)
         return false;
-    // The product id the device was reported with; without one, the two
-    // models of the line that are driven, KR64 first.
+    // The product id the device was reported with; without one, those of
+    // the line's supported models, KR64 first. The line's settings block is
+    // known only for those: any other model is refused before anything is
+    // opened or sent.
+    const QList<USHORT> supported = supportedK516ProductIds();
+    if (m_wantedProductId && !supported.contains(m_wantedProductId)) {
+        qCWarning(lcDevice).noquote()
+            << QStringLiteral("product id 0x%1 is not a supported model of the K516 line")
+                   .arg(m_wantedProductId, 4, 16, QLatin1Char('0'));
+        return false;
+    }
     const QList<USHORT> productIds = m_wantedProductId ? QList<USHORT>{m_wantedProductId}
-                                                       : k516FallbackProductIds();
+                                                       : supported;
     for (USHORT productId : productIds) {
         if (m_device.initDevice(vendorId, productId, 0, kVendorUsagePage, 0)) {
             m_open = true;
@@ -83,14 +92,14 @@ void USBDriver_516::SetWiredWirelessString(const QString &cableText, const QStri
 bool USBDriver_516::writeReport(const quint8 *report)
 {
     int written = 0;
-    return m_device.write(report, kReportLength, &written);
+    return m_device.write(report, kReportLength, &written, kTransferTimeoutMs);
 }
 
 bool USBDriver_516::readReport(Report &report)
 {
     report.fill(0);
     int read = 0;
-    return m_device.read(report.data(), kReportLength, &read);
+    return m_device.read(report.data(), kReportLength, &read, kTransferTimeoutMs);
 }
 
 bool USBDriver_516::readBlock(SettingsBlock &block)

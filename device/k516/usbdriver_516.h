@@ -12,6 +12,8 @@
 #include <QString>
 
 // The driver of the K516 line (K516C, K81S, K58S, K47S, K372, KR64, K420).
+// It opens only the line's supported models, the KR64 and the K420
+// (supportedK516ProductIds()).
 // The mouse is reached over its vendor interface (usage page 0xFF00) with
 // 64-byte reports whose byte 0 is the report id 0x04, and keeps all its
 // settings in one 128-byte block. Every setting change is a
@@ -36,6 +38,9 @@ public:
     // Reports other than the block's first part tolerated while waiting for
     // it; one more ends the read with failure.
     static constexpr int kMaxForeignReports = 16;
+    // Longest wait for one report, either way; a report that runs out of it
+    // fails the operation.
+    static constexpr int kTransferTimeoutMs = kHidTransferTimeoutMs;
 
     // A null clock means the real one.
     explicit USBDriver_516(DeviceClock &clock = DeviceClock::system(), QObject *parent = nullptr);
@@ -89,6 +94,9 @@ public:
     bool writeMacroBlock(quint8 id, const quint8 *buffer, int length, bool flag);
 
 public slots:
+    // Opens the interface of the product id given by SetVidPid (without one,
+    // the first supported model present); refused without any traffic for a
+    // model of the line that is not supported.
     bool InitDevice() override;
     // The interface stays open until the driver goes.
     void UnInitDevice() override;

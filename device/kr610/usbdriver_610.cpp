@@ -136,7 +136,7 @@ bool USBDriver_610::SetFeatureReport(Channel which, const QByteArray &body)
     QByteArray report(target.info.featureLength, '\0');
     report[0] = char(target.info.reportId);
     report.replace(1, body.size(), body);
-    if (!target.connection->setFeatureReport(report)) {
+    if (!target.connection->setFeatureReport(report, kTransferTimeoutMs)) {
         qDebug().noquote() << "HidD_SetFeature fail: " << lastErrorCode();
         return false;
     }
@@ -150,7 +150,7 @@ bool USBDriver_610::GetFeatureReport(Channel which, QByteArray &buffer, int leng
         return false;
     QByteArray report(target.info.featureLength, '\0');
     report[0] = char(target.info.reportId);
-    if (!target.connection->getFeatureReport(report)) {
+    if (!target.connection->getFeatureReport(report, kTransferTimeoutMs)) {
         qDebug().noquote() << QString::asprintf("HidD_GetFeature Failed, Error Code %d\n",
                                                 lastErrorCode());
         return false;

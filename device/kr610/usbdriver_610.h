@@ -10,7 +10,7 @@
 
 #include <memory>
 
-class HidConnection;
+#include "device/hid/hidbackend.h"
 
 // The driver of the second brand's line: KR420, KR610, KR830, KR420S and
 // KR830S (mouse types 9, 10, 13, 14, 15). The mouse is reached through two
@@ -42,6 +42,9 @@ public:
     static constexpr int kWriteSettleMs = 100;
     // Pause between a macro read and its status query.
     static constexpr int kMacroReadSettleMs = 50;
+    // Longest wait for one feature report transfer; a transfer that runs
+    // out of it fails like any other.
+    static constexpr int kTransferTimeoutMs = kHidTransferTimeoutMs;
 
     explicit USBDriver_610(DeviceClock &clock = DeviceClock::system(), QObject *parent = nullptr);
     ~USBDriver_610() override;

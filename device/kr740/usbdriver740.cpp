@@ -77,11 +77,21 @@ quint8 USBDriver740::target() const
     return m_connectionType == Cable ? kCableTarget : kReceiverTarget;
 }
 
+void USBDriver740::noteFailedTransfer(qint64 startedMs)
+{
+    m_lastTransferUnanswered = m_clock.elapsedMs() - startedMs >= m_transferTimeoutMs;
+    if (m_lastTransferUnanswered)
+        qCWarning(lcDevice) << "the device left a request unanswered for" << m_transferTimeoutMs
+                            << "ms";
+}
+
 bool USBDriver740::writeReport(const Report &report)
 {
     const QByteArray bytes(reinterpret_cast<const char *>(report.data()), kReportSize);
-    if (!m_device->writeOutputReport(bytes)) {
+    const qint64 started = m_clock.elapsedMs();
+    if (!m_device->writeOutputReport(bytes, m_transferTimeoutMs)) {
         qCDebug(lcDevice).noquote() << QString::asprintf("WriteFile Failed, Error Code %d\n", lastErrorCode());
+        noteFailedTransfer(started);
         return false;
     }
     return true;
@@ -91,9 +101,11 @@ bool USBDriver740::readReport(Report &report)
 {
     report.fill(0);
     report[0] = kReportId;
-    if (!GetInputReport(m_device.get(), report.data(), kReportSize)) {
+    const qint64 started = m_clock.elapsedMs();
+    if (!GetInputReport(m_device.get(), report.data(), kReportSize, m_transferTimeoutMs)) {
         qCDebug(lcDevice).noquote() << QString::asprintf("GetInputReport Failed, Error Code %d\n",
                                                 lastErrorCode());
+        noteFailedTransfer(started);
         return false;
     }
     return true;
@@ -138,8 +150,11 @@ USBDriver740::ReceiveResult USBDriver740::receive(Report &answer, int answerLeng
         if (!m_device)
             continue;
         Report report;
-        if (!readReport(report))
+        if (!readReport(report)) {
+            if (m_lastTransferUnanswered)
+                return ReceiveResult::Unanswered;
             continue;
+        }
         std::copy_n(report.begin(), answerLength, answer.begin());
         if (answer[0] == StatusDone)
             return ReceiveResult::Done;
@@ -157,20 +172,26 @@ bool USBDriver740::transact(Report &report, int commandLength, int answerLength)
     Report command{};
     std::copy_n(report.begin(), commandLength, command.begin());
     report[0] = StatusRefused;
+    m_lastTransferUnanswered = false;
     for (int pass = 0; pass < m_writeAttempts; ++pass) {
         qCDebug(lcDevice) << "ReapeatCount:" << pass << int(report[0]) << m_writeAttempts;
         if (report[0] == StatusRefused) {
             qCDebug(lcDevice).noquote() << QString::asprintf("write func: %d", command[0]);
             if (!send(command.data(), commandLength)) {
                 qCDebug(lcDevice) << "wFunc error";
+                if (m_lastTransferUnanswered)
+                    return false;
                 continue;
             }
         } else if (report[0] != StatusBusy) {
             // An answer that is neither final nor busy: nothing more is sent.
             break;
         }
-        if (receive(report, answerLength) == ReceiveResult::Done)
+        const ReceiveResult received = receive(report, answerLength);
+        if (received == ReceiveResult::Done)
             return true;
+        if (received == ReceiveResult::Unanswered)
+            return false;
     }
     return report[0] == StatusDone;
 }

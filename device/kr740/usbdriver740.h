@@ -12,7 +12,7 @@
 #include <functional>
 #include <memory>
 
-class HidConnection;
+#include "device/hid/hidbackend.h"
 
 // The driver of the receiver-and-cable line. The mouse is reached over its
 // own cable or through its 2.4 GHz receiver; both offer a vendor interface
@@ -26,7 +26,11 @@ class HidConnection;
 //
 // Every command runs as a transaction: up to four passes, each sending the
 // command (after a refusal or at the start) or reading on (after a busy
-// answer), and reading up to 25 answers 10 ms apart. The mouse's memory is
+// answer), and reading up to 25 answers 10 ms apart. Each write and read
+// waits at most the transfer time-out; a transfer that runs out of it ends
+// the transaction at once (a device that leaves one request unanswered that
+// long is not there to answer the next), so a silent mouse or receiver holds
+// the thread for about one time-out per transaction. The mouse's memory is
 // moved in chunks of 24 bytes with the commands 0xA4 (read) and 0xA5 (write);
 // its map is Kr740Map.
 //
@@ -79,6 +83,7 @@ public:
     QString receiverText() const { return m_receiverText; }
 
     int readDelayMs() const { return m_readDelayMs; }
+    int transferTimeoutMs() const { return m_transferTimeoutMs; }
     int readAttempts() const { return m_readAttempts; }
     int writeAttempts() const { return m_writeAttempts; }
     // The profile last answered by the mouse; 0 until then.
@@ -192,12 +197,15 @@ signals:
     void sigMsg(const QString &text);
 
 private:
-    enum class ReceiveResult { Done, Refused, NoFinalAnswer };
+    enum class ReceiveResult { Done, Refused, NoFinalAnswer, Unanswered };
 
     // The platform's reason for the last failed HID call, for the logs.
     static int lastErrorCode();
 
     quint8 target() const;
+    // Notes whether a transfer begun at startedMs failed by running out of
+    // its time-out.
+    void noteFailedTransfer(qint64 startedMs);
     bool writeReport(const Report &report);
     bool readReport(Report &report);
     ReceiveResult receive(Report &report, int answerLength);
@@ -227,6 +235,9 @@ private:
     QString m_cableText;
     QString m_receiverText;
     int m_readDelayMs = 10;
+    int m_transferTimeoutMs = kHidTransferTimeoutMs;
+    // The last failed transfer ran out of its time-out.
+    bool m_lastTransferUnanswered = false;
     int m_readAttempts = 25;
     int m_writeAttempts = 4;
     int m_currentProfile = 0;

@@ -1,8 +1,14 @@
 // Times a KR740 through its receiver with the real waits, through the device
 // worker on its own thread: the open (from slot_OpenDevice to
-// sig_OpenDeviceResult) with a macro in every macro slot, and one CPI change.
-// Beside each time it prints the sum of the waits the protocol prescribes on
-// that path, as the code asked the clock for them, and the time beyond them.
+// sig_OpenDeviceResult) with a macro in every macro slot, and a CPI change
+// (the median of several, with the fastest and slowest beside it). Beside
+// each time it prints the sum of the waits the protocol prescribes on that
+// path, as the code asked the clock for them, and the time beyond them.
+//
+// A CPI change prescribes only 70 ms of waits (seven transactions), so the
+// save of the selected configuration file that every change ends with (read,
+// atomic replace, flush to disk) is a visible part of it: the time of that
+// save alone is printed as well.
 
 #include "benchmain.h"
 #include "countingsystemclock.h"
@@ -11,6 +17,7 @@
 #include "kr740double.h"
 #include "kr740testcodec.h"
 
+#include "config/jsonhandle.h"
 #include "config/mouseconfigcontrol.h"
 #include "config/templates.h"
 #include "vocabulary/modeltable.h"
@@ -26,6 +33,7 @@ namespace {
 using namespace Kr740Test;
 
 constexpr int kMacroKeyPresses = 50; // 100 entries, 304 bytes per slot
+constexpr int kChangeRuns = 7;
 
 struct Timing
 {
@@ -68,6 +76,21 @@ double beyond(const Timing &t)
     return t.waitsMs > 0 ? (t.milliseconds / double(t.waitsMs) - 1.0) * 100.0 : 0;
 }
 
+double median(QList<double> values)
+{
+    std::sort(values.begin(), values.end());
+    return values.at(values.size() / 2);
+}
+
+// Two CPI lists taken in turn, so that every run changes the mouse.
+void changeCpi(DCDataHandle &facade, int run)
+{
+    const QList<DWORD> values = run % 2 == 0
+                                    ? QList<DWORD>{400, 800, 1600, 3200, 6400, 8000, 12000}
+                                    : QList<DWORD>{800, 1600, 2400, 3200, 6400, 8000, 12000};
+    facade.slot_setCPIListValueOnMouse(values, {1, 1, 1, 1, 1, 1, 0});
+}
+
 } // namespace
 
 int runBenchmark()
@@ -97,10 +120,27 @@ int runBenchmark()
     MouseConfigControl::instance()->setSelectConfigId(id);
     FacadeRig::deliver();
     rows.append({"open again", timed(rig, clock, open)});
-    rows.append({"one CPI change", timed(rig, clock, [](DCDataHandle &f) {
-                     f.slot_setCPIListValueOnMouse({400, 800, 1600, 3200, 6400, 8000, 12000},
-                                                   {1, 1, 1, 1, 1, 1, 0});
-                 })});
+
+    QList<Timing> changes;
+    QList<double> changeTimes;
+    for (int run = 0; run < kChangeRuns; ++run) {
+        changes << timed(rig, clock, [run](DCDataHandle &f) { changeCpi(f, run); });
+        changeTimes << changes.last().milliseconds;
+    }
+    Timing change = changes.first();
+    change.milliseconds = median(changeTimes);
+    rows.append({"one CPI change (median)", change});
+
+    // The save that ends every change, alone: the selected configuration
+    // read and written again as the manager writes it.
+    QList<double> saveTimes;
+    for (int run = 0; run < kChangeRuns; ++run) {
+        QElapsedTimer timer;
+        timer.start();
+        const MouseCommonStruct record = JsonHandle::getMouseCommonStructFromConfigFile(KR740, id);
+        JsonHandle::createDefaultConfigFile(record, KR740, id);
+        saveTimes << double(timer.nsecsElapsed()) / 1e6;
+    }
 
     std::printf("%-32s %12s %12s %10s\n", "KR740 through the receiver", "measured", "prescribed",
                 "beyond");
@@ -110,6 +150,12 @@ int runBenchmark()
         std::printf("%-32s %9.1f ms %9lld ms %9.2f %%\n", name, t.milliseconds,
                     static_cast<long long>(t.waitsMs), beyond(t));
     }
+    std::printf("CPI changes: fastest %.1f ms, slowest %.1f ms; the configuration save alone: "
+                "median %.1f ms (%.1f .. %.1f ms)\n",
+                *std::min_element(changeTimes.begin(), changeTimes.end()),
+                *std::max_element(changeTimes.begin(), changeTimes.end()), median(saveTimes),
+                *std::min_element(saveTimes.begin(), saveTimes.end()),
+                *std::max_element(saveTimes.begin(), saveTimes.end()));
     std::printf("worst time beyond the prescribed waits: %.2f %% (aim <= 5 %%)%s\n", worst,
                 worst <= 5.0 ? "" : "   ABOVE AIM");
     const bool macrosRead = mouse.protocolErrors().isEmpty() && receiver.protocolErrors().isEmpty();

@@ -2,6 +2,9 @@
 #include "testhelpers.h"
 
 #include "common/appsettings.h"
+#include "config/mouseconfigcontrol.h"
+#include "config/templates.h"
+#include "testenvironment.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -238,6 +241,13 @@ FacadeRig::FacadeRig(DeviceClock &clock)
     log.attach(&analytics);
     facade->moveToThread(&thread);
     thread.start();
+}
+
+bool FacadeRig::prepareDataRoot()
+{
+    MouseConfigControl::resetInstance();
+    clearDataRoot();
+    return installTemplates() && MouseConfigControl::init();
 }
 
 FacadeRig::~FacadeRig()

@@ -140,6 +140,10 @@ public:
     explicit FacadeRig(DeviceClock &clock);
     ~FacadeRig();
 
+    // How a facade test starts, before its rig: a fresh data root with the
+    // templates installed and a new configuration controller.
+    static bool prepareDataRoot();
+
     // Runs the request on the device thread, waits for it and delivers the
     // signals it emitted.
     void run(const std::function<void(DCDataHandle &)> &request);

@@ -29,9 +29,7 @@ public:
     // Fresh data root, controller and bus; no mouse yet.
     bool setUp()
     {
-        MouseConfigControl::resetInstance();
-        clearDataRoot();
-        if (!installTemplates() || !MouseConfigControl::init())
+        if (!FacadeRig::prepareDataRoot())
             return false;
         tips = std::make_unique<RecordingTips>();
         bus = std::make_unique<FakeHidBus>();

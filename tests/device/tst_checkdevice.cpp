@@ -6,6 +6,7 @@
 #include "common/dataroot.h"
 #include "device/checkdevice.h"
 #include "fakehidbus.h"
+#include "messagecapture.h"
 
 #include <QDir>
 #include <QFile>
@@ -77,6 +78,8 @@ private slots:
     void bootDescriptorEveryTick_data();
     void bootDescriptorEveryTick();
     void vendorZeroReportsNothing();
+    void unsupportedModelsAreNotLookedFor_data();
+    void unsupportedModelsAreNotLookedFor();
     void settingsGiveVendorAndList();
     void timerStartStopIdempotent();
     void pollerOnItsOwnThread();
@@ -293,6 +296,41 @@ void TestCheckDevice::vendorZeroReportsNothing()
     poller.pollOnce();
     QCOMPARE(found.size(), 0);
     QCOMPARE(descriptors.size(), 0);
+}
+
+void TestCheckDevice::unsupportedModelsAreNotLookedFor_data()
+{
+    const quint16 k516c = cableProductIdOf(K516C);
+    const quint16 k81s = cableProductIdOf(K81S);
+    QTest::addColumn<QList<quint16>>("list");
+    QTest::addColumn<QList<quint32>>("taken");
+    QTest::addColumn<QStringList>("skipped");
+    QTest::newRow("default list") << kDefaultList << ids(kDefaultList) << QStringList{};
+    QTest::newRow("a list naming two of them, one twice")
+        << QList<quint16>{k516c, kK420, k81s, k516c, kKR64} << QList<quint32>{kK420, kKR64}
+        << QStringList{"poller: product id 0x4117 (K516C) is not supported and is skipped",
+                       "poller: product id 0x4219 (K81S) is not supported and is skipped"};
+}
+
+// The K516C, K81S, K58S, K47S and K372 are not looked for: the default list
+// has none of them, and a list that names one is taken without it, each such
+// id logged once. Plugged in, such a mouse is never reported.
+void TestCheckDevice::unsupportedModelsAreNotLookedFor()
+{
+    QFETCH(QList<quint16>, list);
+    QFETCH(QList<quint32>, taken);
+    QFETCH(QStringList, skipped);
+    const MessageCapture capture;
+    CheckDevice poller(kMaker, list);
+    poller.stopTheTimer();
+    QCOMPARE(poller.priorityList(), taken);
+    QCOMPARE(capture.texts(QtWarningMsg), skipped);
+
+    const QString k516c = QStringLiteral("k516c");
+    addDevice(k516c, kMaker, cableProductIdOf(K516C));
+    QSignalSpy found(&poller, &CheckDevice::sigFound);
+    runTicks(poller, found, {{k516c}, {k516c, kK420Name}});
+    QCOMPARE(reportsOf(found), QStringList{"found " + kK420Name});
 }
 
 void TestCheckDevice::settingsGiveVendorAndList()

@@ -216,36 +216,49 @@ private slots:
         QCOMPARE(events().last(), opened(KR64));
     }
 
-    // The firmware-too-old rule of the K516 line.
+    // The firmware-too-old rule of the K516 line does not concern the two
+    // models the line opens.
     void firmwareCheck_data()
     {
         QTest::addColumn<int>("type");
         QTest::addColumn<int>("firmware");
-        QTest::addColumn<bool>("tooOld");
-        QTest::newRow("K516C 0x205") << int(K516C) << 0x205 << true;
-        QTest::newRow("K516C 0x206") << int(K516C) << 0x206 << false;
-        QTest::newRow("K81S 0x10F") << int(K81S) << 0x10F << true;
-        QTest::newRow("K372 0x110") << int(K372) << 0x110 << false;
-        QTest::newRow("KR64 0x001") << int(KR64) << 0x001 << false;
-        QTest::newRow("K420 0x100") << int(K420) << 0x100 << false;
+        QTest::newRow("KR64 0x001") << int(KR64) << 0x001;
+        QTest::newRow("K420 0x100") << int(K420) << 0x100;
     }
     void firmwareCheck()
     {
         QFETCH(int, type);
         QFETCH(int, firmware);
-        QFETCH(bool, tooOld);
-        K516Double &mouse = plugMouse(type, quint16(firmware));
+        plugMouse(type, quint16(firmware));
 
         open(type);
 
-        if (tooOld) {
-            QCOMPARE(events(), (QStringList{arrived(type), "warning 380"}));
-            QVERIFY(mouse.framesOf(K516Request::BlockRead).isEmpty());
-        } else {
-            QVERIFY(!events().contains("warning 380"));
-            QVERIFY(events().contains(version(firmware)));
-            QCOMPARE(events().last(), opened(type));
-        }
+        QVERIFY(!events().contains("warning 380"));
+        QVERIFY(events().contains(version(firmware)));
+        QCOMPARE(events().last(), opened(type));
+    }
+
+    // The models of the line that are not supported are refused from the
+    // model table: no manager or driver, nothing opened or sent, no model
+    // chosen, and the open fails.
+    void unsupportedModelsAreRefused_data()
+    {
+        QTest::addColumn<int>("type");
+        for (int type : {K516C, K81S, K58S, K47S, K372})
+            QTest::newRow(qPrintable(folder(type))) << type;
+    }
+    void unsupportedModelsAreRefused()
+    {
+        QFETCH(int, type);
+        K516Double &mouse = plugMouse(type);
+
+        open(type);
+
+        QCOMPARE(events(), QStringList{"result 0 0 0"});
+        QCOMPARE(m_bus->openAttempts(), 0);
+        QVERIFY(mouse.receivedFrames().isEmpty());
+        QCOMPARE(MouseConfigControl::instance()->getMouseType(), int(MouseTypeNone));
+        QVERIFY(!MouseConfigControl::configNameExists(MouseConfigControl::kDefaultConfigName, type));
     }
 
     // A mouse that does not answer: warning 32, and the open still succeeds.
@@ -327,7 +340,7 @@ private slots:
     void openingAgainMakesANewManager()
     {
         m_rig->useScriptedManagers(true);
-        open(K47S);
+        open(K420);
         QPointer<ScriptedManager> first = m_rig->lastManager;
         QVERIFY(first);
         events().clear();
@@ -336,8 +349,8 @@ private slots:
 
         QVERIFY(!first);
         QVERIFY(m_rig->lastManager);
-        QCOMPARE(events().last(), opened(K47S));
-        QCOMPARE(MouseConfigControl::instance()->getMousePid(), productIdOf(K47S));
+        QCOMPARE(events().last(), opened(K420));
+        QCOMPARE(MouseConfigControl::instance()->getMousePid(), productIdOf(K420));
     }
 
     // The device went away: the manager goes, later requests do nothing.

@@ -133,15 +133,15 @@ private slots:
             << 3000 << true;
         QTest::newRow("KR64, typed") << int(KR64) << 2 << RowAction([](CPIForm *r) { typeValue(r, 2350); })
                                      << 2300 << true;
-        QTest::newRow("K516C, drag to the low step")
-            << int(K516C) << 0 << RowAction([](CPIForm *r) { dragSlider(r, 3, sliderXFor(r, 1130)); })
-            << 1250 << true;
-        QTest::newRow("K516C, drag to the high step")
-            << int(K516C) << 3 << RowAction([](CPIForm *r) { dragSlider(r, 3, sliderXFor(r, 2600)); })
-            << 3000 << true;
-        QTest::newRow("K516C, typed") << int(K516C) << 1 << RowAction([](CPIForm *r) { typeValue(r, 1500); })
-                                      << 1500 << true;
-        QTest::newRow("K516C, untick") << int(K516C) << 2 << RowAction(clickTick) << 0 << false;
+        QTest::newRow("K420, drag")
+            << int(K420) << 0 << RowAction([](CPIForm *r) { dragSlider(r, 3, sliderXFor(r, 1200)); })
+            << 1200 << true;
+        QTest::newRow("K420, drag to the maximum")
+            << int(K420) << 3 << RowAction([](CPIForm *r) { dragSlider(r, 3, sliderXFor(r, 5000)); })
+            << 5000 << true;
+        QTest::newRow("K420, typed") << int(K420) << 1 << RowAction([](CPIForm *r) { typeValue(r, 1550); })
+                                     << 1500 << true;
+        QTest::newRow("K420, untick") << int(K420) << 2 << RowAction(clickTick) << 0 << false;
     }
     void cpiChangesReachTheMouseAndTheFile()
     {
@@ -200,7 +200,7 @@ private slots:
         QFETCH(QString, button);
         QFETCH(int, index);
         QFETCH(int, hz);
-        K516Double &mouse = m_stage.rig->plugK516(K81S);
+        K516Double &mouse = m_stage.rig->plugK516(K420);
         // Start from a rate no row asks for, so every row changes it.
         mouse.setBlockByte(K516Test::BlockByte::ReportRate, quint8(K516Test::rateCode(hz == 500 ? 125 : 500)));
         m_stage.rig->openKeepingMouseSettings();
@@ -211,7 +211,7 @@ private slots:
         m_stage.rig->sync();
 
         QCOMPARE(mouse.settings().reportRateHz, hz);
-        QCOMPARE(JsonHandle::getReportRate(K81S, m_stage.rig->defaultConfigId()), index);
+        QCOMPARE(JsonHandle::getReportRate(K420, m_stage.rig->defaultConfigId()), index);
     }
 };
 

@@ -150,7 +150,7 @@ private slots:
         m_rig = std::make_unique<MainWindowRig>();
         MainWindow &window = m_rig->openWindow();
         window.show();
-        K516Double &mouse = m_rig->plug(K516C, 0x0210);
+        K516Double &mouse = m_rig->plug(KR64, 0x0210);
 
         m_rig->pollNow();
 
@@ -158,7 +158,7 @@ private slots:
         QVERIFY(!window.noDevicePage()->isVisible());
         QCOMPARE(window.form().stackedWidget->currentIndex(), int(PageMainSetting));
         QVERIFY(window.form().navigationWidget->button(0)->hasPressedStyle());
-        QCOMPARE(window.form().mBottomWidget->modelLabel()->text(), QStringLiteral("K516C"));
+        QCOMPARE(window.form().mBottomWidget->modelLabel()->text(), QStringLiteral("KR64"));
         QCOMPARE(window.form().Top_Widget->wiredWidget()->pos(), QPoint(43, 11));
         QVERIFY(!window.form().Top_Widget->batteryLabel()->isVisible());
         QCOMPARE(window.currentProductId(), mouse.productId());

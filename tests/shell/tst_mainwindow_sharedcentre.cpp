@@ -76,7 +76,7 @@ class TestMainWindowSharedCentre : public QObject
 
     // The window with a mouse open; with an account, logged in on the fake
     // cloud before the window starts (it finds the stored login).
-    MainWindow &openWithMouse(bool loggedIn = false, int mouseType = K516C)
+    MainWindow &openWithMouse(bool loggedIn = false, int mouseType = KR64)
     {
         m_rig = std::make_unique<MainWindowRig>();
         if (loggedIn) {
@@ -162,7 +162,7 @@ private slots:
         MouseConfigControl *control = MouseConfigControl::instance();
         QVERIFY(!list->rows().isEmpty());
         QCOMPARE(rowNames(list).first(), MouseConfigControl::kDefaultConfigName);
-        const QString selectedName = MouseConfigControl::getConfigNameById(control->getSelectConfigId(), K516C);
+        const QString selectedName = MouseConfigControl::getConfigNameById(control->getSelectConfigId(), KR64);
         QCOMPARE(currentRowName(list), selectedName);
 
         const TransferModel added = control->addConfigFromDefault(QStringLiteral("竞技"), false);

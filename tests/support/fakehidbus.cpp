@@ -4,6 +4,7 @@
 #include <QHash>
 #include <QMutexLocker>
 #include <QRecursiveMutex>
+#include <QThread>
 
 #include <algorithm>
 #include <atomic>
@@ -39,6 +40,7 @@ struct FakeHidBus::Device
     quint64 generation = 0;
     std::deque<QByteArray> input;
     QHash<int, int> failures;
+    QHash<int, int> silences;
     QList<HidTransfer> record;
     int opens = 0;
     // Counted without the bus lock: a connection may outlive the bus.
@@ -58,27 +60,27 @@ public:
     }
     ~Connection() override { --m_device->liveConnections; }
 
-    bool writeOutputReport(const QByteArray &report) override
+    bool writeOutputReport(const QByteArray &report, int timeoutMs) override
     {
         QByteArray copy = report;
-        return m_bus.exchange(m_device, m_generation, HidOp::Write, copy);
+        return m_bus.exchange(m_device, m_generation, HidOp::Write, copy, timeoutMs);
     }
     bool readInputReport(QByteArray &report, int timeoutMs) override
     {
         return m_bus.readInput(m_device, m_generation, report, timeoutMs);
     }
-    bool getInputReport(QByteArray &report) override
+    bool getInputReport(QByteArray &report, int timeoutMs) override
     {
-        return m_bus.exchange(m_device, m_generation, HidOp::GetInput, report);
+        return m_bus.exchange(m_device, m_generation, HidOp::GetInput, report, timeoutMs);
     }
-    bool setFeatureReport(const QByteArray &report) override
+    bool setFeatureReport(const QByteArray &report, int timeoutMs) override
     {
         QByteArray copy = report;
-        return m_bus.exchange(m_device, m_generation, HidOp::SetFeature, copy);
+        return m_bus.exchange(m_device, m_generation, HidOp::SetFeature, copy, timeoutMs);
     }
-    bool getFeatureReport(QByteArray &report) override
+    bool getFeatureReport(QByteArray &report, int timeoutMs) override
     {
-        return m_bus.exchange(m_device, m_generation, HidOp::GetFeature, report);
+        return m_bus.exchange(m_device, m_generation, HidOp::GetFeature, report, timeoutMs);
     }
 
 private:
@@ -178,11 +180,32 @@ void FakeHidBus::injectFailure(const QString &path, HidOp op, int count)
         device->failures[int(op)] = count;
 }
 
-void FakeHidBus::clearFailures(const QString &path)
+void FakeHidBus::injectSilence(const QString &path, HidOp op, int count)
 {
     QMutexLocker locker(&m_lock);
     if (const auto device = findLocked(path))
+        device->silences[int(op)] = count;
+}
+
+void FakeHidBus::silence(const QString &path)
+{
+    for (HidOp op : kHidTransferOps)
+        injectSilence(path, op);
+}
+
+void FakeHidBus::clearFailures(const QString &path)
+{
+    QMutexLocker locker(&m_lock);
+    if (const auto device = findLocked(path)) {
         device->failures.clear();
+        device->silences.clear();
+    }
+}
+
+void FakeHidBus::spendTimeOutsWith(std::function<void(int)> spend)
+{
+    QMutexLocker locker(&m_lock);
+    m_spendTimeOut = std::move(spend);
 }
 
 QList<HidTransfer> FakeHidBus::transfers(const QString &path) const
@@ -289,14 +312,40 @@ void FakeHidBus::setPresentLocked(Device &device, bool present)
     }
 }
 
-bool FakeHidBus::takeFailureLocked(Device &device, HidOp op)
+namespace {
+
+// Takes one injection of the operation: counted ones run out, negative
+// ones stay.
+bool takeInjection(QHash<int, int> &injections, HidOp op)
 {
-    const auto it = device.failures.find(int(op));
-    if (it == device.failures.end() || it.value() == 0)
+    const auto it = injections.find(int(op));
+    if (it == injections.end() || it.value() == 0)
         return false;
     if (it.value() > 0)
         --it.value();
     return true;
+}
+
+} // namespace
+
+bool FakeHidBus::takeFailureLocked(Device &device, HidOp op)
+{
+    return takeInjection(device.failures, op);
+}
+
+bool FakeHidBus::goUnanswered(int timeoutMs)
+{
+    std::function<void(int)> spend;
+    {
+        QMutexLocker locker(&m_lock);
+        spend = m_spendTimeOut;
+    }
+    const int wait = qMax(timeoutMs, 0);
+    if (spend)
+        spend(wait);
+    else
+        QThread::msleep(ulong(wait));
+    return false;
 }
 
 bool FakeHidBus::isLiveLocked(const Device &device, quint64 generation) const
@@ -305,13 +354,17 @@ bool FakeHidBus::isLiveLocked(const Device &device, quint64 generation) const
 }
 
 bool FakeHidBus::exchange(const std::shared_ptr<Device> &device, quint64 generation, HidOp op,
-                          QByteArray &report)
+                          QByteArray &report, int timeoutMs)
 {
     {
         QMutexLocker locker(&m_lock);
         if (!isLiveLocked(*device, generation) || takeFailureLocked(*device, op))
             return false;
-        device->record.append(HidTransfer{op, report});
+        if (takeInjection(device->silences, op)) {
+            locker.unlock();
+            return goUnanswered(timeoutMs);
+        }
+        device->record.append(HidTransfer{op, report, timeoutMs});
     }
     QMutexLocker responderLocker(&device->responderLock);
     HidDeviceResponder *responder = device->responder;
@@ -336,11 +389,14 @@ bool FakeHidBus::exchange(const std::shared_ptr<Device> &device, quint64 generat
 bool FakeHidBus::readInput(const std::shared_ptr<Device> &device, quint64 generation,
                            QByteArray &report, int timeoutMs)
 {
-    const QDeadlineTimer deadline = timeoutMs < 0 ? QDeadlineTimer(QDeadlineTimer::Forever)
-                                                  : QDeadlineTimer(timeoutMs);
+    const QDeadlineTimer deadline(qMax(timeoutMs, 0));
     QMutexLocker locker(&m_lock);
     if (!isLiveLocked(*device, generation) || takeFailureLocked(*device, HidOp::Read))
         return false;
+    if (takeInjection(device->silences, HidOp::Read)) {
+        locker.unlock();
+        return goUnanswered(timeoutMs);
+    }
     for (;;) {
         if (!isLiveLocked(*device, generation))
             return false;

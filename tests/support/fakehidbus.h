@@ -9,6 +9,7 @@
 #include <QStringList>
 #include <QWaitCondition>
 
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -26,6 +27,10 @@
 
 // The operations of one device; failures are injected per operation.
 enum class HidOp { Open, Write, Read, GetInput, SetFeature, GetFeature };
+
+// The operations that move a report (every operation but Open).
+inline constexpr HidOp kHidTransferOps[] = {HidOp::Write, HidOp::Read, HidOp::GetInput,
+                                           HidOp::SetFeature, HidOp::GetFeature};
 
 class FakeHidBus;
 
@@ -67,6 +72,7 @@ struct HidTransfer
 {
     HidOp op;
     QByteArray report;
+    int timeoutMs = 0; // the time-out the host gave the call
 };
 
 class FakeHidBus : public HidBackend
@@ -112,7 +118,19 @@ public:
     // negative count makes them fail until cleared. An injected read failure
     // stands for a read that ran out of time and returns at once.
     void injectFailure(const QString &path, HidOp op, int count = 1);
+    // Makes the next `count` calls of the operation on the device go
+    // unanswered (negative: until cleared): each waits its whole time-out and
+    // then fails, as a device that stopped answering does. Such a call
+    // reaches neither the responder nor the records.
+    void injectSilence(const QString &path, HidOp op, int count = -1);
+    // The device stops answering: every transfer operation, until cleared.
+    void silence(const QString &path);
+    // Clears injected failures and silence.
     void clearFailures(const QString &path);
+    // How an unanswered call spends its time-out: by default the calling
+    // thread waits it out; a test on a fake clock moves that clock on
+    // instead (for example [&clock](int ms) { clock.advance(ms); }).
+    void spendTimeOutsWith(std::function<void(int timeoutMs)> spend);
 
     // Records, in the order the reports reached the device.
     QList<HidTransfer> transfers(const QString &path) const;
@@ -145,7 +163,9 @@ private:
     bool isLiveLocked(const Device &device, quint64 generation) const;
     // One exchange with the responder: Write, GetInput, SetFeature, GetFeature.
     bool exchange(const std::shared_ptr<Device> &device, quint64 generation, HidOp op,
-                  QByteArray &report);
+                  QByteArray &report, int timeoutMs);
+    // Spends the time-out of an unanswered call; false always.
+    bool goUnanswered(int timeoutMs);
     bool readInput(const std::shared_ptr<Device> &device, quint64 generation, QByteArray &report,
                    int timeoutMs);
 
@@ -153,6 +173,7 @@ private:
     QWaitCondition m_inputChanged;
     std::vector<std::shared_ptr<Device>> m_devices;
     QList<QStringList> m_snapshots;
+    std::function<void(int)> m_spendTimeOut;
     int m_enumerateCount = 0;
     int m_openAttempts = 0;
 };

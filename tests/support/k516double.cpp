@@ -43,7 +43,7 @@ K516Double::K516Double(FakeHidBus &bus, const Identity &identity, bool present)
     const ModelInfo *model = findModelByType(identity.mouseType);
     Q_ASSERT_X(model && model->line == ModelLine::K516, "K516Double",
                "the mouse type is not one of the K516 line");
-    m_productId = model ? model->cableProductId : 0;
+    m_productId = identity.productId ? identity.productId : model ? model->cableProductId : 0;
     if (m_identity.path.isEmpty())
         m_identity.path = QStringLiteral("fake-k516-") + getMouseTypeFolderName(identity.mouseType);
     if (m_identity.productString.isEmpty() && model)

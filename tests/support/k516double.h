@@ -102,6 +102,10 @@ public:
         quint16 firmwareVersion = 0x0210; // the release number
         QString path;            // empty: "fake-k516-<model folder>"
         QString productString;   // empty: the model name ("KR64")
+        // 0: the type's cable product id. Another id lets a test run the
+        // manager of a model the driver does not open (its settings, its
+        // branches) on a mouse that answers under a supported id.
+        quint16 productId = 0;
     };
 
     // Registers the mouse on the bus (present or not) with the factory

@@ -195,7 +195,8 @@ QList<quint16> MainWindowRig::pollerProductIds()
 {
     QList<quint16> ids;
     for (int type = kFirstMouseType; type <= kLastMouseType; ++type) {
-        if (const ModelInfo *model = findModelByType(type)) {
+        const ModelInfo *model = findModelByType(type);
+        if (model && model->supported) {
             ids.append(model->cableProductId);
             if (model->hasReceiver())
                 ids.append(model->receiverProductId);

@@ -147,7 +147,8 @@ public:
     // Pulls the mouse, or the receiver.
     void unplug();
 
-    // The product ids the poller looks for: every model's cable and receiver.
+    // The product ids the poller looks for: every supported model's cable and
+    // receiver.
     static QList<quint16> pollerProductIds();
 
     FakeHidBus bus;

@@ -66,6 +66,7 @@ const QList<PredicateCase> &predicateCases()
         {"isKR160", isKR160, {12}},
         {"isKR160Family", isKR160Family, {12, 16, 17}},
         {"isKR64OrK420", isKR64OrK420, {7, 8}},
+        {"isSupportedModel", isSupportedModel, range(7, 19)},
         {"hasScreen", hasScreen, {10, 11, 19}},
     };
     return cases;
@@ -316,18 +317,44 @@ private slots:
     }
 
     // The ids the poller looks for by default: boot devices first, the KR64
-    // and the K420, then every other model by type, cable before receiver;
-    // and the ids a K516-line driver tries without one.
+    // and the K420, then every other supported model by type, cable before
+    // receiver; never the K516 line's models that are not opened. And the
+    // ids the K516-line driver opens.
     void defaultProductIdLists()
     {
         QCOMPARE(defaultPollerProductIds(),
-                 (QList<quint16>{0x3000, 0x1022, 0x4167, 0x4169, 0x4117, 0x4219, 0x421A,
-                                 0x421B, 0x421C, 0x4123, 0x4122, 0x4130, 0x1804, 0x4132,
-                                 0x4133, 0x4126, 0x4124, 0x4118, 0x4139, 0x180C, 0x413A,
-                                 0x180D, 0x4137, 0x180A, 0x4138, 0x180B}));
-        QCOMPARE(k516FallbackProductIds(), (QList<quint16>{0x4167, 0x4169}));
+                 (QList<quint16>{0x3000, 0x1022, 0x4167, 0x4169, 0x4123, 0x4122, 0x4130,
+                                 0x1804, 0x4132, 0x4133, 0x4126, 0x4124, 0x4118, 0x4139,
+                                 0x180C, 0x413A, 0x180D, 0x4137, 0x180A, 0x4138, 0x180B}));
+        QCOMPARE(supportedK516ProductIds(), (QList<quint16>{0x4167, 0x4169}));
         QCOMPARE(lookUpProductId(kBootLoaderProductId).has_value(), false);
         QCOMPARE(lookUpProductId(kSecondBrandBootProductId).has_value(), false);
+    }
+
+    // The product ids of the models the program does not open: the cable
+    // ids of the K516C, K81S, K58S, K47S and K372.
+    void unsupportedProductIds_data()
+    {
+        QTest::addColumn<quint16>("productId");
+        QTest::addColumn<bool>("unsupported");
+        const QList<int> notOpened{K516C, K81S, K58S, K47S, K372};
+        for (const ModelInfo &model : modelTable()) {
+            QTest::newRow(model.modelName)
+                << model.cableProductId << notOpened.contains(model.mouseType);
+            if (model.hasReceiver())
+                QTest::newRow(qPrintable(QString::fromLatin1(model.modelName) + " receiver"))
+                    << model.receiverProductId << false;
+        }
+        QTest::newRow("boot loader") << kBootLoaderProductId << false;
+        QTest::newRow("second brand's boot device") << kSecondBrandBootProductId << false;
+        QTest::newRow("unknown id") << quint16(0x1805) << false;
+    }
+
+    void unsupportedProductIds()
+    {
+        QFETCH(quint16, productId);
+        QFETCH(bool, unsupported);
+        QCOMPARE(isUnsupportedProductId(productId), unsupported);
     }
 
     void batteryLevelExact_data()

@@ -441,6 +441,22 @@ private slots:
         QVERIFY(!rig.clock.sleeps().contains(3000));
     }
 
+    // A boot loader that never takes a packet ends the update once the
+    // packet's write time-out has run out.
+    void unansweredPacketWriteEndsTheUpdate()
+    {
+        Rig rig(true);
+        rig.mouse.unplug();
+        rig.bus.spendTimeOutsWith([&rig](int ms) { rig.clock.advance(ms); });
+        rig.bus.injectSilence(rig.loader.path(), HidOp::Write, 1);
+
+        QVERIFY(!rig.update(writeImage("image.bin", imageOf(105))));
+
+        QCOMPARE(rig.clock.elapsedMs(), qint64(FwUpdate::kPacketWriteTimeoutMs));
+        QVERIFY(rig.loader.packets().isEmpty());
+        QVERIFY(rig.percents().isEmpty());
+    }
+
     void failsWithoutMouseAndBootLoader()
     {
         Rig rig;

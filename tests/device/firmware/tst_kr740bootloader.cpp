@@ -15,6 +15,7 @@ using namespace Kr740Test;
 using Ack = Kr740BootLoaderDouble::Ack;
 
 constexpr quint16 kVendor = kTestVendorId;
+constexpr int kWait = kHidTransferTimeoutMs;
 
 QByteArray bytesAt(std::initializer_list<std::pair<int, int>> values, int size = 65)
 {
@@ -65,14 +66,14 @@ private slots:
     {
         LoaderRig rig;
         // sync 1: A4 | 1 | 1
-        QVERIFY(rig.connection->writeOutputReport(bytesAt({{1, 0xA4}, {5, 1}, {9, 1}})));
+        QVERIFY(rig.connection->writeOutputReport(bytesAt({{1, 0xA4}, {5, 1}, {9, 1}}), kWait));
         QCOMPARE(rig.drain(), QList<QByteArray>{bytesAt({{1, 0xA6}, {5, 2}})});
         // start 3: address 0, size 2, bytes FF FE -> sum 0x2A2
         QVERIFY(rig.connection->writeOutputReport(
-            bytesAt({{1, 0xA0}, {5, 3}, {13, 2}, {17, 0xFF}, {18, 0xFE}})));
+            bytesAt({{1, 0xA0}, {5, 3}, {13, 2}, {17, 0xFF}, {18, 0xFE}}), kWait));
         QCOMPARE(rig.drain(), QList<QByteArray>{bytesAt({{1, 0xA2}, {2, 0x02}, {5, 4}})});
         // finish 5: not acknowledged; the loader leaves
-        QVERIFY(rig.connection->writeOutputReport(bytesAt({{1, 0xAB}, {5, 5}})));
+        QVERIFY(rig.connection->writeOutputReport(bytesAt({{1, 0xAB}, {5, 5}}), kWait));
         QVERIFY(rig.drain().isEmpty());
         QVERIFY(rig.loader.isFinished());
         QCOMPARE(rig.loader.image(), QByteArray::fromHex("fffe"));
@@ -80,7 +81,7 @@ private slots:
         QCOMPARE(rig.loader.protocolErrors(), QStringList());
         // A report of another length is refused.
         LoaderRig other;
-        QVERIFY(!other.connection->writeOutputReport(QByteArray(64, '\0')));
+        QVERIFY(!other.connection->writeOutputReport(QByteArray(64, '\0'), kWait));
         QCOMPARE(other.loader.protocolErrors().size(), 1);
     }
 
@@ -98,12 +99,14 @@ private slots:
             Boot::encodePacket(Boot::Command::Resend, 7, tail),
         };
         for (const QByteArray &packet : packets)
-            QVERIFY(rig.connection->writeOutputReport(packet));
+            QVERIFY(rig.connection->writeOutputReport(packet, kWait));
         QCOMPARE(rig.loader.image(), image.left(48));
 
-        QVERIFY(rig.connection->writeOutputReport(Boot::encodePacket(Boot::Command::Data, 9, tail)));
+        QVERIFY(rig.connection->writeOutputReport(
+            Boot::encodePacket(Boot::Command::Data, 9, tail), kWait));
         QCOMPARE(rig.drain().size(), 5);
-        QVERIFY(rig.connection->writeOutputReport(Boot::encodePacket(Boot::Command::Finish, 11)));
+        QVERIFY(rig.connection->writeOutputReport(
+            Boot::encodePacket(Boot::Command::Finish, 11), kWait));
         QCOMPARE(rig.loader.image(), image);
         QVERIFY(rig.loader.isFinished());
         QCOMPARE(rig.loader.protocolErrors(), QStringList());
@@ -134,7 +137,7 @@ private slots:
         QFETCH(int, errors);
         LoaderRig rig;
         for (const QByteArray &packet : packets)
-            rig.connection->writeOutputReport(packet);
+            rig.connection->writeOutputReport(packet, kWait);
         QCOMPARE(rig.loader.protocolErrors().size(), errors);
         QVERIFY(!rig.loader.isFinished());
     }
@@ -159,10 +162,10 @@ private slots:
         QFETCH(QList<QByteArray>, reports);
         LoaderRig rig;
         rig.loader.scriptAcks(Boot::Command::Sync, {Ack(ack)});
-        QVERIFY(rig.connection->writeOutputReport(bytesAt({{1, 0xA4}, {5, 1}, {9, 1}})));
+        QVERIFY(rig.connection->writeOutputReport(bytesAt({{1, 0xA4}, {5, 1}, {9, 1}}), kWait));
         QCOMPARE(rig.drain(), reports);
         // The script was used up: the next sync is answered normally.
-        QVERIFY(rig.connection->writeOutputReport(bytesAt({{1, 0xA4}, {5, 1}, {9, 1}})));
+        QVERIFY(rig.connection->writeOutputReport(bytesAt({{1, 0xA4}, {5, 1}, {9, 1}}), kWait));
         QCOMPARE(rig.drain().size(), 1);
     }
 
@@ -171,9 +174,9 @@ private slots:
         LoaderRig rig;
         rig.loader.refuseWrites(Boot::Command::Sync);
         const QByteArray sync = Boot::encodePacket(Boot::Command::Sync, 1, Boot::syncBody(1));
-        QVERIFY(!rig.connection->writeOutputReport(sync));
+        QVERIFY(!rig.connection->writeOutputReport(sync, kWait));
         QVERIFY(rig.loader.packets().isEmpty());
-        QVERIFY(rig.connection->writeOutputReport(sync));
+        QVERIFY(rig.connection->writeOutputReport(sync, kWait));
         QCOMPARE(rig.loader.packets().size(), 1);
     }
 
@@ -187,7 +190,7 @@ private slots:
         const std::unique_ptr<HidConnection> cable = bus.open(mouse.path());
         QVERIFY(cable);
 
-        QVERIFY(cable->writeOutputReport(cableFrameOf(0xA8)));
+        QVERIFY(cable->writeOutputReport(cableFrameOf(0xA8), kWait));
 
         QCOMPARE(loader.bootRequests(), 1);
         QVERIFY(!mouse.isPresent());

@@ -143,7 +143,7 @@ void TestHidParse::openChoosesUsage()
     QCOMPARE(connection != nullptr, !expectedPath.isEmpty());
     if (!connection)
         return;
-    QVERIFY(connection->writeOutputReport(QByteArray(32, '\xBA')));
+    QVERIFY(connection->writeOutputReport(QByteArray(32, '\xBA'), kHidTransferTimeoutMs));
     QCOMPARE(m_bus->outputReports(expectedPath).size(), 1);
 }
 
@@ -171,11 +171,13 @@ void TestHidParse::getInputReportFraming()
     QVERIFY(connection);
 
     quint8 buffer[32] = {0xBA};
-    QVERIFY(GetInputReport(connection.get(), buffer, 32));
-    // The request carries the id and room for the whole answer.
+    QVERIFY(GetInputReport(connection.get(), buffer, 32, 250));
+    // The request carries the id and room for the whole answer, and the
+    // caller's time-out.
     QByteArray request(33, '\0');
     request[0] = char(0xBA);
     QCOMPARE(m_double.lastRequest, request);
+    QCOMPARE(m_bus->transfers(path).last().timeoutMs, 250);
     // The answer without its id: status first, then the answer bytes.
     QCOMPARE(buffer[0], quint8(0x01));
     QCOMPARE(buffer[1], quint8(0x12));
@@ -185,7 +187,7 @@ void TestHidParse::getInputReportFraming()
     m_double.answerLength = 4;
     std::memset(buffer, 0xEE, sizeof buffer);
     buffer[0] = 0xBA;
-    QVERIFY(GetInputReport(connection.get(), buffer, 32));
+    QVERIFY(GetInputReport(connection.get(), buffer, 32, kHidTransferTimeoutMs));
     QCOMPARE(buffer[3], quint8(0x10 + 4));
     QCOMPARE(QByteArray(reinterpret_cast<const char *>(buffer) + 4, 28), QByteArray(28, '\0'));
 
@@ -193,9 +195,9 @@ void TestHidParse::getInputReportFraming()
     m_double.refuse = true;
     buffer[0] = 0xBA;
     buffer[5] = 0x77;
-    QVERIFY(!GetInputReport(connection.get(), buffer, 32));
+    QVERIFY(!GetInputReport(connection.get(), buffer, 32, kHidTransferTimeoutMs));
     QCOMPARE(buffer[5], quint8(0x77));
-    QVERIFY(!GetInputReport(nullptr, buffer, 32));
+    QVERIFY(!GetInputReport(nullptr, buffer, 32, kHidTransferTimeoutMs));
 }
 
 TESSEL_TEST_MAIN(TestHidParse)

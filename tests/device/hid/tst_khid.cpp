@@ -273,7 +273,7 @@ void TestKHid::initDeviceRefusedWhileOpen()
     QCOMPARE(m_bus->openCount(QStringLiteral("/dev/hidraw1")), 0);
 
     const quint8 report[] = {0, 1, 2};
-    QVERIFY(device.write(report, 3, nullptr));
+    QVERIFY(device.write(report, 3, nullptr, kHidTransferTimeoutMs));
     QCOMPARE(m_bus->outputReports(QStringLiteral("/dev/hidraw0")).size(), 1);
 }
 
@@ -287,7 +287,7 @@ void TestKHid::initDeviceFailedOpenKeepsNothing()
     QVERIFY(!device.initDevice(kVendor, kProduct, 0, 0xFF00, 0));
     QVERIFY(!device.isOpen());
     const quint8 report[] = {0, 1};
-    QVERIFY(!device.write(report, 2, nullptr));
+    QVERIFY(!device.write(report, 2, nullptr, kHidTransferTimeoutMs));
     QVERIFY(m_bus->transfers(path).isEmpty());
 
     // A later attempt on a new object succeeds.
@@ -304,7 +304,7 @@ void TestKHid::closedDeviceMovesNothing()
     int count = -1;
     QVERIFY(!device.read(buffer, 8, &count, 10));
     QCOMPARE(count, 0);
-    QVERIFY(!device.write(buffer, 8, &count));
+    QVERIFY(!device.write(buffer, 8, &count, kHidTransferTimeoutMs));
     QCOMPARE(count, 0);
     QCOMPARE(m_bus->openAttempts(), 0);
 }
@@ -316,12 +316,12 @@ void TestKHid::writeAndReadThroughDevice()
     QVERIFY(device.initDevice(kVendor, kProduct, 0, 0xFF00, 0));
     const quint8 report[] = {0x00, 0x11, 0x22, 0x33};
     int written = 0;
-    QVERIFY(device.write(report, 4, &written));
+    QVERIFY(device.write(report, 4, &written, kHidTransferTimeoutMs));
     QCOMPARE(written, 4);
 
     quint8 buffer[3] = {};
     int read = 0;
-    QVERIFY(device.read(buffer, 3, &read));
+    QVERIFY(device.read(buffer, 3, &read, kHidTransferTimeoutMs));
     QCOMPARE(read, 3); // a longer report is cut to the buffer
     QCOMPARE(bytesOf(buffer, 3), bytesOf(report, 3));
 }
@@ -335,7 +335,7 @@ void TestKHid::readTimesOut()
     int read = -1;
     QElapsedTimer clock;
     clock.start();
-    QVERIFY(!device.read(buffer, 33, &read)); // the default wait
+    QVERIFY(!device.read(buffer, 33, &read, kHidTransferTimeoutMs));
     QVERIFY(clock.elapsed() >= 900);
     QVERIFY(clock.elapsed() < 5000);
     QCOMPARE(read, 0);
@@ -414,8 +414,8 @@ void TestKHid::writeOutputReports()
     QByteArray block(total, '\0');
     for (int i = 0; i < total; ++i)
         block[i] = char(i + 1);
-    QVERIFY(KHID::writeOutputReports(handle.get(), asBytes(block),
-                                     total, 33));
+    QVERIFY(KHID::writeOutputReports(handle.get(), asBytes(block), total, 33,
+                                     kHidTransferTimeoutMs));
 
     const QList<QByteArray> written = m_bus->outputReports(path);
     QCOMPARE(written.size(), reportLengths.size());
@@ -436,8 +436,8 @@ void TestKHid::writeOutputReportsStopsAtFirstFailure()
     KHID::HidHandle handle;
     QVERIFY(KHID::openWriteHandle(path, handle));
     const QByteArray block(99, '\x5A');
-    QVERIFY(!KHID::writeOutputReports(handle.get(), asBytes(block),
-                                      99, 33));
+    QVERIFY(!KHID::writeOutputReports(handle.get(), asBytes(block), 99, 33,
+                                      kHidTransferTimeoutMs));
     QCOMPARE(m_bus->outputReports(path).size(), 2); // the third piece is never sent
 }
 
@@ -448,12 +448,12 @@ void TestKHid::setFeatureReport()
     KHID::HidHandle handle;
     QVERIFY(KHID::openWriteHandle(path, handle));
     const quint8 report[] = {0x07, 0xA1, 0x02};
-    QVERIFY(KHID::setFeatureReport(handle.get(), report, 3));
+    QVERIFY(KHID::setFeatureReport(handle.get(), report, 3, kHidTransferTimeoutMs));
     QCOMPARE(m_bus->reports(path, HidOp::SetFeature), QList<QByteArray>{bytesOf(report, 3)});
 
     m_bus->injectFailure(path, HidOp::SetFeature);
-    QVERIFY(!KHID::setFeatureReport(handle.get(), report, 3));
-    QVERIFY(!KHID::setFeatureReport(nullptr, report, 3));
+    QVERIFY(!KHID::setFeatureReport(handle.get(), report, 3, kHidTransferTimeoutMs));
+    QVERIFY(!KHID::setFeatureReport(nullptr, report, 3, kHidTransferTimeoutMs));
 }
 
 TESSEL_TEST_MAIN(TestKHid)

@@ -14,6 +14,7 @@
 #include "config/paths.h"
 #include "config/templates.h"
 #include "vocabulary/enumtexts.h"
+#include "vocabulary/modelpredicates.h"
 #include "device/k516/usbdriver_516.h"
 #include "device/k516/usbdrivermanger_516.h"
 #include "fakedeviceclock.h"
@@ -117,11 +118,14 @@ public:
         return kinds;
     }
 
+    // A model the driver does not open answers under the KR64's product id,
+    // so that the manager's rules for it still run against the double.
     bool plugAndOpen(int mouseType, const MouseArrangement &arrange)
     {
         bus = std::make_unique<FakeHidBus>();
-        mouse = std::make_unique<K516Double>(*bus, K516Double::Identity{kVendor, mouseType, 0x0215,
-                                                                         {}, {}});
+        const quint16 productId = isSupportedModel(mouseType) ? 0 : cableProductIdOf(KR64);
+        mouse = std::make_unique<K516Double>(
+            *bus, K516Double::Identity{kVendor, mouseType, 0x0215, {}, {}, productId});
         mouse->setInstantTimeouts(true);
         if (arrange)
             arrange(*mouse);

@@ -117,7 +117,7 @@ void TestK516Double::startMouse(int mouseType)
 
 bool TestK516Double::send(const QByteArray &report)
 {
-    return m_connection->writeOutputReport(report);
+    return m_connection->writeOutputReport(report, kHidTransferTimeoutMs);
 }
 
 QList<QByteArray> TestK516Double::drain()

@@ -21,7 +21,7 @@ constexpr quint16 kVendor = kTestVendorId;
 constexpr int kKR64 = 7;
 constexpr int kK420 = 8;
 // A failing operation may wait for one read time-out, never longer.
-constexpr qint64 kNoHangMs = 3 * KHID::kReadTimeoutMs;
+constexpr qint64 kNoHangMs = 3 * USBDriver_516::kTransferTimeoutMs;
 
 using DriverAction = std::function<bool(USBDriver_516 &)>;
 using MouseArrangement = std::function<void(K516Double &)>;
@@ -110,6 +110,8 @@ private slots:
 
     void opensTheReportedProductId_data();
     void opensTheReportedProductId();
+    void refusesTheModelsItDoesNotOpen_data();
+    void refusesTheModelsItDoesNotOpen();
     void closedDriverSendsNothing();
     void readsTheSettingsBlock();
     void settersChangeOnlyTheirBytes_data();
@@ -221,6 +223,29 @@ void TestUSBDriver516::opensTheReportedProductId()
     QCOMPARE(m_bus->openAttempts(), attempts);
     QVERIFY(m_driver->readSettingsBlock());
     QCOMPARE(m_driver->GetVersionNumber(), USHORT(opened == kK420 ? 0x0300 : 0x0215));
+}
+
+void TestUSBDriver516::refusesTheModelsItDoesNotOpen_data()
+{
+    QTest::addColumn<int>("mouseType");
+    for (int type : {K516C, K81S, K58S, K47S, K372})
+        QTest::newRow(qPrintable(getMouseTypeFolderName(type))) << type;
+}
+
+// Only the KR64 and the K420 are opened: another model of the line is
+// refused before any interface is opened or any report written, even with a
+// supported mouse present as well.
+void TestUSBDriver516::refusesTheModelsItDoesNotOpen()
+{
+    QFETCH(int, mouseType);
+    K516Double other(*m_bus, K516Double::Identity{kVendor, mouseType, 0x0300, {}, {}});
+
+    QVERIFY(!open(mouseType));
+    QVERIFY(!m_driver->isOpen());
+    QVERIFY(!m_driver->readSettingsBlock());
+    QCOMPARE(m_bus->openAttempts(), 0);
+    QVERIFY(other.receivedFrames().isEmpty());
+    QVERIFY(m_mouse->receivedFrames().isEmpty());
 }
 
 void TestUSBDriver516::closedDriverSendsNothing()

@@ -27,20 +27,20 @@ struct Host
         QByteArray report(Kr610Test::kCommandReportSize, '\0');
         report[0] = char(Kr610Test::kDefaultCommandReportId);
         report.replace(1, body.size(), body);
-        return command->setFeatureReport(report);
+        return command->setFeatureReport(report, kHidTransferTimeoutMs);
     }
     QByteArray reply()
     {
         QByteArray report(Kr610Test::kDataReportSize, '\0');
         report[0] = char(Kr610Test::kDataReportId);
-        return data->getFeatureReport(report) ? report : QByteArray();
+        return data->getFeatureReport(report, kHidTransferTimeoutMs) ? report : QByteArray();
     }
     bool write(const QByteArray &body)
     {
         QByteArray report(Kr610Test::kDataReportSize, '\0');
         report[0] = char(Kr610Test::kDataReportId);
         report.replace(1, body.size(), body);
-        return data->setFeatureReport(report);
+        return data->setFeatureReport(report, kHidTransferTimeoutMs);
     }
 };
 
@@ -137,7 +137,7 @@ private slots:
         QVERIFY(!host.request(QByteArray(1, char(0x82))));
 
         // A report of the wrong length is refused and noted.
-        QVERIFY(!host.command->setFeatureReport(QByteArray::fromHex("0582")));
+        QVERIFY(!host.command->setFeatureReport(QByteArray::fromHex("0582"), kHidTransferTimeoutMs));
         QCOMPARE(mouse.protocolErrors().size(), 1);
     }
 };

@@ -43,11 +43,11 @@ public:
     }
 
     bool isOpen() const { return m_connection != nullptr; }
-    bool write(const QByteArray &frame) { return m_connection->writeOutputReport(frame); }
+    bool write(const QByteArray &frame) { return m_connection->writeOutputReport(frame, kHidTransferTimeoutMs); }
     std::optional<QByteArray> read()
     {
         quint8 buffer[kReportSize] = {kReportId};
-        if (!GetInputReport(m_connection.get(), buffer, kReportSize))
+        if (!GetInputReport(m_connection.get(), buffer, kReportSize, kHidTransferTimeoutMs))
             return std::nullopt;
         return bytesOf(buffer, kReportSize);
     }
@@ -353,7 +353,7 @@ void TestKr740Double::framing()
     // The answer to hidparse's 33-byte request: id, status, answer.
     QVERIFY(host.write(cableFrame(bytes({0xA2, 0}))));
     QByteArray request = inputReportRequest();
-    QVERIFY(host.connection()->getInputReport(request));
+    QVERIFY(host.connection()->getInputReport(request, kHidTransferTimeoutMs));
     QCOMPARE(request, bytes({0xBA, 1, 0}) + QByteArray(30, '\0'));
     // A finished frame repeats its report.
     QCOMPARE(host.read()->left(2), bytes({1, 0}));
@@ -377,7 +377,7 @@ void TestKr740Double::framing()
     // A get-input request with another id is refused.
     QByteArray otherId(kReportSize + 1, '\0');
     otherId[0] = 0x01;
-    QVERIFY(!host.connection()->getInputReport(otherId));
+    QVERIFY(!host.connection()->getInputReport(otherId, kHidTransferTimeoutMs));
 }
 
 void TestKr740Double::scriptedReplies_data()

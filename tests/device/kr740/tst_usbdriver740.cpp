@@ -216,6 +216,38 @@ private slots:
         QVERIFY(rig.mouse.protocolErrors().isEmpty());
     }
 
+    // A transfer that runs out of its time-out ends the transaction at once:
+    // a device that leaves one request unanswered is not there for the
+    // sends and reads left (an answer that fails at once, above, does not).
+    void unansweredTransferEndsTheTransaction_data()
+    {
+        QTest::addColumn<int>("op");
+        QTest::addColumn<int>("sends");
+        QTest::addColumn<QList<int>>("sleeps");
+        QTest::newRow("the command is never taken") << int(HidOp::Write) << 0 << QList<int>{};
+        QTest::newRow("its answer never comes")
+            << int(HidOp::GetInput) << 1 << QList<int>{kReadDelayMs};
+    }
+
+    void unansweredTransferEndsTheTransaction()
+    {
+        QFETCH(int, op);
+        QFETCH(int, sends);
+        QFETCH(QList<int>, sleeps);
+        Rig &rig = open();
+        rig.bus.spendTimeOutsWith([&rig](int ms) { rig.clock.advance(ms); });
+        rig.bus.injectSilence(rig.mouse.path(), HidOp(op));
+
+        int profile = -1;
+        QVERIFY(!rig.driver.GetCurrentProfile(profile));
+
+        QCOMPARE(rig.mouse.commandFrames(Command::GetProfile).size(), sends);
+        QCOMPARE(rig.clock.sleeps(), sleeps);
+        QCOMPARE(rig.clock.elapsedMs(),
+                 qint64(rig.driver.transferTimeoutMs() + sleeps.size() * kReadDelayMs));
+        QCOMPARE(profile, -1);
+    }
+
     // Frame bytes of every command, by cable and through the receiver.
     void commandsBuildTheirFrames_data()
     {
