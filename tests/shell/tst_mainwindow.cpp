@@ -848,8 +848,8 @@ private slots:
 
     // Pairing: entering the pairing page hides the tabs and shows step 1; the
     // worker's start shows step 2; a stop or a removal shows the tabs again
-    // over the shared page, the bar marking that page (then the support
-    // page).
+    // over the support page, where pairing is started from, the bar marking
+    // that page.
     void pairingMode()
     {
         MainWindow &window = open();
@@ -867,8 +867,8 @@ private slots:
         QVERIFY(m_rig->answerer.seen().isEmpty());
         window.slot_stopCode();
         QCOMPARE(stopped.count(), 1);
-        QCOMPARE(window.form().stackedWidget->currentIndex(), int(PageShare));
-        QCOMPARE(int(bar->currentButton()), int(NavigationSharedCentre));
+        QCOMPARE(window.form().stackedWidget->currentIndex(), int(PageSupport));
+        QCOMPARE(int(bar->currentButton()), int(NavigationSupport));
         QVERIFY(bar->isVisible());
         window.slot_stopCode();
         QCOMPARE(stopped.count(), 1);
@@ -879,6 +879,7 @@ private slots:
         QCOMPARE(stopped.count(), 2);
         QVERIFY(window.form().navigationWidget->isVisible());
         QCOMPARE(window.form().stackedWidget->currentIndex(), int(PageSupport));
+        QCOMPARE(int(bar->currentButton()), int(NavigationSupport));
         QVERIFY(window.noDevicePage()->isVisible());
     }
 };
