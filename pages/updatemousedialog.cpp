@@ -59,18 +59,6 @@ constexpr int kBurnerRowPositions = 5;
 constexpr int kBurnerRowFirstTile = 2;
 constexpr int kBurnerRowShownAtStart = 9;
 
-// The models whose firmware the boot loader of the receiver-and-cable line
-// takes, in the model table's order.
-QList<int> bootLoaderModels()
-{
-    QList<int> models;
-    for (const ModelInfo &model : modelTable()) {
-        if (model.line == ModelLine::KR740)
-            models << model.mouseType;
-    }
-    return models;
-}
-
 QPushButton *addButton(QWidget *parent, const char *name, const QRect &geometry)
 {
     auto *button = new QPushButton(parent);
@@ -220,8 +208,8 @@ bool UpdateMouseDialog::isForBootLoader() const
 void UpdateMouseDialog::buildTileRow()
 {
     if (isForBootLoader()) {
-        // One position per model, each showing its own tile.
-        const QList<int> models = bootLoaderModels();
+        // The models whose firmware the loader takes, one position each.
+        const QList<int> models = mouseTypesOfLine(ModelLine::KR740);
         m_layout = TileRowLayout{int(models.size()), 0, 0, false};
         for (int type : models)
             addTile(type);

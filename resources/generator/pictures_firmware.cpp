@@ -158,11 +158,9 @@ bool generateFirmwarePictures(const QDir &output, QList<ResourceEntry> &entries)
     bool ok = true;
     for (const auto &picture : pictures)
         ok = addBundlePicture(output, folder, picture.name, picture.image, entries) && ok;
-    for (const ModelInfo &model : modelTable()) {
-        if (model.line != ModelLine::KR740)
-            continue;
-        const QString name = QStringLiteral("sj_") + model.folderName() + QStringLiteral(".png");
-        ok = addBundlePicture(output, folder, name, modelTile(model.mouseType), entries) && ok;
+    for (int type : mouseTypesOfLine(ModelLine::KR740)) {
+        const QString name = QStringLiteral("sj_") + getMouseTypeFolderName(type) + QStringLiteral(".png");
+        ok = addBundlePicture(output, folder, name, modelTile(type), entries) && ok;
     }
     return ok;
 }
