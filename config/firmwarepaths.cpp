@@ -10,6 +10,12 @@ const QString kLocal = QStringLiteral("Local/");
 const QString kClouds = QStringLiteral("Clouds/");
 const QString kNewFirmware = QStringLiteral("/new_version/newFirmware.MTP");
 
+// A file of a model's folder; no path when there is no folder.
+QString fileInFolder(const QString &folder, const QString &file)
+{
+    return folder.isEmpty() ? QString() : folder + file;
+}
+
 } // namespace
 
 QString firmwareUpdateFolder()
@@ -19,7 +25,10 @@ QString firmwareUpdateFolder()
 
 QString modelFirmwareFolder(int mouseType, bool local)
 {
-    return firmwareUpdateFolder() + (local ? kLocal : kClouds) + getMouseTypeFolderName(mouseType);
+    const QString model = getMouseTypeFolderName(mouseType);
+    if (model.isEmpty())
+        return QString();
+    return firmwareUpdateFolder() + (local ? kLocal : kClouds) + model;
 }
 
 QString cloudFirmwareFolder()
@@ -29,7 +38,7 @@ QString cloudFirmwareFolder()
 
 QString receiverLineImagePath(int mouseType, bool local)
 {
-    return modelFirmwareFolder(mouseType, local) + QStringLiteral("/Nuc123.bin");
+    return fileInFolder(modelFirmwareFolder(mouseType, local), QStringLiteral("/Nuc123.bin"));
 }
 
 QString burnerWorkFolder()
@@ -47,6 +56,6 @@ QString downloadedFirmwarePath(int mouseType)
     if (isKR740Line(mouseType))
         return receiverLineImagePath(mouseType, false);
     if (isK516Line(mouseType))
-        return modelFirmwareFolder(mouseType, true) + kNewFirmware;
-    return modelFirmwareFolder(mouseType, false) + QStringLiteral("/UpdateCodeTool.mtp");
+        return fileInFolder(modelFirmwareFolder(mouseType, true), kNewFirmware);
+    return fileInFolder(modelFirmwareFolder(mouseType, false), QStringLiteral("/UpdateCodeTool.mtp"));
 }

@@ -5,8 +5,8 @@
 // downloads under "Update/Clouds/<model>" (K516-line firmware is always
 // local). The burner works in "Update/Local/Tessel" on copies of a model's
 // three files. Only data lie here, under fixed names: programs are always
-// taken from beside the executable. Nothing here creates a folder. Any
-// thread.
+// taken from beside the executable. Nothing here creates a folder. A mouse
+// type without a model folder name (0) gives an empty path. Any thread.
 
 #include <QString>
 #include <QStringList>

@@ -100,6 +100,8 @@ void MouseConfigControl::openSettingsFile()
     QMutexLocker locker(&m_settingsMutex);
     m_settingsPath = path;
     qCDebug(lcConfig) << "settingUpdataPath:" << path;
+    if (path.isEmpty())
+        return; // no model: no settings file
     createFolder(folder);
     IniFile::update(path, [](IniFile::Values &values) { values.insert(kInitKey, true); });
 }
@@ -113,6 +115,8 @@ int MouseConfigControl::readSelectionFromIni(int absent) const
 bool MouseConfigControl::writeSelectionToIni(int id)
 {
     QMutexLocker locker(&m_settingsMutex);
+    if (m_settingsPath.isEmpty())
+        return false;
     return IniFile::update(m_settingsPath,
                            [id](IniFile::Values &values) { values.insert(kSelectConfigIdKey, id); });
 }

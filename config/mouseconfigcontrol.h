@@ -251,7 +251,8 @@ public:
     // ---------------------------------------------------------------------
 
     // ConfigFiles/MouseFile/<model>, followed by "/" and subFolder when
-    // subFolder is not empty.
+    // subFolder is not empty. These builders give an empty path for a type
+    // without a model folder (0, no model).
     static QString getModelFolderPath(int mouseType, const QString &subFolder = QString());
 
     // "Config<id>.json".
@@ -269,7 +270,7 @@ public:
     // subFolder when subFolder is not empty.
     static QString getMacroFolderPath(const QString &subFolder = QString());
 
-    // The model folder name of a mouse type ("kr610" for unknown numbers).
+    // The model folder name of a mouse type; empty for 0 and unknown numbers.
     static QString getModelName(int mouseType);
 
     // The template of a model: <model folder>/OriginalFile/Config0.json.

@@ -113,9 +113,9 @@ bool MouseConfigControl::configNameExists(const QString &name, int mouseType,
 bool MouseConfigControl::configFileExists(int mouseType, const QString &baseName,
                                           const QString &subFolder)
 {
-    return QFileInfo(getModelFolderPath(mouseType, subFolder) + QLatin1Char('/')
-                     + configFileNameOfBase(baseName))
-        .isFile();
+    const QString folder = getModelFolderPath(mouseType, subFolder);
+    return !folder.isEmpty()
+           && QFileInfo(folder + QLatin1Char('/') + configFileNameOfBase(baseName)).isFile();
 }
 
 bool MouseConfigControl::configIdExists(int id, int mouseType, const QString &subFolder)
@@ -143,6 +143,10 @@ void MouseConfigControl::foreachConfigFolderByType(int mouseType, const FileVisi
 {
     const QString folder = getModelFolderPath(mouseType, subFolder);
     qCDebug(lcConfig) << "foreachConfigFolderByType" << folder;
+    // No model, no folder: an empty path would be walked as the working
+    // folder.
+    if (folder.isEmpty())
+        return;
     foreachFile(QDir(folder), visitor, false);
 }
 
@@ -202,7 +206,8 @@ QString MouseConfigControl::getConfigFileName(int configId)
 QString MouseConfigControl::getConfigFilePathById(int configId, int mouseType,
                                                   const QString &subFolder)
 {
-    return getModelFolderPath(mouseType, subFolder) + QLatin1Char('/') + getConfigFileName(configId);
+    const QString folder = getModelFolderPath(mouseType, subFolder);
+    return folder.isEmpty() ? QString() : folder + QLatin1Char('/') + getConfigFileName(configId);
 }
 
 QString MouseConfigControl::getPictureFolderPath(int mouseType, const QString &subFolder)

@@ -109,9 +109,12 @@ QString MouseOLEDControl::pictureFolder(int configNumber)
 
 QString MouseOLEDControl::getOLEDPictureFile(int configNumber) const
 {
+    const QString folder = pictureFolder(configNumber);
+    if (folder.isEmpty())
+        return QString(); // no model open: no picture folder
     QString found;
     foreachFile(
-        QDir(pictureFolder(configNumber)),
+        QDir(folder),
         [&found](const QFileInfo &file, bool &keepGoing) {
             found = file.absoluteFilePath();
             keepGoing = false;

@@ -22,6 +22,8 @@ QString modelSettingsFileName() { return QStringLiteral("MouseSetting.ini"); }
 
 QString appendSubFolder(const QString &path, const QString &subFolder)
 {
+    if (path.isEmpty())
+        return QString(); // nothing lies below no folder
     return subFolder.isEmpty() ? path : path + QLatin1Char('/') + subFolder;
 }
 
@@ -56,9 +58,11 @@ QString getConfigFilesPath()
 
 QString modelFolderPath(int mouseType)
 {
+    const QString model = getMouseTypeFolderName(mouseType);
+    if (model.isEmpty())
+        return QString();
     // One pass over the placeholders, so a "%" inside a value stays as it is.
-    return QStringLiteral("%1/%2/%3")
-        .arg(getConfigFilesPath(), QStringLiteral("MouseFile"), getMouseTypeFolderName(mouseType));
+    return QStringLiteral("%1/%2/%3").arg(getConfigFilesPath(), QStringLiteral("MouseFile"), model);
 }
 
 QString configFileName(int configId)
@@ -68,20 +72,24 @@ QString configFileName(int configId)
 
 QString getDefaultPicturePath(int mouseType)
 {
+    const QString model = getMouseTypeFolderName(mouseType);
+    if (model.isEmpty())
+        return QString();
     const QString path = QStringLiteral("%1/%2/%3/%4/%5")
                              .arg(getConfigFilesPath(), QStringLiteral("RecoverFile"),
-                                  QStringLiteral("PictureFile"), getMouseTypeFolderName(mouseType),
-                                  kPictureFileName);
+                                  QStringLiteral("PictureFile"), model, kPictureFileName);
     qCDebug(lcConfig) << "currentDefaultPicturePath" << path;
     return path;
 }
 
 QString getCurrentPicturePath(int mouseType, const QString &subFolder)
 {
+    const QString model = getMouseTypeFolderName(mouseType);
+    if (model.isEmpty())
+        return QString();
     const QString folder = QStringLiteral("%1/%2/%3/%4/%5")
-                               .arg(getConfigFilesPath(), QStringLiteral("MouseFile"),
-                                    getMouseTypeFolderName(mouseType), pictureSubFolder(),
-                                    subFolder);
+                               .arg(getConfigFilesPath(), QStringLiteral("MouseFile"), model,
+                                    pictureSubFolder(), subFolder);
     // A folder that cannot be made shows up when the caller opens the file.
     QDir().mkpath(folder);
     qCDebug(lcConfig) << "currentPicturePath" << folder;
@@ -91,7 +99,9 @@ QString getCurrentPicturePath(int mouseType, const QString &subFolder)
 QString getConfigJsonFilePath(int mouseType, int configId)
 {
     const QString subFolder = configId == 0 ? templateSubFolder() : configSubFolder();
-    const QString folder = modelFolderPath(mouseType) + QLatin1Char('/') + subFolder;
+    const QString folder = appendSubFolder(modelFolderPath(mouseType), subFolder);
+    if (folder.isEmpty())
+        return QString();
     if (!QFileInfo(folder).isDir())
         QDir().mkpath(folder);
     const QString path = QStringLiteral("%1/%2").arg(folder, configFileName(configId));

@@ -3,7 +3,9 @@
 // Builders of the paths below the program folder. Every result uses "/" as
 // separator and has no trailing separator. Only getCurrentPicturePath and
 // getConfigJsonFilePath create the folder they name; the others create
-// nothing. Safe to call from any thread.
+// nothing. A mouse type without a model folder name (0, no model) gives an
+// empty path from every per-model builder, and nothing is created for it.
+// Safe to call from any thread.
 
 #include "common/dataroot.h"
 #include "vocabulary/mousetype.h"
@@ -25,7 +27,7 @@ QString templateSubFolder();        // "OriginalFile": the template, configurati
 QString modelSettingsFileName();    // "MouseSetting.ini": the model's selection
 
 // The path followed by "/" and subFolder; the path alone when subFolder is
-// empty.
+// empty; empty when the path is empty.
 QString appendSubFolder(const QString &path, const QString &subFolder);
 
 // "Config<id>": the base name of a configuration file; "Config<id>.json" its

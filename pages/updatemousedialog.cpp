@@ -10,6 +10,8 @@
 #include "config/mouseconfigcontrol.h"
 #include "device/firmware/productidwrite.h"
 #include "vocabulary/modelpredicates.h"
+#include "vocabulary/modeltable.h"
+#include "vocabulary/mousetype.h"
 #include "pages/mousewidget.h"
 #include "widgets/texthelpers.h"
 #include "vocabulary/warnings.h"
@@ -20,6 +22,8 @@
 #include <QLabel>
 #include <QPushButton>
 #include <QTimer>
+
+#include <algorithm>
 
 namespace Names = AnalyticsEventNames;
 
@@ -46,6 +50,15 @@ QString arrowLook(const char *side)
         .arg(QLatin1String(side));
 }
 
+// The burner's two models, KR64 and K420. Their row has five positions: the
+// KR64's tile at 2, the K420's at 3, none at the others, and a chosen model
+// is shown at its type number (7 and 8 land on their tiles). After
+// construction the KR64's tile is in the row while position 9 is shown.
+const QList<int> kBurnerModels{KR64, K420};
+constexpr int kBurnerRowPositions = 5;
+constexpr int kBurnerRowFirstTile = 2;
+constexpr int kBurnerRowShownAtStart = 9;
+
 QPushButton *addButton(QWidget *parent, const char *name, const QRect &geometry)
 {
     auto *button = new QPushButton(parent);
@@ -60,11 +73,11 @@ QPushButton *addButton(QWidget *parent, const char *name, const QRect &geometry)
 UpdateMouseDialog::UpdateMouseDialog(QWidget *parent)
     : QDialog(parent)
 {
+    if (const MouseConfigControl *control = MouseConfigControl::instance())
+        m_openProductId = control->getMousePid();
     buildForm();
     setWindowFlags(Qt::FramelessWindowHint);
-    addTile(7);
-    addTile(8);
-    setWidgetInHorizontalLayout(2);
+    buildTileRow();
     m_rowWidget->move(187, 170);
     m_rowWidget->resize(826, 344);
 
@@ -187,6 +200,29 @@ void UpdateMouseDialog::setFirmwareVersion(QString version)
 
 // --- Tile row --------------------------------------------------------------------------
 
+bool UpdateMouseDialog::isForBootLoader() const
+{
+    return m_openProductId == kBootLoaderProductId;
+}
+
+void UpdateMouseDialog::buildTileRow()
+{
+    if (isForBootLoader()) {
+        // The models whose firmware the loader takes, one position each.
+        const QList<int> models = mouseTypesOfLine(ModelLine::KR740);
+        m_layout = TileRowLayout{int(models.size()), 0, 0, false};
+        for (int type : models)
+            addTile(type);
+    } else {
+        m_layout = TileRowLayout{kBurnerRowPositions, kBurnerRowFirstTile, kBurnerRowShownAtStart,
+                                 true};
+        for (int type : kBurnerModels)
+            addTile(type);
+    }
+    setWidgetInHorizontalLayout(m_layout.firstTilePosition);
+    m_shownPosition = m_layout.shownAtStart;
+}
+
 void UpdateMouseDialog::addTile(int mouseType)
 {
     auto *tile = new MouseWidget;
@@ -198,8 +234,8 @@ void UpdateMouseDialog::addTile(int mouseType)
 
 MouseWidget *UpdateMouseDialog::tileAt(int position) const
 {
-    // Positions 0 to 4 map onto five entries, of which only two exist.
-    const int entry = ((position + 3) % 5 + 5) % 5;
+    const int count = m_layout.positionCount;
+    const int entry = ((position - m_layout.firstTilePosition) % count + count) % count;
     return m_tiles.value(entry);
 }
 
@@ -242,7 +278,13 @@ void UpdateMouseDialog::switchMouseType(int mouseType)
     if (!setCurrentMouseType(mouseType))
         return;
     removeAllWidgeetInHorizontalLayout(m_shownPosition);
-    m_shownPosition = mouseType;
+    if (m_layout.positionIsMouseType) {
+        m_shownPosition = mouseType;
+    } else {
+        const auto tile = std::find_if(m_tiles.cbegin(), m_tiles.cend(),
+                                       [mouseType](MouseWidget *t) { return t->type() == mouseType; });
+        m_shownPosition = m_layout.firstTilePosition + int(tile - m_tiles.cbegin());
+    }
     setWidgetInHorizontalLayout(m_shownPosition);
 }
 
@@ -250,7 +292,7 @@ void UpdateMouseDialog::on_MoustToLeftButton_clicked()
 {
     sendButtonEvent(QStringLiteral("鼠标列表向左") + Names::ButtonSuffix);
     removeAllWidgeetInHorizontalLayout(m_shownPosition);
-    m_shownPosition = (m_shownPosition + 6) % 5;
+    m_shownPosition = (m_shownPosition + 1) % m_layout.positionCount;
     setWidgetInHorizontalLayout(m_shownPosition);
 }
 
@@ -258,7 +300,7 @@ void UpdateMouseDialog::on_MoustToRightButton_clicked()
 {
     sendButtonEvent(QStringLiteral("鼠标列表向右") + Names::ButtonSuffix);
     removeAllWidgeetInHorizontalLayout(m_shownPosition);
-    m_shownPosition = (m_shownPosition + 4) % 5;
+    m_shownPosition = (m_shownPosition + m_layout.positionCount - 1) % m_layout.positionCount;
     setWidgetInHorizontalLayout(m_shownPosition);
 }
 
@@ -266,9 +308,8 @@ void UpdateMouseDialog::on_MoustToRightButton_clicked()
 
 void UpdateMouseDialog::setMousePid(int mouseType)
 {
+    // The dialog's own: the controller keeps the id of the device present.
     m_productId = ProductIdWrite::productIdForModel(mouseType);
-    if (MouseConfigControl *control = MouseConfigControl::instance())
-        control->setMousePid(m_productId);
     qCDebug(lcUi) << "setMousePid" << mouseType << Qt::hex << m_productId;
 }
 
@@ -277,6 +318,10 @@ bool UpdateMouseDialog::setCurrentMouseType(int mouseType)
     qCDebug(lcUi) << "setCurrentMouseType" << mouseType;
     if (mouseType == 0)
         return false;
+    if (isForBootLoader() && !isKR740Line(mouseType)) {
+        qCWarning(lcUi) << "the boot loader takes no firmware of mouse type" << mouseType;
+        return false;
+    }
     m_mouseType = mouseType;
     setMousePid(mouseType);
     if (m_isChangeable)

@@ -19,6 +19,13 @@
 // the countdown arrive through the event loop. While the upgrade button is
 // locked (an update runs) Escape does not close the dialog, and a running
 // burner is never ended. Main thread only.
+//
+// The product id of the device that is present comes from the
+// configuration controller when the dialog is made, and the dialog never
+// changes it there: the id a chosen tile stands for is the dialog's own and
+// is only what the burner route writes. When the present device is the
+// receiver-and-cable line's boot loader, the tiles are that line's models
+// and only its route runs: the burner is never started for it.
 
 #include "common/windowstypes.h"
 
@@ -59,7 +66,13 @@ public:
     void setCountdownIntervals(int tickMs, int closeMs);
 
     int mouseType() const { return m_mouseType; }
+    // The product id the chosen model stands for (written after the burner).
     quint16 productId() const { return m_productId; }
+    // The product id of the device present when the dialog was made, as the
+    // configuration controller holds it.
+    quint16 openProductId() const { return m_openProductId; }
+    // Whether that device is the boot loader of the receiver-and-cable line.
+    bool isForBootLoader() const;
     int shownPosition() const { return m_shownPosition; }
     bool isChangeable() const { return m_isChangeable; }
     bool isLocalUpdateState() const { return m_isLocalUpdateState; }
@@ -103,7 +116,18 @@ protected:
     void keyPressEvent(QKeyEvent *event) override;
 
 private:
+    // Where the tile row's positions lead: position p shows the tile of
+    // entry (p - firstTilePosition) mod positionCount, none past the tiles.
+    struct TileRowLayout
+    {
+        int positionCount;
+        int firstTilePosition;
+        int shownAtStart;            // the shown position after construction
+        bool positionIsMouseType;    // a chosen model is shown at its type number
+    };
+
     void buildForm();
+    void buildTileRow();
     QLabel *addBottomLabel(const char *name, const QRect &geometry);
     void addTile(int mouseType);
     MouseWidget *tileAt(int position) const;
@@ -123,6 +147,8 @@ private:
 
     int m_mouseType = 0;
     quint16 m_productId = 0;
+    quint16 m_openProductId = 0;
+    TileRowLayout m_layout{};
     int m_shownPosition = 9;
     bool m_isLocalUpdateState = true;
     bool m_isChangeable = false;

@@ -17,6 +17,11 @@
 
 void UpdateMouseDialog::slot_runUpdateExe()
 {
+    // The boot loader takes only its own line's image, through the device
+    // worker; nothing else is started for it (the chosen model is of that
+    // line or none).
+    if (isForBootLoader() && !isKR740Line(m_mouseType))
+        return;
     if (isKR740Line(m_mouseType))
         runReceiverLineUpdate();
     else if (isK516Line(m_mouseType))

@@ -229,9 +229,11 @@ private:
     void stopBatteryPoll();
     // Shows the main settings page after a pairing step, with its event.
     void showMainSettingsAfterPairing();
-    // Ends the pairing mode: the worker stops pairing, the shared page and
-    // the navigation bar show again.
+    // Ends the pairing mode: the worker stops pairing, the support page (the
+    // one pairing is started from) and the navigation bar show again.
     void leavePairingPage();
+    // The firmware dialog for the receiver-and-cable line's boot loader.
+    void showUpdateDialogForBootLoader();
     // The firmware update dialog's rows of the connection table.
     void connectUpdateDialog(UpdateMouseDialog *dialog);
 

@@ -61,8 +61,11 @@ void MainWindow::slot_WarningDeviceNotInsert(bool isfind, uint Pid, uint Vid)
     m_currentProductId = USHORT(Pid);
 
     if (isfind) {
-        const bool bootLoader = Pid == kBootLoaderProductId && !m_dataHandle->isUpdatingFirmware();
-        if (bootLoader || checkIsMordaiMouseEnter(Pid)) {
+        if (Pid == kBootLoaderProductId && !m_dataHandle->isUpdatingFirmware()) {
+            showUpdateDialogForBootLoader();
+            return;
+        }
+        if (checkIsMordaiMouseEnter(Pid)) {
             slot_ShowUpdateFirmwareWidget(true, true, m_bootModeMouseType, true);
             return;
         }
@@ -83,6 +86,18 @@ void MainWindow::slot_WarningDeviceNotInsert(bool isfind, uint Pid, uint Vid)
     emit sig_CloseDialog();
     needDeviceDialogShow();
     emit sig_DissMissAllThings();
+}
+
+void MainWindow::showUpdateDialogForBootLoader()
+{
+    // The boot loader is the device present now; the firmware dialog reads
+    // it from the controller and offers the loader's own line.
+    if (MouseConfigControl *control = MouseConfigControl::instance())
+        control->setMousePid(kBootLoaderProductId);
+    // A model its product string named is taken only when it is of that
+    // line; otherwise the user picks one.
+    const int model = isKR740Line(m_bootModeMouseType) ? m_bootModeMouseType : 0;
+    slot_ShowUpdateFirmwareWidget(true, true, model, true);
 }
 
 void MainWindow::slot_SetZemkoMouseBooltDescriptor(int mouseType)

@@ -146,8 +146,9 @@ void MainWindow::slot_stopCode()
 void MainWindow::leavePairingPage()
 {
     emit sig_stopCode();
-    // Through the navigation target, so that the bar marks the page shown.
-    switchToNavigationPage(NavigationSharedCentre);
+    // Back to the support page, through its navigation target, so that the
+    // bar marks the page shown.
+    switchToNavigationPage(NavigationSupport);
     m_ui.navigationWidget->show();
 }
 

@@ -153,6 +153,16 @@ const std::array<ModelInfo, kModelCount> &modelTable()
     return kModels;
 }
 
+QList<int> mouseTypesOfLine(ModelLine line)
+{
+    QList<int> types;
+    for (const ModelInfo &model : kModels) {
+        if (model.line == line)
+            types << model.mouseType;
+    }
+    return types;
+}
+
 const ModelInfo *findModelByType(int mouseType)
 {
     for (const ModelInfo &model : kModels) {

@@ -135,6 +135,9 @@ inline constexpr int kModelCount = 18;
 // Every supported model, in ascending mouse type (2 to 19).
 const std::array<ModelInfo, kModelCount> &modelTable();
 
+// The mouse types of a line's models, in the table's order.
+QList<int> mouseTypesOfLine(ModelLine line);
+
 // The row of a mouse type, or null for a number that names no model.
 const ModelInfo *findModelByType(int mouseType);
 // The row of a mouse type; a number that names no model gets the row of no

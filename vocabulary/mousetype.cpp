@@ -9,6 +9,6 @@ QString getMouseTypeFolderName(int mouseType)
         "kr610", "kr740", "kr160", "kr830", "kr420s", "kr830s", "kr160c", "kr160q",
         "kr740c", "kr740q"};
     if (mouseType < kFirstMouseType || mouseType > kLastMouseType)
-        return QStringLiteral("kr610");
+        return QString();
     return QString::fromLatin1(names[size_t(mouseType)]);
 }

@@ -30,6 +30,7 @@ enum MouseType : int {
 inline constexpr int kFirstMouseType = K516C;
 inline constexpr int kLastMouseType = KR740Q;
 
-// The lower-case model folder name of a type ("k516c" ... "kr740q"); every
-// number outside 2 to 19, 0 and 1 included, gives "kr610".
+// The lower-case model folder name of a type ("k516c" ... "kr740q"); empty
+// for every number outside 2 to 19, 0 (no model) included. An empty name
+// names no folder: the path builders build nothing from it.
 QString getMouseTypeFolderName(int mouseType);

@@ -92,7 +92,10 @@ public slots:
     bool SetMouseLightMode(bool wheel, int mode, int profile) override;
     bool SetMouseContinueLightDegree(bool wheel, int brightness, int profile) override;
     bool SetMouseBreathSpeed(bool wheel, int speed, int profile) override;
-    // Buttons without a key record of their own are refused.
+    // Refused before anything is sent or saved: buttons without a key
+    // record of their own, and changes the line has no form for (an
+    // unknown change type, a key without a keyboard usage, modifier bits
+    // beyond the four).
     bool ChangeButtonToKey(int button, int keyCode, int modifiers, int changeType,
                            int profile) override;
     bool WriteSingleMacro(int button, const QString &macroPath) override;

@@ -5,6 +5,7 @@
 
 #include "vocabulary/logging.h"
 
+#include "config/keycodes.h"
 #include "device/kr610/kr610buttons.h"
 #include "vocabulary/keyfunctions.h"
 #include "vocabulary/warnings.h"
@@ -25,8 +26,8 @@ bool isOneOf(int value, std::initializer_list<int> values)
     return std::find(values.begin(), values.end(), value) != values.end();
 }
 
-// The entry a change type asks for; nothing when the type leaves the entry
-// as it is.
+// The entry a change type asks for; nothing when the manager has no form
+// for it (an unknown change type, or a key the mouse cannot press).
 std::optional<MouseKeyRecord> entryOfChange(int button, int keyCode, int modifiers, int changeType)
 {
     if (changeType == ChangeTypeDisable)
@@ -36,14 +37,21 @@ std::optional<MouseKeyRecord> entryOfChange(int button, int keyCode, int modifie
     if (isOneOf(changeType, {LeftKey, MidKey, RightKey, ForwardKeyL, BackKeyL, DPIAdd, DPIReduce,
                              DpiInstant, Custom3, FireKey, SwitchMacroKey}))
         return MouseKeyRecord{KeyKindMouse, quint8(changeType), 0, 0, 0};
-    if (changeType == ChangeTypeKeyCombination || changeType == ChangeTypeShortcut)
+    if (changeType == ChangeTypeKeyCombination || changeType == ChangeTypeShortcut) {
+        if (vkToHidUsage(keyCode) == 0 || (modifiers & ~int(ModifierMask)) != 0) {
+            qCWarning(lcDevice) << "ChangeButtonToKey: key" << keyCode << "with modifiers"
+                                << modifiers << "cannot be pressed by this mouse";
+            return std::nullopt;
+        }
         return MouseKeyRecord{KeyKindButton, quint8(keyCode), quint8(modifiers), 0, 0};
-    // Every media key the line's translator carries, stop, previous and next
-    // track included.
-    if (isOneOf(changeType, {ChangeTypeMediaKey, MediaKeyPlayPause, MediaKeyStop,
+    }
+    // Every media key the line's translator carries.
+    if (isOneOf(changeType, {ChangeTypeMediaKey, MediaKeyPlayer, MediaKeyPlayPause, MediaKeyStop,
                              MediaKeyPrevious, MediaKeyNext, MediaKeyVolumeDown, MediaKeyVolumeUp,
                              MediaKeyMute}))
         return MouseKeyRecord{KeyKindMedia, quint8(changeType), 0, 0, 0};
+    qCWarning(lcDevice) << "ChangeButtonToKey: change type" << changeType
+                        << "has no form on this line";
     return std::nullopt;
 }
 
@@ -77,18 +85,17 @@ bool UsbDriverManger_610::ChangeButtonToKey(int button, int keyCode, int modifie
                             << "has no key record on this mouse";
         return false;
     }
-    if (isOnlyLeftButton(m_record.buttons, button))
-        return refuseOnlyLeftButton();
+    // A change the mouse has no form for is refused before anything is
+    // sent or saved.
     const std::optional<MouseKeyRecord> entry =
         entryOfChange(button, keyCode, modifiers, changeType);
     if (!entry)
-        qCDebug(lcDevice) << "ChangeButtonToKey: change type" << changeType
-                          << "leaves button" << button << "as it is";
+        return false;
+    if (isOnlyLeftButton(m_record.buttons, button))
+        return refuseOnlyLeftButton();
     MouseConfigRecord changed = m_record;
-    if (entry) {
-        changed.buttons.keys[size_t(button - 1)] = *entry;
-        // The button's macro goes with its old assignment.
-        changed.macroMap.insert(button, emptyMacroSlot());
-    }
+    changed.buttons.keys[size_t(button - 1)] = *entry;
+    // The button's macro goes with its old assignment.
+    changed.macroMap.insert(button, emptyMacroSlot());
     return commit(changed);
 }

@@ -134,6 +134,9 @@ private:
     void stopRequestThreads();
 
     // Backup and restore (cloudsyncwidget_transfer.cpp).
+    // With no model open there is no model folder to back up or restore:
+    // the overlay stops, warning 16 shows and the answer is true.
+    bool refusedWithoutModel(const char *operation);
     bool runUploadStep(const std::function<void()> &send);
     bool runBackupSteps();
     bool requestDownloadPath(bool quiet);

@@ -153,17 +153,24 @@ bool CloudSyncWidget::runUploadStep(const std::function<void()> &send)
     return false;
 }
 
+bool CloudSyncWidget::refusedWithoutModel(const char *operation)
+{
+    if (!currentModelFolderName().isEmpty())
+        return false;
+    qCWarning(lcCloud).noquote() << "No" << operation << ": no model is open (mouse type"
+                                 << currentMouseType() << ")";
+    stopOverlay();
+    showWarning(WarningUploadFailed, QString());
+    return true;
+}
+
 bool CloudSyncWidget::runBackupSteps()
 {
     m_uploadPath.clear();
     m_macroUpload = false;
-    const QString model = currentModelFolderName();
-    if (model.isEmpty()) {
-        qCWarning(lcCloud) << "No backup: no model is open (mouse type" << currentMouseType() << ")";
-        stopOverlay();
-        showWarning(WarningUploadFailed, QString());
+    if (refusedWithoutModel("backup"))
         return false;
-    }
+    const QString model = currentModelFolderName();
     const bool done =
         runUploadStep([&] { emit sig_UploadConfigFile(configFolderOfCurrentModel(), m_macroUpload); })
         && runUploadStep([&] { emit sig_SaveConfig(m_uploadPath, model, kConfigType); })
@@ -308,7 +315,8 @@ void CloudSyncWidget::slot_startToDownLoadFiles()
     // leaves every file of the user as it was.
     CloudBackupFiles::PreparedRestore macros;
     CloudBackupFiles::PreparedRestore configs;
-    bool finished = requestDownloadPath(false) && downloadAndPrepare(macroFolder(), macros);
+    bool finished = !refusedWithoutModel("restore") && requestDownloadPath(false)
+                    && downloadAndPrepare(macroFolder(), macros);
     QList<CloudBackupFiles::PreparedRestore> prepared{macros};
     if (finished) {
         const int configPath = requestConfigPath();

@@ -1,10 +1,13 @@
 // The pictures of the firmware update dialog (the row's arrows, the tile
-// backgrounds of the three looks, the title picture and the model tiles of
-// the KR64 and K420) and the product logo of the support page.
+// backgrounds of the three looks, the title picture, the model tiles of the
+// KR64 and K420 and those of the receiver-and-cable line, which the dialog
+// offers for that line's boot loader) and the product logo of the support
+// page.
 
 #include "mouseshape.h"
 #include "pictures_pages.h"
 
+#include "vocabulary/modeltable.h"
 #include "vocabulary/mousetype.h"
 
 #include <QColor>
@@ -155,5 +158,9 @@ bool generateFirmwarePictures(const QDir &output, QList<ResourceEntry> &entries)
     bool ok = true;
     for (const auto &picture : pictures)
         ok = addBundlePicture(output, folder, picture.name, picture.image, entries) && ok;
+    for (int type : mouseTypesOfLine(ModelLine::KR740)) {
+        const QString name = QStringLiteral("sj_") + getMouseTypeFolderName(type) + QStringLiteral(".png");
+        ok = addBundlePicture(output, folder, name, modelTile(type), entries) && ok;
+    }
     return ok;
 }

@@ -9,11 +9,13 @@
 #include "testmain.h"
 #include "testhelpers.h"
 #include "testvalues.h"
+#include "ziptestutils.h"
 
 #include <QDateTime>
 #include <QSet>
 #include <QSettings>
 #include <QSignalSpy>
+#include <QTemporaryDir>
 #include <QThread>
 
 #include <atomic>
@@ -442,19 +444,25 @@ private slots:
         MouseConfigControl::resetInstance();
         MouseConfigControl *control = MouseConfigControl::init();
         QCOMPARE(control->getMouseType(), 0);
-        const QString kr610File = MouseConfigControl::getModelFolderPath(0) + "/MouseSetting.ini";
-        QCOMPARE(control->settingsFilePath(), kr610File);
-        QVERIFY(QFileInfo(kr610File).isFile());
-        QCOMPARE(QSettings(kr610File, QSettings::IniFormat).value("init").toBool(), true);
+        // No model, no settings file: a selection made then is kept by no
+        // model's file (the KR610's least of all).
+        const QString kr610File = MouseConfigControl::getModelFolderPath(KR610) + "/MouseSetting.ini";
+        QCOMPARE(control->settingsFilePath(), QString());
         QCOMPARE(control->getSelectConfigId(), -1);
         QCOMPARE(control->getSelectConfigIdFromIni(), -1);
+        QVERIFY(!control->setSelectConfigId(7));
+        QVERIFY(!QFileInfo::exists(kr610File));
 
-        QVERIFY(control->setSelectConfigId(7));
-        QCOMPARE(QSettings(kr610File, QSettings::IniFormat).value("selectConfigId").toInt(), 7);
         control->setMouseType(KR160);
-        QVERIFY(QFileInfo(MouseConfigControl::getModelFolderPath(KR160) + "/MouseSetting.ini").isFile());
+        const QString kr160File = MouseConfigControl::getModelFolderPath(KR160) + "/MouseSetting.ini";
+        QCOMPARE(control->settingsFilePath(), kr160File);
+        QCOMPARE(QSettings(kr160File, QSettings::IniFormat).value("init").toBool(), true);
         QCOMPARE(control->getSelectConfigIdFromIni(), -1);
+        QVERIFY(control->setSelectConfigId(7));
+        QCOMPARE(QSettings(kr160File, QSettings::IniFormat).value("selectConfigId").toInt(), 7);
         control->setMouseType(KR610);
+        QCOMPARE(control->getSelectConfigIdFromIni(), -1);
+        control->setMouseType(KR160);
         QCOMPARE(control->getSelectConfigIdFromIni(), 7);
 
         control->setMousePid(cableProductIdOf(KR64));
@@ -601,6 +609,31 @@ private slots:
             QStringLiteral("critical tessel.config: path lock order: folder")));
     }
 
+    // With no model open no configuration folder is walked, neither the
+    // KR610's nor the working folder (where an empty path would lead; here
+    // it holds a configuration without a name).
+    void noModelWalksNoFolder()
+    {
+        QTemporaryDir work;
+        QVERIFY(work.isValid());
+        writeBytes(work.path() + "/Config1.json", R"({"own":1})");
+        writeConfig(1, "一", -1, KR610);
+        writeConfig(2, QString(), -1, KR610);
+        const auto kr610 = ZipTest::folderTree(MouseConfigControl::getModelFolderPath(KR610));
+        const QString workingFolder = QDir::currentPath();
+        QVERIFY(QDir::setCurrent(work.path()));
+
+        MouseConfigControl::foreachConfigFileOfType(MouseTypeNone);
+        const QStringList names = MouseConfigControl::getConfigNameList(MouseTypeNone);
+        const bool found = MouseConfigControl::configNameExists("一", MouseTypeNone);
+        QVERIFY(QDir::setCurrent(workingFolder));
+
+        QCOMPARE(names, QStringList());
+        QVERIFY(!found);
+        QCOMPARE(readBytes(work.path() + "/Config1.json"), QByteArray(R"({"own":1})"));
+        QCOMPARE(ZipTest::folderTree(MouseConfigControl::getModelFolderPath(KR610)), kr610);
+    }
+
     // --- repair and start-up -----------------------------------------------------------
 
     void repairNamesNamelessFilesOnly()
@@ -618,12 +651,12 @@ private slots:
 
     void checkLocalFilesAtStart()
     {
-        writeConfig(1, QString(), -1, MouseTypeNone); // the kr610 folder
-        writeConfig(1, QString(), -1, KR160);         // type 12: repaired at start
-        writeConfig(1, QString(), -1, KR830);         // type 13: left for its opening
+        writeConfig(1, QString(), -1, KR610);  // type 10
+        writeConfig(1, QString(), -1, KR160);  // type 12: repaired at start
+        writeConfig(1, QString(), -1, KR830);  // type 13: left for its opening
         MouseConfigControl::checkLocalFiles();
         QVERIFY(QFileInfo(MouseConfigControl::getMacroFolderPath("默认文件夹")).isDir());
-        QCOMPARE(nameIn(configPath(1, MouseTypeNone)), QString("Config1"));
+        QCOMPARE(nameIn(configPath(1, KR610)), QString("Config1"));
         QCOMPARE(nameIn(configPath(1, KR160)), QString("Config1"));
         QCOMPARE(nameIn(configPath(1, KR830)), QString());
     }

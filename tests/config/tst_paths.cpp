@@ -1,3 +1,4 @@
+#include "config/firmwarepaths.h"
 #include "config/mouseconfigcontrol.h"
 #include "config/paths.h"
 
@@ -43,10 +44,6 @@ private slots:
     {
         QTest::addColumn<int>("mouseType");
         QTest::addColumn<QString>("model");
-        QTest::newRow("0 no model") << 0 << "kr610";
-        QTest::newRow("1") << 1 << "kr610";
-        QTest::newRow("20") << 20 << "kr610";
-        QTest::newRow("-1") << -1 << "kr610";
         QTest::newRow("10 KR610") << 10 << "kr610";
         QTest::newRow("11 KR740") << 11 << "kr740";
         QTest::newRow("2 K516C") << 2 << "k516c";
@@ -80,6 +77,47 @@ private slots:
                  modelFolder + "/AFile/PictureFile");
         QCOMPARE(MouseConfigControl::getPictureFolderPath(mouseType, "4"),
                  modelFolder + "/AFile/PictureFile/4");
+    }
+
+    // A number without a model (0 while no mouse is open, and any number
+    // outside the table) has no folder name: every per-model builder gives
+    // an empty path and creates nothing.
+    void noModelNoPath_data()
+    {
+        QTest::addColumn<int>("mouseType");
+        QTest::newRow("0 no model") << 0;
+        QTest::newRow("1") << 1;
+        QTest::newRow("20") << 20;
+        QTest::newRow("-1") << -1;
+    }
+    void noModelNoPath()
+    {
+        QFETCH(int, mouseType);
+        const QStringList paths{
+            getMouseTypeFolderName(mouseType),
+            MouseConfigControl::getModelName(mouseType),
+            modelFolderPath(mouseType),
+            getDefaultPicturePath(mouseType),
+            getCurrentPicturePath(mouseType, "4"),
+            getConfigJsonFilePath(mouseType, 0),
+            getConfigJsonFilePath(mouseType, 3),
+            getConfigMouseLocalFilePath(mouseType),
+            MouseConfigControl::getModelFolderPath(mouseType, QString()),
+            MouseConfigControl::getModelFolderPath(mouseType, "AFile"),
+            MouseConfigControl::getConfigFilePathById(12, mouseType, "AFile/ConfigJsonFile"),
+            MouseConfigControl::getPictureFolderPath(mouseType, "4"),
+            MouseConfigControl::getTemplateFilePath(mouseType),
+            modelFirmwareFolder(mouseType, true),
+            receiverLineImagePath(mouseType, false),
+            downloadedFirmwarePath(mouseType),
+        };
+        QStringList built;
+        for (const QString &path : paths) {
+            if (!path.isEmpty())
+                built << path;
+        }
+        QCOMPARE(built, QStringList());
+        QCOMPARE(foldersBelowRoot(), QStringList());
     }
 
     void sharedPaths()

@@ -168,6 +168,54 @@ private slots:
                  quint8(LeftKey));
     }
 
+    // A media key reaches the mouse as its media key record and then the
+    // file; a change the line has no form for sends nothing, saves nothing
+    // and ends in warning 32.
+    void buttonChangesThroughTheFacade_data()
+    {
+        QTest::addColumn<int>("keyCode");
+        QTest::addColumn<int>("modifiers");
+        QTest::addColumn<int>("changeType");
+        QTest::addColumn<QString>("record"); // the key record the mouse holds; empty: refused
+        QTest::newRow("media player") << 0 << 0 << int(MediaKeyPlayer) << "03018300";
+        QTest::newRow("mute") << 0 << 0 << int(MediaKeyMute) << "0300e200";
+        QTest::newRow("unknown change type") << 0 << 0 << 99 << "";
+        QTest::newRow("key without a usage") << 0xFF << 0 << int(ChangeTypeKeyCombination) << "";
+        QTest::newRow("modifier outside the four")
+            << 0x41 << 0x10 << int(ChangeTypeShortcut) << "";
+    }
+    void buttonChangesThroughTheFacade()
+    {
+        QFETCH(int, keyCode);
+        QFETCH(int, modifiers);
+        QFETCH(int, changeType);
+        QFETCH(QString, record);
+        const int id = openWithDefaultSelected(KR610);
+        const QString path = getConfigJsonFilePath(KR610, id);
+        const QByteArray file = JsonHandle::readFile(path);
+        const auto keyRecord = [this] {
+            return m_mouse->settings().keys[size_t(Kr610Test::keySlot(MidKey))];
+        };
+
+        m_rig->run([=](DCDataHandle &f) {
+            f.slot_ChangeButtonToKey(MidKey, uint(keyCode), modifiers, changeType);
+        });
+
+        const MouseKeyRecord stored =
+            JsonHandle::getMouseCommonStructFromConfigFile(KR610, id).buttons.keys[MidKey - 1];
+        if (record.isEmpty()) {
+            QVERIFY(m_mouse->frames().isEmpty());
+            QCOMPARE(JsonHandle::readFile(path), file);
+            QVERIFY(events().contains(warning(WarningReadOrWrite)));
+            return;
+        }
+        const QByteArray sent(reinterpret_cast<const char *>(keyRecord().data()), 4);
+        QCOMPARE(QString::fromLatin1(sent.toHex()), record);
+        QCOMPARE(int(stored.kind), int(KeyKindMedia));
+        QCOMPARE(int(stored.code), changeType);
+        QVERIFY(!events().contains(warning(WarningReadOrWrite)));
+    }
+
     // A factory reset sends the factory picture with the screen on the CPI.
     void factoryResetSendsTheFactoryPicture()
     {

@@ -368,6 +368,40 @@ private slots:
         QCOMPARE(m_heard.removeOldFiles, 1);
     }
 
+    // With no model open there is no model folder to back up or restore:
+    // both end in warning 16 before anything is asked of the cloud, and the
+    // KR610's files (where a type without a model once led) and the macros
+    // stay as they are.
+    void noModelNoBackupOrRestore_data()
+    {
+        QTest::addColumn<bool>("backup");
+        QTest::addColumn<int>("confirm");
+        QTest::newRow("backup") << true << int(WarningUploadConfigs);
+        QTest::newRow("restore") << false << int(WarningDownloadCloudConfigs);
+    }
+    void noModelNoBackupOrRestore()
+    {
+        QFETCH(bool, backup);
+        QFETCH(int, confirm);
+        const QString kr610 = getConfigMouseLocalFilePath(KR610);
+        QVERIFY(writeBytes(kr610 + "/ConfigJsonFile/Config1.json", R"({"ConfigName":"本地"})"));
+        QVERIFY(writeBytes(macroFolder() + "/默认文件夹/连点.json", R"({"Name":"连点"})"));
+        QVERIFY(seedBackup("MacroFiles.zip", archiveOf({{"默认文件夹/云.json", "cloud"}})));
+        QVERIFY(seedBackup("LocalFile.zip", archiveOf({{"ConfigJsonFile/Config1.json", "cloud"}}),
+                           getMouseTypeFolderName(KR610)));
+        const auto kr610Before = folderTree(kr610);
+        const auto macrosBefore = folderTree(macroFolder());
+        MouseConfigControl::instance()->setMouseType(MouseTypeNone);
+        openPage();
+        const QStringList sentBefore = requestPaths();
+
+        click(backup ? m_page->uploadButton() : m_page->downloadButton());
+        QTRY_COMPARE_WITH_TIMEOUT(m_heard.warnings, (QList<int>{confirm, WarningUploadFailed}), kTryMs);
+        QCOMPARE(requestPaths(), sentBefore);
+        QCOMPARE(folderTree(kr610), kr610Before);
+        QCOMPARE(folderTree(macroFolder()), macrosBefore);
+    }
+
     // Backup, then changes on disk, then restore: every backed-up file comes
     // back with its content, names in Chinese and Hangul included; files the
     // backup lacks stay. The pages are told to reload.

@@ -10,6 +10,7 @@
 #include "common/programnames.h"
 #include "config/firmwarepaths.h"
 #include "config/mouseconfigcontrol.h"
+#include "vocabulary/modeltable.h"
 #include "vocabulary/mousetype.h"
 #include "config/templates.h"
 #include "device/dcdatahandle.h"
@@ -266,22 +267,62 @@ private slots:
         QCOMPARE(dialog.tiles().at(0)->nameLabel()->text(), QStringLiteral("KR64"));
     }
 
-    // Picking a tile chooses its model (and the product id) and gives the
-    // other tile the plain look.
+    // Picking a tile chooses its model (and the product id the burner route
+    // writes) and gives the other tile the plain look. The open mouse's id
+    // is read from the configuration controller and stays there.
     void pickingATile()
     {
+        MouseConfigControl::instance()->setMousePid(0x4167);
         UpdateMouseDialog &dialog = openDialog(0, true, true);
+        QCOMPARE(dialog.openProductId(), quint16(0x4167));
         QTest::mouseClick(dialog.findChild<QPushButton *>("MoustToRightButton"), Qt::LeftButton);
         QTest::mouseClick(dialog.tiles().at(0)->selectButton(), Qt::LeftButton);
         QTest::mouseClick(dialog.tiles().at(1)->selectButton(), Qt::LeftButton);
 
         QCOMPARE(dialog.mouseType(), 8);
         QCOMPARE(dialog.productId(), quint16(0x4169));
-        QCOMPARE(MouseConfigControl::instance()->getMousePid(), quint16(0x4169));
+        QCOMPARE(MouseConfigControl::instance()->getMousePid(), quint16(0x4167));
         QVERIFY(dialog.tiles().at(1)->hasPressedLook());
         QVERIFY(!dialog.tiles().at(0)->hasPressedLook());
         QVERIFY(dialog.isChangeable());
         QVERIFY(stageSave("update_dialog_tiles"));
+    }
+
+    // With the receiver-and-cable line's boot loader present the tiles are
+    // that line's models, one position each, the arrows going round them;
+    // no other model can be chosen, and the update starts no program.
+    void bootLoaderOffersItsLine()
+    {
+        MouseConfigControl::instance()->setMousePid(kBootLoaderProductId);
+        UpdateMouseDialog &dialog = openDialog(0, true, true);
+        const QList<int> line{KR740, KR160, KR160C, KR160Q, KR740C, KR740Q};
+        QVERIFY(dialog.isForBootLoader());
+        QCOMPARE(typesOf(dialog.tiles()), line);
+        QCOMPARE(typesOf(dialog.rowTiles()), QList<int>{KR740});
+        QVERIFY(stageSave("update_dialog_bootloader"));
+        auto *right = dialog.findChild<QPushButton *>("MoustToRightButton");
+        auto *left = dialog.findChild<QPushButton *>("MoustToLeftButton");
+        QStringList rows;
+        for (QPushButton *arrow : {right, right, left, left, left}) {
+            QTest::mouseClick(arrow, Qt::LeftButton);
+            rows << getMouseTypeFolderName(dialog.rowTiles().value(0)->type());
+        }
+        QCOMPARE(rows, (QStringList{"kr740q", "kr740c", "kr740q", "kr740", "kr160"}));
+
+        QVERIFY(!dialog.setCurrentMouseType(KR64));
+        QCOMPARE(dialog.mouseType(), 0);
+        QTest::mouseClick(dialog.rowTiles().value(0)->selectButton(), Qt::LeftButton);
+        QCOMPARE(dialog.mouseType(), int(KR160));
+        dialog.switchMouseType(KR740Q);
+        QCOMPARE(typesOf(dialog.rowTiles()), QList<int>{KR740Q});
+        QSignalSpy requests(&dialog, &UpdateMouseDialog::sig_UpdateFirmwareZemko);
+        dialog.slot_UpdateFirmware();
+        QCOMPARE(requests.count(), 1);
+        QCOMPARE(requests.at(0).at(1).toString(), QStringLiteral("kr740q"));
+        // The worker tried (no image shipped here) and said so.
+        QTRY_COMPARE(m_heard.warnings, (QList<int>{13, 7}));
+        QVERIFY(m_starter->calls().isEmpty());
+        QCOMPARE(MouseConfigControl::instance()->getMousePid(), kBootLoaderProductId);
     }
 
     // The receiver-and-cable line: the image of the chosen folder goes to
@@ -357,6 +398,8 @@ private slots:
         QFETCH(int, sessionType);
         QFETCH(int, writtenId);
         MouseConfigControl::instance()->setMouseType(sessionType);
+        const quint16 openId = findModelByType(sessionType)->cableProductId;
+        MouseConfigControl::instance()->setMousePid(openId);
         BurnedMouse first, other, last;
         m_bus->addDevice(burnedInterface("first", 0xFF01, 1), &first);
         m_bus->addDevice(burnedInterface("other usage", 0x0001, 2), &other);
@@ -389,6 +432,7 @@ private slots:
         m_starter->lastRun()->finish(0);
 
         QTRY_VERIFY(!dialog.isVisible());
+        QCOMPARE(MouseConfigControl::instance()->getMousePid(), openId);
         QCOMPARE(m_heard.events, (QStringList{"hide window", "show window", "reload mouse"}));
         QVERIFY(m_bus->transfers("first").isEmpty());
         QVERIFY(m_bus->transfers("other usage").isEmpty());

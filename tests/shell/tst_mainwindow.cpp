@@ -669,7 +669,8 @@ private slots:
         QCOMPARE(window.firmwareVersion(), 0);
     }
 
-    // Arrival: the boot devices open the firmware update dialog, everything
+    // Arrival: the boot devices open the firmware update dialog (with the
+    // boot-mode model when it is of the boot loader's line), everything
     // else is opened until the 200th report, which offers a restart.
     void arrival_data()
     {
@@ -678,14 +679,26 @@ private slots:
         QTest::addColumn<bool>("updaterRuns");
         QTest::addColumn<int>("earlierReports");
         QTest::addColumn<QString>("outcome");
-        QTest::newRow("mouse") << true << 0x4167u << false << 0 << "open";
-        QTest::newRow("boot loader") << true << 0x3000u << false << 0 << "firmware";
-        QTest::newRow("second brand, updater idle") << true << 0x1022u << false << 0 << "firmware";
-        QTest::newRow("second brand, updater runs") << true << 0x1022u << true << 0 << "open";
-        QTest::newRow("199th report") << true << 0x4167u << false << 198 << "open";
-        QTest::newRow("200th report") << true << 0x4167u << false << 199 << "restart";
-        QTest::newRow("201st report") << true << 0x4167u << false << 200 << "restart";
-        QTest::newRow("removal") << false << 0x4167u << false << 0 << "removed";
+        QTest::addColumn<int>("bootModel");   // the boot-mode model the poller named
+        QTest::addColumn<int>("dialogModel"); // the model the dialog is opened for
+        QTest::addColumn<QList<int>>("warnings");
+        const QList<int> none;
+        QTest::newRow("mouse") << true << 0x4167u << false << 0 << "open" << 9 << 0 << none;
+        // The update starts at once, through the worker; no image lies here.
+        QTest::newRow("boot loader, KR740")
+            << true << 0x3000u << false << 0 << "firmware" << 11 << 11
+            << QList<int>{WarningUpdateRunning, WarningUpdateFailed};
+        QTest::newRow("boot loader, another line's model")
+            << true << 0x3000u << false << 0 << "firmware" << 9 << 0 << none;
+        QTest::newRow("second brand, updater idle")
+            << true << 0x1022u << false << 0 << "firmware" << 9 << 9 << none;
+        QTest::newRow("second brand, updater runs") << true << 0x1022u << true << 0 << "open" << 9 << 0 << none;
+        QTest::newRow("199th report") << true << 0x4167u << false << 198 << "open" << 9 << 0 << none;
+        QTest::newRow("200th report") << true << 0x4167u << false << 199 << "restart" << 9 << 0
+                                      << QList<int>{WarningRestartDriver};
+        QTest::newRow("201st report") << true << 0x4167u << false << 200 << "restart" << 9 << 0
+                                      << QList<int>{WarningRestartDriver};
+        QTest::newRow("removal") << false << 0x4167u << false << 0 << "removed" << 9 << 0 << none;
     }
     void arrival()
     {
@@ -694,6 +707,9 @@ private slots:
         QFETCH(bool, updaterRuns);
         QFETCH(int, earlierReports);
         QFETCH(QString, outcome);
+        QFETCH(int, bootModel);
+        QFETCH(int, dialogModel);
+        QFETCH(QList<int>, warnings);
         MainWindow &window = open();
         if (updaterRuns)
             m_rig->runningPrograms << programName(Program::Updater);
@@ -704,7 +720,7 @@ private slots:
             window.slot_WarningDeviceNotInsert(true, 0x4167, MainWindowRig::kVendor);
         QCOMPARE(window.insertCount(), earlierReports);
         m_rig->answerer.clear();
-        window.slot_SetZemkoMouseBooltDescriptor(9);
+        window.slot_SetZemkoMouseBooltDescriptor(bootModel);
         QSignalSpy opened(&window, &MainWindow::sig_OpenDevice);
         QSignalSpy dismissed(&window, &MainWindow::sig_DissMissAllThings);
         QSignalSpy pollerStopped(window.checkDevice(), &CheckDevice::sigStopLoopTimer);
@@ -719,10 +735,10 @@ private slots:
             QCOMPARE(opened.at(0).at(1).toUInt(), uint(MainWindowRig::kVendor));
         }
         QCOMPARE(pollerStopped.count(), outcome == "firmware" ? 1 : 0);
-        QCOMPARE(log.contains("slot_ShowUpdateFirmwareWidget true true 9 true"), outcome == "firmware");
+        QCOMPARE(log.contains(QStringLiteral("slot_ShowUpdateFirmwareWidget true true %1 true").arg(dialogModel)),
+                 outcome == "firmware");
         QCOMPARE(m_rig->answerer.updateDialogsSeen(), outcome == "firmware" ? 1 : 0);
-        QCOMPARE(m_rig->answerer.seen(),
-                 outcome == "restart" ? QList<int>{WarningRestartDriver} : QList<int>{});
+        QTRY_COMPARE(m_rig->answerer.seen(), warnings);
         QCOMPARE(window.insertCount(),
                  earlierReports + (outcome == "open" || outcome == "restart" ? 1 : 0));
         QCOMPARE(window.noDevicePage()->isVisible(), outcome != "restart");
@@ -855,8 +871,8 @@ private slots:
 
     // Pairing: entering the pairing page hides the tabs and shows step 1; the
     // worker's start shows step 2; a stop or a removal shows the tabs again
-    // over the shared page, the bar marking that page (then the support
-    // page).
+    // over the support page, where pairing is started from, the bar marking
+    // that page.
     void pairingMode()
     {
         MainWindow &window = open();
@@ -874,8 +890,8 @@ private slots:
         QVERIFY(m_rig->answerer.seen().isEmpty());
         window.slot_stopCode();
         QCOMPARE(stopped.count(), 1);
-        QCOMPARE(window.form().stackedWidget->currentIndex(), int(PageShare));
-        QCOMPARE(int(bar->currentButton()), int(NavigationSharedCentre));
+        QCOMPARE(window.form().stackedWidget->currentIndex(), int(PageSupport));
+        QCOMPARE(int(bar->currentButton()), int(NavigationSupport));
         QVERIFY(bar->isVisible());
         window.slot_stopCode();
         QCOMPARE(stopped.count(), 1);
@@ -886,6 +902,7 @@ private slots:
         QCOMPARE(stopped.count(), 2);
         QVERIFY(window.form().navigationWidget->isVisible());
         QCOMPARE(window.form().stackedWidget->currentIndex(), int(PageSupport));
+        QCOMPARE(int(bar->currentButton()), int(NavigationSupport));
         QVERIFY(window.noDevicePage()->isVisible());
     }
 };
