@@ -386,8 +386,8 @@ private slots:
         const QString kr610 = getConfigMouseLocalFilePath(KR610);
         QVERIFY(writeBytes(kr610 + "/ConfigJsonFile/Config1.json", R"({"ConfigName":"本地"})"));
         QVERIFY(writeBytes(macroFolder() + "/默认文件夹/连点.json", R"({"Name":"连点"})"));
-        QVERIFY(seedBackup("MacroFiles.zip", archiveOf({{"默认文件夹/云.json", "cloud"}})));
-        QVERIFY(seedBackup("LocalFile.zip", archiveOf({{"ConfigJsonFile/Config1.json", "cloud"}}),
+        QVERIFY(seedBackup("MacroFiles.zip", rawArchiveBytes({{"默认文件夹/云.json", R"({"Name":"云"})"}})));
+        QVERIFY(seedBackup("LocalFile.zip", rawArchiveBytes({{"ConfigJsonFile/Config1.json", R"({"ConfigName":"云"})"}}),
                            getMouseTypeFolderName(KR610)));
         const auto kr610Before = folderTree(kr610);
         const auto macrosBefore = folderTree(macroFolder());
