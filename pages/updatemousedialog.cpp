@@ -410,6 +410,15 @@ void UpdateMouseDialog::startCountdown()
     m_closeTimer->start();
 }
 
+void UpdateMouseDialog::stopCountdown()
+{
+    m_tickTimer->stop();
+    m_closeTimer->stop();
+    m_timeLabel->hide();
+    m_closeWidgetLabel->hide();
+    m_countdown = kCountdownSeconds;
+}
+
 void UpdateMouseDialog::slot_shortTimeOut()
 {
     qCDebug(lcUi) << "slot_shortTimeOut" << m_countdown;

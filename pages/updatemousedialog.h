@@ -136,6 +136,7 @@ private:
     void setMousePid(int mouseType);
     void lockUpdateButton();
     void startCountdown();
+    void stopCountdown();
     void sendButtonEvent(const QString &action);
 
     // The three routes and the burner's end (updatemousedialog_routes.cpp).

@@ -126,4 +126,12 @@ void UpdateMouseDialog::runSecondBrandUpdater()
                    + folder);
     const bool started = ProgramStarter::instance()->startDetachedIn(Program::Updater, {}, folder);
     printTimeDebug(started ? QStringLiteral("runUpdateExe ok1") : QStringLiteral("runUpdateExe fail1"));
+    if (started)
+        return;
+    // Nothing updates the mouse: the dialog stays open with its button
+    // usable again, and warning 7 tells the user, as on the burner's route.
+    qCWarning(lcUi) << "the updater could not be started:" << programFilePath(Program::Updater);
+    stopCountdown();
+    slot_UpdateButtonEnable();
+    emit sig_ShowWarningDialog(WarningUpdateFailed);
 }

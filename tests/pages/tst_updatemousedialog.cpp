@@ -546,6 +546,25 @@ private slots:
         QTRY_VERIFY(!dialog.isVisible());
     }
 
+    // An updater that cannot be started updates nothing: warning 7, the
+    // countdown stops and the dialog stays with its button usable again.
+    void secondBrandUpdaterMissing()
+    {
+        m_starter->refuseStarts = true;
+        UpdateMouseDialog &dialog = openDialog(KR610, false, true);
+        dialog.setCountdownIntervals(20, 200);
+
+        clickUpdate();
+        answer(41, true);
+
+        QCOMPARE(m_heard.warnings, (QList<int>{41, 7}));
+        QVERIFY(dialog.updateButton()->isEnabled());
+        QVERIFY(dialog.closeButton()->isVisible());
+        QVERIFY(!dialog.timeLabel()->isVisible());
+        QTest::qWait(400);
+        QVERIFY(dialog.isVisible());
+    }
+
     // The KR610 with firmware 3 starts its update when the version is set:
     // "20s", then at each tick the remaining count. The ticks are driven
     // here one by one (the timers held back), so a loaded machine cannot
