@@ -221,13 +221,20 @@ bool benchPageSwitches()
     return true;
 }
 
+// Arguments: "opens" or "switches" runs only that part (for a profiler).
 int run()
 {
     std::setvbuf(stdout, nullptr, _IONBF, 0);
     useCjkFont();
-    const bool opens = benchOpens();
-    const bool switches = benchPageSwitches();
-    if (!opens || !switches) {
+    const QStringList arguments = QCoreApplication::arguments();
+    const bool onlyOpens = arguments.contains(QStringLiteral("opens"));
+    const bool onlySwitches = arguments.contains(QStringLiteral("switches"));
+    bool finished = true;
+    if (!onlySwitches)
+        finished = benchOpens() && finished;
+    if (!onlyOpens)
+        finished = benchPageSwitches() && finished;
+    if (!finished) {
         std::fprintf(stderr, "an open did not finish\n");
         return 1;
     }

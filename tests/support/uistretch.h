@@ -4,12 +4,13 @@
 // loop's wait, for benchmarks of what a user would feel as a stutter.
 //
 // Every piece of UI-thread work runs inside an outermost QApplication::notify
-// (input, paints, timers, queued calls). Deliveries that follow one another
-// with less than kJoinGapNs between them belong to one turn of the loop and
-// count as one stretch. A nested event loop (a modal dialog's exec) that
-// waits ends the stretch too: the deliveries it runs start new ones. Work a
-// benchmark does itself outside the event loop is not seen: trigger actions
-// through events (QTest clicks, a queued call) and let the loop run them.
+// (input, paints, timers, queued calls); deliveries on other threads are not
+// counted. Deliveries that follow one another with less than kJoinGapNs
+// between them belong to one turn of the loop and count as one stretch. A
+// nested event loop (a modal dialog's exec) that waits ends the stretch too:
+// the deliveries it runs start new ones. Work a benchmark does itself outside
+// the event loop is not seen: trigger actions through events (QTest clicks, a
+// queued call) and let the loop run them.
 //
 //     int run() { auto *app = StretchMeasuringApplication::instance(); ...
 //                 app->resetLargestStretch(); <click>; <wait>;
@@ -21,6 +22,7 @@
 #include <QAbstractEventDispatcher>
 #include <QApplication>
 #include <QElapsedTimer>
+#include <QThread>
 
 class StretchMeasuringApplication : public QApplication
 {
@@ -44,6 +46,9 @@ public:
 
     bool notify(QObject *receiver, QEvent *event) override
     {
+        // Worker threads deliver their events through here too.
+        if (QThread::currentThread() != thread())
+            return QApplication::notify(receiver, event);
         if (!m_open) {
             const qint64 now = m_clock.nsecsElapsed();
             if (m_lastEnd < 0 || now - m_lastEnd > kJoinGapNs)
