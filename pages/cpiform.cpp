@@ -68,8 +68,22 @@ CPIForm::CPIForm(QWidget *parent, int level)
 
 void CPIForm::setMouseType(int type)
 {
+    // The same model's controls are kept, brought back to where new ones
+    // would start; another model gets new ones for its scale.
+    if (m_slider && type == m_mouseType) {
+        resetControls();
+        return;
+    }
     m_mouseType = type;
     rebuildControls();
+}
+
+void CPIForm::resetControls()
+{
+    m_slider->setValue(m_minimum);
+    m_spinBox->setValueWithoutSignal(m_minimum);
+    enableControls(isChecked());
+    setNormalLook();
 }
 
 void CPIForm::rebuildControls()
@@ -228,22 +242,22 @@ void CPIForm::mouseReleaseEvent(QMouseEvent *event)
 
 void CPIForm::setNormalLook()
 {
-    m_numberLabel->setStyleSheet(getCPILabelStyleSheet());
-    m_leftLabel->setStyleSheet(getLabelDarkStyleSheet() + kLimitSize);
-    m_rightLabel->setStyleSheet(getLabelDarkStyleSheet() + kLimitSize);
-    m_checkBox->setStyleSheet(getCheckBoxHoverStyleSheet());
+    setStyleSheetIfChanged(m_numberLabel, getCPILabelStyleSheet());
+    setStyleSheetIfChanged(m_leftLabel, getLabelDarkStyleSheet() + kLimitSize);
+    setStyleSheetIfChanged(m_rightLabel, getLabelDarkStyleSheet() + kLimitSize);
+    setStyleSheetIfChanged(m_checkBox, getCheckBoxHoverStyleSheet());
     if (m_spinBox)
-        m_spinBox->setStyleSheet(getSpinBoxNormalStyleSheet());
+        setStyleSheetIfChanged(m_spinBox, getSpinBoxNormalStyleSheet());
     if (m_slider)
-        m_slider->setStyleSheet(getSliderStyleSheet());
+        setStyleSheetIfChanged(m_slider, getSliderStyleSheet());
 }
 
 void CPIForm::setActiveLook()
 {
-    m_leftLabel->setStyleSheet(getCPILabelStyleSheet() + kLimitSize);
-    m_rightLabel->setStyleSheet(getCPILabelStyleSheet() + kLimitSize);
+    setStyleSheetIfChanged(m_leftLabel, getCPILabelStyleSheet() + kLimitSize);
+    setStyleSheetIfChanged(m_rightLabel, getCPILabelStyleSheet() + kLimitSize);
     if (m_spinBox)
-        m_spinBox->setStyleSheet(getSpinBoxActiveStyleSheet());
+        setStyleSheetIfChanged(m_spinBox, getSpinBoxActiveStyleSheet());
     if (m_slider)
-        m_slider->setStyleSheet(getHandleSliderStyleSheet());
+        setStyleSheetIfChanged(m_slider, getHandleSliderStyleSheet());
 }

@@ -29,7 +29,8 @@ public:
     int minimum() const { return m_minimum; }
     int maximum() const { return m_maximum; }
 
-    // Replaces the slider and spin box by new ones for the model's scale.
+    // Replaces the slider and spin box by new ones for the model's scale;
+    // for the model the row has already, brings them back to their start.
     void setMouseType(int type);
     // Shows a value read from the mouse (see cpiValueToShow) and the tick;
     // emits nothing. Ignored before a mouse type is set.
@@ -67,6 +68,7 @@ protected:
 
 private:
     void rebuildControls();
+    void resetControls();
     void createControls();
     void connectControls();
     void setNormalLook();

@@ -4,6 +4,7 @@
 #include "vocabulary/logging.h"
 
 #include <QFile>
+#include <QWidget>
 
 bool readApplicationStyleSheet(QString &text)
 {
@@ -308,4 +309,10 @@ QString getModelTileStyleSheet(int mouseType)
 {
     return QStringLiteral("border-image: url(:/pictures/pictures/sj_") + getMouseTypeFolderName(mouseType)
            + QStringLiteral(".png);");
+}
+
+void setStyleSheetIfChanged(QWidget *widget, const QString &sheet)
+{
+    if (widget->styleSheet() != sheet)
+        widget->setStyleSheet(sheet);
 }

@@ -87,3 +87,9 @@ QString getColorTextButtonStyleSheet(bool highlighted);
 QString getMousePictureStyleSheet(int mouseType);
 QString getMouseButtonPressPictureStyleSheet(int mouseType, const QString &buttonName);
 QString getModelTileStyleSheet(int mouseType);
+
+class QWidget;
+
+// Sets the widget's own sheet unless it has that sheet already: Qt restyles
+// the widget and all its children on every set, also of the same text.
+void setStyleSheetIfChanged(QWidget *widget, const QString &sheet);

@@ -222,6 +222,40 @@ private slots:
         QVERIFY(sent.isEmpty());
     }
 
+    // A model set again, the same one or another, starts the rows as new
+    // controls would: the model's range, and a 0 from the mouse shows the
+    // range's start, not what the rows showed before.
+    void aModelSetAgainStartsTheRowsAfresh_data()
+    {
+        QTest::addColumn<int>("before");
+        QTest::addColumn<int>("type");
+        QTest::addColumn<int>("minimum");
+        QTest::addColumn<int>("maximum");
+        QTest::newRow("the same model") << int(KR64) << int(KR64) << 200 << 6200;
+        QTest::newRow("another range") << int(KR64) << int(KR610) << 50 << 16000;
+        QTest::newRow("the two-step scale") << int(KR610) << int(K516C) << 250 << 4000;
+    }
+    void aModelSetAgainStartsTheRowsAfresh()
+    {
+        QFETCH(int, before);
+        QFETCH(int, type);
+        QFETCH(int, minimum);
+        QFETCH(int, maximum);
+        m_page->setMaxDPIGear(before);
+        m_page->setCPIFormValue(kShown, {1, 1, 1, 1, 1, 1, 1});
+
+        m_page->setMaxDPIGear(type);
+
+        QCOMPARE(row(3)->slider()->minimum(), minimum);
+        QCOMPARE(row(3)->slider()->maximum(), maximum);
+        QCOMPARE(row(3)->findChild<QLabel *>("RightLabel")->text(), QString::number(maximum));
+        QCOMPARE(row(3)->value(), minimum);
+        QCOMPARE(row(3)->spinBox()->value(), minimum);
+        m_page->setCPIFormValue({400, 800, 1200, 0, 2000, 2400, 3000}, {1, 1, 1, 1, 1, 1, 1});
+        QCOMPARE(row(3)->value(), minimum);
+        QCOMPARE(row(2)->value(), 1200);
+    }
+
     // Lists shorter than the rows fill only their own rows; the seven-entry
     // lists of the device side fill the hidden rows of a five-level model.
     void listLengthsFromTheDeviceSide()
