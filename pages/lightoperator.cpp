@@ -163,8 +163,16 @@ void LightOperator::sendUsageEvent(const QString &action) const
 
 void LightOperator::rebuildModeList()
 {
+    const int type = currentSessionMouseType();
+    // The same model's list is kept: only the entry it shows changes (set by
+    // the zone that follows), and an open popup closes as a new list's would.
+    if (m_modeList && m_modeList->mouseType() == type) {
+        m_mouseType = type;
+        m_modeList->hidePopup();
+        return;
+    }
     delete m_modeList;
-    m_mouseType = currentSessionMouseType();
+    m_mouseType = type;
     m_modeList = new LightModeComboBox(this, m_mouseType);
     m_modeList->setObjectName(QStringLiteral("comboBox_lightMode"));
     m_modeList->setGeometry(kModeListGeometry);
@@ -196,10 +204,10 @@ void LightOperator::slot_LogoOrWheelButtonClick(bool isLogoButtonClick)
 {
     m_syncBox->setText(isLogoButtonClick ? tr("同步至滚轮灯光") : tr("同步至LOGO灯光"));
     m_editingWheel = !isLogoButtonClick;
-    m_logoButton->setStyleSheet(isLogoButtonClick ? getSettingButtonPressedStyleSheet()
-                                                  : getSettingButtonNormalStyleSheet());
-    m_wheelButton->setStyleSheet(isLogoButtonClick ? getSettingButtonNormalStyleSheet()
-                                                   : getSettingButtonPressedStyleSheet());
+    setStyleSheetIfChanged(m_logoButton, isLogoButtonClick ? getSettingButtonPressedStyleSheet()
+                                                           : getSettingButtonNormalStyleSheet());
+    setStyleSheetIfChanged(m_wheelButton, isLogoButtonClick ? getSettingButtonNormalStyleSheet()
+                                                            : getSettingButtonPressedStyleSheet());
     const LightZoneParam &zone = editingZone();
     // Before the first record there is no list yet: only the slider follows.
     const int entryCode = LightPanel::entryOfMode(m_mouseType, zone.mode);

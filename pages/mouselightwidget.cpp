@@ -40,9 +40,10 @@ void MouseLightWidget::changeMouse(int mouseType, bool isWheel)
     qCDebug(lcUi) << "changeMouse" << isWheel;
     m_mouseType = mouseType;
     m_isWheel = isWheel;
-    m_logoButton->setStyleSheet(getColorTextButtonStyleSheet(!isWheel));
-    m_wheelButton->setStyleSheet(getColorTextButtonStyleSheet(isWheel));
-    m_picture->setStyleSheet(
+    setStyleSheetIfChanged(m_logoButton, getColorTextButtonStyleSheet(!isWheel));
+    setStyleSheetIfChanged(m_wheelButton, getColorTextButtonStyleSheet(isWheel));
+    setStyleSheetIfChanged(
+        m_picture,
         QStringLiteral("QWidget#widget_mouse{border-image: url(:/pictures/pictures/%1_%2.png);}")
             .arg(getMouseTypeFolderName(mouseType),
                  isWheel ? QStringLiteral("wheel") : QStringLiteral("logo")));

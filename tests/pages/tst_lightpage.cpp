@@ -369,6 +369,34 @@ private slots:
             QVERIFY(m_stage->save("lighting_type10"));
     }
 
+    // A record after one of another model lists that model's entries; a
+    // record of the same model shows its own mode in the same entries.
+    void modeListFollowsTheModel_data()
+    {
+        QTest::addColumn<int>("before");
+        QTest::addColumn<int>("mouseType");
+        QTest::newRow("the same model") << 7 << 7;
+        QTest::newRow("another model's list") << 7 << 2;
+        QTest::newRow("a longer list") << 11 << 13;
+    }
+    void modeListFollowsTheModel()
+    {
+        QFETCH(int, before);
+        QFETCH(int, mouseType);
+        LightMain &page = openPage(before);
+        page.slot_SetLightParameter(sampleRecord());
+        MouseConfigControl::instance()->setMouseType(mouseType);
+        page.setMouseType(mouseType);
+        LightColorParam record = sampleRecord();
+        record.logo.mode = 0;
+
+        page.slot_SetLightParameter(record);
+
+        QCOMPARE(panel().modeList()->popupList()->count(), LightPanel::modeEntries(mouseType).size());
+        QCOMPARE(panel().modeList()->lineEdit()->text(),
+                 LightPanel::entryText(mouseType, LightPanel::entryOfMode(mouseType, 0)));
+    }
+
     // Echoes of single values change only the copy: the screen shows them at
     // the next zone switch.
     void echoesWaitForTheNextSwitch()
