@@ -52,7 +52,7 @@ void MyPushButton::setAlignLeft(bool alignLeft)
 
 void MyPushButton::applyStyleSheet(const QString &sheet)
 {
-    setStyleSheet(sheet);
+    setStyleSheetIfChanged(this, sheet);
 }
 
 void MyPushButton::setMouseType(int type)

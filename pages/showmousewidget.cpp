@@ -18,9 +18,9 @@ ShowMouseWidget::ShowMouseWidget(QWidget *parent)
     background->setGeometry(0, 27, 600, 500);
     background->setStyleSheet(QStringLiteral(
         "QWidget#BackgroundWidget{border-image:url(:/pictures/pictures/zhu_shubiaokuang.png);}"));
-    auto *picture = new QWidget(this);
-    picture->setObjectName(QStringLiteral("widget"));
-    picture->setGeometry(0, 2, 600, 525);
+    m_picture = new QWidget(this);
+    m_picture->setObjectName(QStringLiteral("widget"));
+    m_picture->setGeometry(0, 2, 600, 525);
 
     for (int button = kFirstPictureButton; button <= kLastPictureButton; ++button) {
         auto *label = new MyPushButton(this, button);
@@ -73,7 +73,7 @@ void ShowMouseWidget::setDefaultMousePicture(int type)
 {
     const QString sheet = getMousePictureStyleSheet(type);
     qCDebug(lcUi) << "setDefaultMousePicture" << sheet;
-    setStyleSheet(sheet);
+    setStyleSheetIfChanged(m_picture, sheet);
 }
 
 void ShowMouseWidget::refreshButtons(const QList<MouseKeyStateAndString> &list)
@@ -86,9 +86,10 @@ void ShowMouseWidget::refreshButtons(const QList<MouseKeyStateAndString> &list)
 void ShowMouseWidget::slot_changeMousePicture(int button, bool state)
 {
     if (state)
-        setStyleSheet(getMouseButtonPressPictureStyleSheet(m_mouseType, buttonPictureName(m_mouseType, button)));
+        m_picture->setStyleSheet(
+            getMouseButtonPressPictureStyleSheet(m_mouseType, buttonPictureName(m_mouseType, button)));
     else
-        setStyleSheet(getMousePictureStyleSheet(m_mouseType));
+        m_picture->setStyleSheet(getMousePictureStyleSheet(m_mouseType));
 }
 
 void ShowMouseWidget::slot_PushButtonBeHover(bool hoverState, int button)

@@ -32,6 +32,9 @@ public:
     void refreshButtons(const QList<MouseKeyStateAndString> &list);
 
     int mouseType() const { return m_mouseType; }
+    // The widget under the markers that shows the picture (its own sheet
+    // carries it, so a swap restyles only this widget).
+    QWidget *picture() const { return m_picture; }
     MyPushButton *label(int button) const { return m_labels.value(button); }
     MyPushButton *marker(int button) const { return m_markers.value(button); }
 
@@ -47,6 +50,7 @@ private:
     void setDefaultMousePicture(int type);
 
     int m_mouseType = 0;
+    QWidget *m_picture = nullptr;
     QMap<int, MyPushButton *> m_labels;
     QMap<int, MyPushButton *> m_markers;
 };

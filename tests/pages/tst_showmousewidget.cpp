@@ -112,12 +112,12 @@ private slots:
         QCOMPARE(visibleLabels(widget), labels);
         QVERIFY(pointed->testAttribute(Qt::WA_Hover));
         hover(pointed, true);
-        QVERIFY(widget.styleSheet().contains(kPictures + model + pressPicture));
+        QVERIFY(widget.picture()->styleSheet().contains(kPictures + model + pressPicture));
         QVERIFY(label->styleSheet().contains(QLatin1String("#00d5f5")));
         QCOMPARE(iconImage(label->icon()),
                  hoverIcon.isEmpty() ? QImage() : iconImage(QIcon(kPictures + hoverIcon)));
         hover(pointed, false);
-        QVERIFY(widget.styleSheet().contains(kPictures + model + "_normal.png"));
+        QVERIFY(widget.picture()->styleSheet().contains(kPictures + model + "_normal.png"));
         QVERIFY(!label->styleSheet().contains(QLatin1String("#00d5f5")));
         if (!hoverIcon.isEmpty())
             QCOMPARE(iconImage(label->icon()), iconImage(QIcon(kPictures + "hong_normal.png")));
