@@ -42,8 +42,8 @@ QString NavigationButton::targetName(int target)
 void NavigationButton::setPressedStyle(bool pressed)
 {
     m_pressed = pressed;
-    setStyleSheet(pressed ? getNavigationButtonPressedStyleSheet()
-                          : getNavigationButtonNormalStyleSheet());
+    setStyleSheetIfChanged(this, pressed ? getNavigationButtonPressedStyleSheet()
+                                         : getNavigationButtonNormalStyleSheet());
 }
 
 void NavigationButton::slot_ButtonBePressed()
@@ -76,10 +76,9 @@ NavigationButton *NavigationBar::button(int target) const
 
 void NavigationBar::showPressed(int target)
 {
+    const NavigationButton *pressed = button(target);
     for (NavigationButton *tab : m_buttons)
-        tab->setPressedStyle(false);
-    if (NavigationButton *tab = button(target))
-        tab->setPressedStyle(true);
+        tab->setPressedStyle(tab == pressed);
 }
 
 void NavigationBar::slot_buttonBePress(int pressedButtonType)
