@@ -176,7 +176,8 @@ void LightOperator::rebuildModeList()
     m_modeList = new LightModeComboBox(this, m_mouseType);
     m_modeList->setObjectName(QStringLiteral("comboBox_lightMode"));
     m_modeList->setGeometry(kModeListGeometry);
-    m_modeList->setStyleSheet(getComboBoxStyleSheet());
+    // The list set its own sheet as it filled itself.
+    setStyleSheetIfChanged(m_modeList, getComboBoxStyleSheet());
     m_modeList->show();
     connect(m_modeList, &MyComboBox::sig_ComBoxValueChanged, this,
             &LightOperator::slot_ChangeLightMode);
