@@ -88,6 +88,8 @@ QString getMousePictureStyleSheet(int mouseType);
 QString getMouseButtonPressPictureStyleSheet(int mouseType, const QString &buttonName);
 QString getModelTileStyleSheet(int mouseType);
 
+// --- Applying ----------------------------------------------------------------
+
 class QWidget;
 
 // Sets the widget's own sheet unless it has that sheet already: Qt restyles
