@@ -82,13 +82,18 @@ bool writeNewFileSyncedLater(const QString &path, const QByteArray &data)
                 continue;
             return false;
         }
-        const bool written = writeAll(fd, data);
-        // A link never replaces: a file that appeared meanwhile stays.
-        const bool linked = written && (::link(temporary.constData(), name.constData()) == 0 || errno == EEXIST);
-        ::unlink(temporary.constData());
-        if (!linked)
+        if (!writeAll(fd, data)) {
+            ::unlink(temporary.constData());
             return false;
-        syncSoon(target.absoluteFilePath());
+        }
+        // Never replaces: a file that appeared meanwhile stays (Qt renames
+        // without replacing, or links, where the file system can).
+        const QString temporaryPath = QFile::decodeName(temporary);
+        const bool placed = QFile::rename(temporaryPath, target.absoluteFilePath());
+        if (!placed)
+            QFile::remove(temporaryPath);
+        else
+            syncSoon(target.absoluteFilePath());
         return QFileInfo(path).isFile();
     }
     return false;
