@@ -9,8 +9,8 @@
 #include "pages/rgbwidget.h"
 #include "pages/sessionmousetype.h"
 #include "pages/sparecolorwidget.h"
-#include "widgets/myslider.h"
 #include "widgets/lookwhenshown.h"
+#include "widgets/myslider.h"
 #include "widgets/stylesheets.h"
 #include "vocabulary/logging.h"
 
