@@ -1,15 +1,27 @@
 #include "common/singleinstanceguard.h"
 
+#include <QCoreApplication>
 #include <QDebug>
 #include <QDir>
+#include <QFile>
 #include <QLocalSocket>
 #include <QRegularExpression>
+#include <QSysInfo>
 
+#include <cerrno>
+#include <cstring>
+#include <fcntl.h>
 #include <memory>
 #include <pwd.h>
+#include <sys/file.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace {
+
+// Times the lock is taken again when the file it locked was removed by an
+// instance that ended meanwhile.
+constexpr int kLockAttempts = 3;
 
 QString userName()
 {
@@ -32,6 +44,12 @@ SingleInstanceGuard::SingleInstanceGuard(const QString &identifier, QObject *par
 SingleInstanceGuard::~SingleInstanceGuard()
 {
     m_server.close();
+    if (m_lockFd >= 0) {
+        // Removed while still locked, so a starting instance never locks a
+        // file that is about to go.
+        ::unlink(QFile::encodeName(lockFilePath()).constData());
+        ::close(m_lockFd);
+    }
 }
 
 QString SingleInstanceGuard::runtimeFolder()
@@ -55,13 +73,42 @@ bool SingleInstanceGuard::isRunning()
     if (m_decided)
         return m_otherRunning;
     m_decided = true;
-    m_lock.reset(new QLockFile(lockFilePath()));
-    // Stale only when its process is gone, never by age.
-    m_lock->setStaleLockTime(0);
-    m_otherRunning = !m_lock->tryLock(0);
+    m_otherRunning = !takeLock();
     if (!m_otherRunning)
         listen();
     return m_otherRunning;
+}
+
+bool SingleInstanceGuard::takeLock()
+{
+    const QByteArray path = QFile::encodeName(lockFilePath());
+    for (int attempt = 0; attempt < kLockAttempts; ++attempt) {
+        const int fd = ::open(path.constData(), O_RDWR | O_CREAT | O_CLOEXEC, 0600);
+        if (fd < 0) {
+            qWarning() << "SingleInstanceGuard: cannot open" << lockFilePath() << ::strerror(errno);
+            return false;
+        }
+        if (::flock(fd, LOCK_EX | LOCK_NB) != 0) {
+            ::close(fd); // another instance holds it
+            return false;
+        }
+        // Held only when the locked file is still the one at the path: an
+        // instance that ended between the open and the lock removed it.
+        struct stat locked;
+        struct stat named;
+        if (::fstat(fd, &locked) == 0 && ::stat(path.constData(), &named) == 0
+            && locked.st_dev == named.st_dev && locked.st_ino == named.st_ino) {
+            const QByteArray holder = QByteArray::number(QCoreApplication::applicationPid()) + '\n'
+                                      + QCoreApplication::applicationName().toUtf8() + '\n'
+                                      + QSysInfo::machineHostName().toUtf8() + '\n';
+            if (::ftruncate(fd, 0) != 0 || ::write(fd, holder.constData(), size_t(holder.size())) != holder.size())
+                qWarning() << "SingleInstanceGuard: cannot write" << lockFilePath();
+            m_lockFd = fd;
+            return true;
+        }
+        ::close(fd);
+    }
+    return false;
 }
 
 void SingleInstanceGuard::listen()

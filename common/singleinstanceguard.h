@@ -5,15 +5,16 @@
 // lock held, sends its message over the socket and ends. Both live in the
 // user's runtime folder (XDG_RUNTIME_DIR, else the temporary folder), named
 // by the identifier and the user name; the socket is open to this user
-// only. A lock left by an instance that was killed is found stale (its
-// process is gone) and taken over, and a socket file left behind is
-// replaced, so they never block the next start. Checking creates no file
-// for an instance that is not the first. Main thread only.
+// only. The lock is the system's advisory lock on the file, which ends with
+// its process however that ends, so a lock file left by a killed instance
+// is taken over, and a socket file left behind is replaced: they never
+// block the next start. The lock file names the holding process but is not
+// synced to disk (the lock itself lives in the kernel), so taking it costs
+// no disk wait. Checking creates no file for an instance that is not the
+// first. Main thread only.
 
 #include <QLocalServer>
-#include <QLockFile>
 #include <QObject>
-#include <QScopedPointer>
 #include <QString>
 
 class SingleInstanceGuard : public QObject
@@ -48,11 +49,13 @@ signals:
     void messageReceived(const QString &message);
 
 private:
+    bool takeLock();
     void listen();
     void acceptConnection();
 
     QString m_key;
-    QScopedPointer<QLockFile> m_lock;
+    // The locked lock file while this instance holds the guard, else -1.
+    int m_lockFd = -1;
     QLocalServer m_server;
     bool m_decided = false;
     bool m_otherRunning = false;

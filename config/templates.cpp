@@ -2,12 +2,13 @@
 
 #include "vocabulary/logging.h"
 
-#include "config/filehelpers.h"
+#include "config/installedcopy.h"
 #include "vocabulary/mousetype.h"
 #include "config/paths.h"
 
 #include <QDebug>
 #include <QFile>
+#include <QFileInfo>
 
 QString templateResourcePath(int mouseType)
 {
@@ -24,8 +25,8 @@ bool installBundledFile(const QString &resourcePath, const QString &target)
         qCWarning(lcConfig) << "installBundledFile: not in the resources:" << resourcePath;
         return false;
     }
-    // writeFile never replaces a file that appeared meanwhile.
-    if (!writeFile(QFileInfo(target), source.readAll(), false)) {
+    // Never replaces a file that appeared meanwhile.
+    if (!writeNewFileSyncedLater(target, source.readAll())) {
         qCWarning(lcConfig) << "installBundledFile: cannot write" << target;
         return false;
     }
@@ -52,7 +53,7 @@ bool installTranslateFile()
         qWarning() << "installTranslateFile: no translate.json in the resources";
         return false;
     }
-    if (!writeFile(QFileInfo(target), source.readAll(), false)) {
+    if (!writeNewFileSyncedLater(target, source.readAll())) {
         qWarning() << "installTranslateFile: cannot write" << target;
         return false;
     }

@@ -2,6 +2,7 @@
 
 #include "common/analyticseventnames.h"
 #include "common/analyticssink.h"
+#include "widgets/lookwhenshown.h"
 #include "widgets/texthelpers.h"
 
 #include <QLabel>
@@ -30,8 +31,8 @@ CodeWidget::CodeWidget(QWidget *parent)
     auto *background = new QWidget(this);
     background->setObjectName(QStringLiteral("widget"));
     background->setGeometry(26, 23, 1097, 513);
-    background->setStyleSheet(
-        QStringLiteral("border-image: url(:/pictures/pictures/peiduibeijingkuang.png);"));
+    setStyleSheetWhenShown(
+        background, QStringLiteral("border-image: url(:/pictures/pictures/peiduibeijingkuang.png);"));
 
     m_steps = new QStackedWidget(this);
     m_steps->setObjectName(QStringLiteral("stackedWidget_Code"));
@@ -79,8 +80,8 @@ QLabel *CodeWidget::addPicture(QWidget *page, const char *name, const QRect &geo
     auto *label = new QLabel(page);
     label->setObjectName(QLatin1String(name));
     label->setGeometry(geometry);
-    label->setStyleSheet(QStringLiteral("border-image: url(:/pictures/pictures/%1.png);")
-                             .arg(QLatin1String(picture)));
+    setStyleSheetWhenShown(label, QStringLiteral("border-image: url(:/pictures/pictures/%1.png);")
+                                      .arg(QLatin1String(picture)));
     return label;
 }
 

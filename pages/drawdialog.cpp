@@ -6,6 +6,7 @@
 #include "config/paths.h"
 #include "vocabulary/modelpredicates.h"
 #include "pages/drawborderwidget.h"
+#include "widgets/lookwhenshown.h"
 #include "widgets/myslider.h"
 #include "widgets/stylesheets.h"
 #include "vocabulary/logging.h"
@@ -101,7 +102,7 @@ void DrawDialog::buildForm()
     auto *background = new QWidget(this);
     background->setObjectName(QStringLiteral("BackgroundWidget"));
     background->setGeometry(0, 27, 600, 500);
-    background->setStyleSheet(QStringLiteral("QWidget#BackgroundWidget{border-image:url(%1zhu_shubiaokuang.png);}").arg(kPictures));
+    setStyleSheetWhenShown(background, QStringLiteral("QWidget#BackgroundWidget{border-image:url(%1zhu_shubiaokuang.png);}").arg(kPictures));
 
     m_textEditButton = toolButton("TextEditButton", 23, QString(), QString());
     m_textEditButton->setStyleSheet(getOLEDEditButtonNormalStyleSheet());

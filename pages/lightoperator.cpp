@@ -9,6 +9,7 @@
 #include "pages/rgbwidget.h"
 #include "pages/sessionmousetype.h"
 #include "pages/sparecolorwidget.h"
+#include "widgets/lookwhenshown.h"
 #include "widgets/myslider.h"
 #include "widgets/stylesheets.h"
 #include "vocabulary/logging.h"
@@ -79,7 +80,7 @@ void LightOperator::buildForm()
     auto *background = new QWidget(this);
     background->setObjectName(QStringLiteral("widget"));
     background->setGeometry(0, 0, 406, 515);
-    background->setStyleSheet(QStringLiteral(
+    setStyleSheetWhenShown(background, QStringLiteral(
         "QWidget#widget\n{\nborder-image: url(:/pictures/pictures/zhu_shezhikuang.png);\n}"));
 
     auto *row = new QWidget(this);

@@ -6,6 +6,7 @@
 #include "pages/oledchoosewidget.h"
 #include "pages/settingbuttonwidget.h"
 #include "pages/showmousewidget.h"
+#include "widgets/lookwhenshown.h"
 #include "vocabulary/logging.h"
 
 #include <QStackedWidget>
@@ -34,7 +35,7 @@ void MainSettingWidget::buildForm()
     auto *settingWidget = new QWidget(this);
     settingWidget->setObjectName(QStringLiteral("SettingWidget"));
     settingWidget->setGeometry(25, 22, 406, 515);
-    settingWidget->setStyleSheet(QStringLiteral(
+    setStyleSheetWhenShown(settingWidget, QStringLiteral(
         "QWidget#SettingWidget{border-image:url(:/pictures/pictures/zhu_shezhikuang.png);}"));
 
     m_settingStack = new QStackedWidget(settingWidget);
@@ -42,11 +43,11 @@ void MainSettingWidget::buildForm()
     m_settingStack->setGeometry(0, 71, 406, 444);
     m_settingStack->setStyleSheet(QStringLiteral("background:transparent;"));
 
-    m_cpiPage = new CPIPage;
+    m_cpiPage = new CPIPage(m_settingStack);
     m_cpiPage->setObjectName(QStringLiteral("CPIValuePage"));
-    m_parameterPage = new ComputerParameterPage;
+    m_parameterPage = new ComputerParameterPage(m_settingStack);
     m_parameterPage->setObjectName(QStringLiteral("ParameterPage"));
-    m_screenPage = new OLEDChooseWidget;
+    m_screenPage = new OLEDChooseWidget(m_settingStack);
     m_screenPage->setObjectName(QStringLiteral("OLEDChoosePage"));
     m_settingStack->addWidget(m_cpiPage);
     m_settingStack->addWidget(m_parameterPage);
@@ -64,7 +65,7 @@ void MainSettingWidget::buildForm()
     m_rightStack->setGeometry(0, 0, 600, 527);
     m_drawDialog = new DrawDialog;
     m_drawDialog->setObjectName(QStringLiteral("OLEDDrawPage"));
-    m_mousePicture = new ShowMouseWidget;
+    m_mousePicture = new ShowMouseWidget(m_rightStack);
     m_mousePicture->setObjectName(QStringLiteral("MouseStackedPage"));
     m_rightStack->addWidget(m_drawDialog);
     m_rightStack->addWidget(m_mousePicture);

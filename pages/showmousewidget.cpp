@@ -3,6 +3,7 @@
 #include "common/mousebuttonlayout.h"
 #include "common/trace.h"
 #include "pages/mousekeybutton.h"
+#include "widgets/lookwhenshown.h"
 #include "widgets/stylesheets.h"
 #include "vocabulary/logging.h"
 
@@ -16,7 +17,7 @@ ShowMouseWidget::ShowMouseWidget(QWidget *parent)
     auto *background = new QWidget(this);
     background->setObjectName(QStringLiteral("BackgroundWidget"));
     background->setGeometry(0, 27, 600, 500);
-    background->setStyleSheet(QStringLiteral(
+    setStyleSheetWhenShown(background, QStringLiteral(
         "QWidget#BackgroundWidget{border-image:url(:/pictures/pictures/zhu_shubiaokuang.png);}"));
     m_picture = new QWidget(this);
     m_picture->setObjectName(QStringLiteral("widget"));

@@ -21,6 +21,7 @@
 #include "widgets/gsmwidgettips.h"
 #include "widgets/loadmessagedialog.h"
 #include "widgets/navigationbar.h"
+#include "widgets/stylesheets.h"
 #include "widgets/titlewidget.h"
 #include "widgets/topwidget.h"
 #include "vocabulary/logging.h"
@@ -56,7 +57,12 @@ MainWindow::MainWindow(const MainWindowServices &services, QWidget *parent)
     if (m_services.urlOpener)
         UrlOpener::setInstance(m_services.urlOpener);
 
-    m_ui.setupUi(this);
+    // Before any child exists: a change of the flags restyles every child.
+    setWindowFlags(Qt::Window | Qt::FramelessWindowHint | Qt::WindowSystemMenuHint
+                   | Qt::WindowMinimizeButtonHint | Qt::WindowMaximizeButtonHint);
+    QString styleSheet;
+    readApplicationStyleSheet(styleSheet);
+    m_ui.setupUi(this, styleSheet);
     attachServices();
     setWindowTitle(tr("K420鼠标驱动"));
 
@@ -74,8 +80,6 @@ MainWindow::MainWindow(const MainWindowServices &services, QWidget *parent)
 
     initMouseDataHandle();
     setWindowIcon(QIcon(kProgramIcon));
-    setWindowFlags(Qt::Window | Qt::FramelessWindowHint | Qt::WindowSystemMenuHint
-                   | Qt::WindowMinimizeButtonHint | Qt::WindowMaximizeButtonHint);
 
     connectPageSignals();
     initLastVersion();

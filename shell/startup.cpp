@@ -114,7 +114,10 @@ void prepareMainWindow(QMainWindow *window, SingleInstanceGuard &guard)
     QString styleSheet;
     if (readApplicationStyleSheet(styleSheet)) {
         qCDebug(lcUi) << "open";
-        window->setStyleSheet(styleSheet);
+        // The main window wears it from its making; setting it again would
+        // restyle every page.
+        if (window->styleSheet() != styleSheet)
+            window->setStyleSheet(styleSheet);
     }
     window->show();
     QObject::connect(&guard, SIGNAL(messageReceived(QString)), window,

@@ -30,7 +30,7 @@ const char *Ui_MainWindow::pageObjectName(int page)
     return page >= 0 && page < kMainWindowPageCount ? names[page] : "";
 }
 
-void Ui_MainWindow::setupUi(QMainWindow *window)
+void Ui_MainWindow::setupUi(QMainWindow *window, const QString &styleSheet)
 {
     if (window->objectName().isEmpty())
         window->setObjectName(QStringLiteral("MainWindow"));
@@ -40,19 +40,24 @@ void Ui_MainWindow::setupUi(QMainWindow *window)
     centralWidget->setObjectName(QStringLiteral("centralWidget"));
     centralWidget->setStyleSheet(QStringLiteral(
         "QWidget#centralWidget\n{\nborder-image: url(:/pictures/pictures/zhu_qudongbeijing.png);\n}"));
-    setupPages();
+    // The stack first, below the frame; the frame fits its texts before the
+    // window wears the style sheet, the pages are made under it.
+    stackedWidget = formChild<QStackedWidget>(centralWidget, "stackedWidget",
+                                              QRect(26, 113, 1150, 552));
+    stackedWidget->setEnabled(true);
     setupFrame();
+    if (!styleSheet.isEmpty())
+        window->setStyleSheet(styleSheet);
+    setupPages();
     window->setCentralWidget(centralWidget);
     stackedWidget->setCurrentIndex(PageShare);
 }
 
 void Ui_MainWindow::setupPages()
 {
-    stackedWidget = formChild<QStackedWidget>(centralWidget, "stackedWidget",
-                                              QRect(26, 113, 1150, 552));
-    stackedWidget->setEnabled(true);
-    // In stack order; one line per page. Each page is made inside the stack,
-    // so its widgets take their looks once instead of again on a move.
+    // In stack order; one line per page. Each page is made inside the stack
+    // of a window that wears its style sheet already, so its widgets take
+    // their looks once instead of again on a move or a later sheet.
     MainSettingPage = addPage(PageMainSetting, new MainSettingWidget(stackedWidget));
     LightPage = addPage(PageLight, new LightMain(stackedWidget));
     mMacroView = addPage(PageMacro, new KMacroView(stackedWidget));

@@ -65,7 +65,10 @@ public:
     GSMWidgetTips *mTipsWidget = nullptr;
     BusySpinner *mIndicatorWidget = nullptr;
 
-    void setupUi(QMainWindow *window);
+    // Builds the form on the window. A style sheet given is put on the
+    // window after the frame and before the pages are made (a window's
+    // sheet set later restyles every page again).
+    void setupUi(QMainWindow *window, const QString &styleSheet = QString());
 
     // The object name of a page.
     static const char *pageObjectName(int page);

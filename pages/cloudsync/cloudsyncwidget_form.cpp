@@ -5,6 +5,7 @@
 
 #include "pages/account/userlineeidt.h"
 #include "widgets/formchild.h"
+#include "widgets/lookwhenshown.h"
 #include "widgets/stylesheets.h"
 #include "widgets/texthelpers.h"
 
@@ -26,7 +27,8 @@ const QString kMessageLook = QStringLiteral("font-size:13px;color:#ff4d4f;");
 void CloudSyncWidget::buildForm()
 {
     resize(1150, 552);
-    m_frame = formChild<QWidget>(this, "widget", QRect(20, 20, 1110, 512), kFramePicture);
+    m_frame = formChild<QWidget>(this, "widget", QRect(20, 20, 1110, 512));
+    setStyleSheetWhenShown(m_frame, kFramePicture);
 
     // The account panel.
     m_userIcon = formChild<QLabel>(this, "label_3", QRect(84, 137, 24, 24), kUserIcon);

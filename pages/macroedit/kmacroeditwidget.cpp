@@ -7,6 +7,7 @@
 #include "config/filehelpers.h"
 #include "config/jsonhandle.h"
 #include "pages/macroedit/kmacroeditmenu.h"
+#include "widgets/lookwhenshown.h"
 #include "vocabulary/logging.h"
 
 #include <QLabel>
@@ -192,7 +193,7 @@ void KMacroEditWidget::refreshView(bool relayItems)
     }
 
     if (mEditMode) {
-        setLook(mEditWidget, QString());
+        setStyleSheetWhenShown(mEditWidget, QString());
         mRecordTip->hide();
         mStartRecodeBtn->hide();
         mCleanBtn->hide();
@@ -205,10 +206,10 @@ void KMacroEditWidget::refreshView(bool relayItems)
             mStartRecodeBtn->setVisible(mRecording);
             mCleanBtn->setVisible(!mRecording);
             mRecordTip->hide();
-            setLook(mEditWidget, QString());
+            setStyleSheetWhenShown(mEditWidget, QString());
         } else {
             mRecordTip->setVisible(mRecording);
-            setLook(mEditWidget, mRecording ? QString() : kCourseLook);
+            setStyleSheetWhenShown(mEditWidget, mRecording ? QString() : kCourseLook);
             mStartRecodeBtn->setVisible(!mPath.isEmpty());
             mCleanBtn->hide();
         }

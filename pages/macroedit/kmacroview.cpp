@@ -6,6 +6,7 @@
 #include "pages/macrotree/kmacromenumovefolder.h"
 #include "pages/macrotree/kmacrotreewidget.h"
 #include "pages/macrotree/kmacrotreewidgetcontrol.h"
+#include "widgets/lookwhenshown.h"
 #include "vocabulary/logging.h"
 
 #include <QEvent>
@@ -30,7 +31,7 @@ QWidget *framePanel(QWidget *parent, const char *name, const QRect &geometry, co
     panel->setObjectName(QLatin1String(name));
     panel->setGeometry(geometry);
     panel->setAttribute(Qt::WA_StyledBackground);
-    panel->setStyleSheet(QStringLiteral("background-image: url(%1);").arg(picture));
+    setStyleSheetWhenShown(panel, QStringLiteral("background-image: url(%1);").arg(picture));
     return panel;
 }
 

@@ -1,5 +1,8 @@
-// Writes the generated content of the resource bundle and its .qrc file.
-//   tessel_resourcegen <output folder> <qrc file>
+// Writes the generated content of the resource bundle and its two .qrc
+// files: the models' mouse pictures, most of the bundle's bytes and needed
+// only once a mouse is open, in a list of their own, so they lie apart from
+// what every start reads.
+//   tessel_resourcegen <output folder> <qrc file> <model pictures qrc file>
 
 #include "pictures_kr610.h"
 #include "pictures_pages.h"
@@ -13,8 +16,8 @@ int main(int argc, char *argv[])
 {
     QCoreApplication app(argc, argv);
     const QStringList arguments = QCoreApplication::arguments();
-    if (arguments.size() != 3) {
-        qCritical("usage: tessel_resourcegen <output folder> <qrc file>");
+    if (arguments.size() != 4) {
+        qCritical("usage: tessel_resourcegen <output folder> <qrc file> <model pictures qrc file>");
         return 2;
     }
     const QDir output(arguments.at(1));
@@ -36,6 +39,9 @@ int main(int argc, char *argv[])
     ok = generateAccountPictures(output, entries) && ok;
     ok = generateCloudSyncPictures(output, entries) && ok;
     ok = writeResourceList(arguments.at(2), entries) && ok;
+    QList<ResourceEntry> modelEntries;
+    ok = generateModelPictures(output, modelEntries) && ok;
+    ok = writeResourceList(arguments.at(3), modelEntries) && ok;
     if (!ok) {
         qCritical() << "tessel_resourcegen: could not write every output below" << output.path();
         return 1;

@@ -214,6 +214,12 @@ bool generateMainSettingsPictures(const QDir &output, QList<ResourceEntry> &entr
     bool ok = true;
     for (const auto &picture : fixed)
         ok = addBundlePicture(output, kFolder, picture.first, picture.second, entries) && ok;
+    return ok;
+}
+
+bool generateModelPictures(const QDir &output, QList<ResourceEntry> &entries)
+{
+    bool ok = true;
     for (int type = kFirstMouseType; type <= kLastMouseType; ++type)
         ok = addModelPictures(output, type, entries) && ok;
     return ok;

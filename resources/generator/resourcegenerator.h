@@ -50,10 +50,12 @@ bool generateShellPictures(const QDir &output, QList<ResourceEntry> &entries);
 QImage editorToolButton(bool pressed, const std::function<void(QPainter &)> &glyph);
 
 // The pictures of the main settings page: the two panel frames, the screen
-// switch, the picture editor's remaining tools and brightness marks, and
-// every model's mouse picture with one highlighted picture per button
+// switch, the picture editor's remaining tools and brightness marks
 // (pictures_mainsettings.cpp).
 bool generateMainSettingsPictures(const QDir &output, QList<ResourceEntry> &entries);
+// Every model's mouse picture with one highlighted picture per button
+// (pictures_mainsettings.cpp).
+bool generateModelPictures(const QDir &output, QList<ResourceEntry> &entries);
 
 // The pictures of the window frame: background, the four frame bands, the
 // minimise and close buttons and the program icon (pictures_frame.cpp).

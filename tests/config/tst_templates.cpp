@@ -11,6 +11,8 @@
 
 #include <QFile>
 
+#include <sys/stat.h>
+
 using FileTest::readBytes;
 
 class TestTemplates : public QObject
@@ -67,6 +69,23 @@ private slots:
         QVERIFY(installTemplates());
         QCOMPARE(readBytes(path), QByteArray("{\"mine\":1}"));
         QCOMPARE(readBytes(getConfigJsonFilePath(KR160, 0)), readBytes(templateResourcePath(KR160)));
+    }
+
+    // The copy lands whole under its name with the mode a new file of the
+    // user's gets, and no temporary file stays beside it.
+    void copyIsWholeWithTheUsersModeAndNothingBeside()
+    {
+        const mode_t before = ::umask(022);
+        const QString path = getConfigJsonFilePath(KR830, 0);
+        const bool installed = installBundledFile(templateResourcePath(KR830), path);
+        ::umask(before);
+        QVERIFY(installed);
+        QCOMPARE(readBytes(path), readBytes(templateResourcePath(KR830)));
+        QCOMPARE(QFileInfo(path).permissions() & 0x7777,
+                 QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ReadUser
+                     | QFileDevice::WriteUser | QFileDevice::ReadGroup | QFileDevice::ReadOther);
+        QCOMPARE(QDir(QFileInfo(path).absolutePath()).entryList(QDir::Files | QDir::Hidden),
+                 QStringList{QFileInfo(path).fileName()});
     }
 
     void missingTemplateIsRestored()

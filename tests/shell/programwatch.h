@@ -17,14 +17,20 @@ inline QRect programWindowRect(const QSize &screen)
     return QRect((screen.width() - 1200) / 2, (screen.height() - 730) / 2, 1200, 730);
 }
 
-// Whether the screen shows the window's no-device page: the message panel's
-// colour at its top-left inner corner.
+// Where and in which colour the window's no-device page shows: the message
+// panel's top-left inner corner.
+inline QPoint noDevicePanelPoint(const QSize &screen)
+{
+    return programWindowRect(screen).topLeft() + QPoint(420, 250);
+}
+inline constexpr QRgb kNoDevicePanelColour = 0xFF092025;
+
+// Whether the screen shows the window's no-device page.
 inline bool showsNoDevicePage(const QImage &screen)
 {
     if (screen.isNull())
         return false;
-    const QPoint panel = programWindowRect(screen.size()).topLeft() + QPoint(420, 250);
-    return screen.pixel(panel) == qRgb(0x09, 0x20, 0x25);
+    return screen.pixel(noDevicePanelPoint(screen.size())) == kNoDevicePanelColour;
 }
 
 // Waits until the no-device page shows; the milliseconds it took, or -1.

@@ -224,9 +224,10 @@ MainWindow &MainWindowRig::openWindow(bool trayAvailable)
 {
     closeWindow();
     m_window = std::make_unique<MainWindow>(services(trayAvailable));
-    // Dressed as the start-up dresses it.
+    // Dressed as the start-up dresses it: the window wears the sheet from
+    // its making, so it is set only where it is missing.
     QString styleSheet;
-    if (readApplicationStyleSheet(styleSheet))
+    if (readApplicationStyleSheet(styleSheet) && m_window->styleSheet() != styleSheet)
         m_window->setStyleSheet(styleSheet);
     // Tips reach the test, not the window's toast.
     GSMTipsCtl::instance()->setTipsWidget(&tips);

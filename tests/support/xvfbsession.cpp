@@ -84,6 +84,35 @@ QImage XvfbSession::grabScreen() const
     return decodeWindowDump(file.readAll());
 }
 
+QRgb XvfbSession::screenPixel(const QPoint &point) const
+{
+    QFile file(m_screenFolder.path() + QStringLiteral("/Xvfb_screen0"));
+    if (!file.open(QIODevice::ReadOnly))
+        return 0;
+    const QByteArray header = file.read(kHeaderFields * 4);
+    if (header.size() < kHeaderFields * 4)
+        return 0;
+    const auto *bytes = reinterpret_cast<const uchar *>(header.constData());
+    const bool bigEndian = qFromBigEndian<quint32>(bytes + FileVersion * 4) == kDumpVersion;
+    auto field = [&](int index) {
+        return bigEndian ? qFromBigEndian<quint32>(bytes + index * 4)
+                         : qFromLittleEndian<quint32>(bytes + index * 4);
+    };
+    if (field(FileVersion) != kDumpVersion || field(PixmapFormat) != kZPixmap || field(BitsPerPixel) != 32
+        || point.x() < 0 || point.y() < 0 || quint32(point.x()) >= field(Width)
+        || quint32(point.y()) >= field(Height))
+        return 0;
+    const quint64 start = quint64(field(HeaderSize)) + quint64(field(ColourCount)) * kColourEntrySize;
+    if (!file.seek(qint64(start + quint64(point.y()) * field(BytesPerLine) + quint64(point.x()) * 4)))
+        return 0;
+    const QByteArray pixel = file.read(4);
+    if (pixel.size() != 4)
+        return 0;
+    const auto *word = reinterpret_cast<const uchar *>(pixel.constData());
+    const quint32 value = field(ByteOrder) == 0 ? qFromLittleEndian<quint32>(word) : qFromBigEndian<quint32>(word);
+    return 0xFF000000u | (value & 0x00FFFFFFu);
+}
+
 QImage XvfbSession::decodeWindowDump(const QByteArray &dump)
 {
     if (dump.size() < kHeaderFields * 4)

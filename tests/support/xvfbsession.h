@@ -7,6 +7,7 @@
 // private data root.
 
 #include <QImage>
+#include <QPoint>
 #include <QProcess>
 #include <QProcessEnvironment>
 #include <QSize>
@@ -32,6 +33,9 @@ public:
     // What the screen shows now; a null image when the screen file cannot
     // be read.
     QImage grabScreen() const;
+    // One pixel of the screen, read without the rest of it (cheap enough to
+    // poll every millisecond); transparent black when it cannot be read.
+    QRgb screenPixel(const QPoint &point) const;
 
     // An environment for a program on this display: DISPLAY and the xcb
     // platform, and a fresh data root, XDG folders and TMPDIR below root.
