@@ -77,19 +77,20 @@ MacroFolderScan scanMacroFolder(const QString &root)
                 scan.folders << folder.absolutePath();
         },
         true);
+    QList<QFileInfo> found;
     foreachFile(
-        rootDir,
-        [&](const QFileInfo &file, bool &) {
-            const QString path = file.absoluteFilePath();
-            seen.insert(path);
-            const QString name = scannedNames().name(file);
-            if (name.isEmpty()) {
-                qCDebug(lcConfig) << "Json文件名读取失败" << path;
-                return;
-            }
-            scan.files << MacroFileEntry{path, name};
-        },
-        true);
+        rootDir, [&](const QFileInfo &file, bool &) { found << file; }, true);
+    const QStringList names = scannedNames().names(found);
+    for (int i = 0; i < found.size(); ++i) {
+        const QFileInfo &file = found.at(i);
+        const QString path = file.absoluteFilePath();
+        seen.insert(path);
+        if (names.at(i).isEmpty()) {
+            qCDebug(lcConfig) << "Json文件名读取失败" << path;
+            continue;
+        }
+        scan.files << MacroFileEntry{path, names.at(i)};
+    }
     scannedNames().forgetBelow(rootDir.absolutePath(), seen);
     return scan;
 }

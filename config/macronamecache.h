@@ -17,6 +17,7 @@
 #include <QMutex>
 #include <QSet>
 #include <QString>
+#include <QStringList>
 
 class MacroNameCache
 {
@@ -24,6 +25,9 @@ public:
     // The "Name" of the file (readMacroName), from the table when the file
     // is unchanged since it was read.
     QString name(const QFileInfo &file);
+    // The same for many files, in their order; the titles not kept are read
+    // at once (readMacroNames).
+    QStringList names(const QList<QFileInfo> &files);
     // Drops the entries below root whose paths are not in kept.
     void forgetBelow(const QString &root, const QSet<QString> &kept);
     void clear();
@@ -39,6 +43,12 @@ private:
         qint64 size = 0;
         QString name;
     };
+
+    // The kept title of the file as it is now; null when there is none.
+    QString kept(const QString &path, const Entry &now) const;
+    // Keeps or drops the title just read.
+    void remember(const QString &path, const Entry &read);
+    static Entry stampOf(const QFileInfo &file);
 
     mutable QMutex m_mutex;
     QHash<QString, Entry> m_entries;
