@@ -89,7 +89,8 @@ MacroFolderScan scanMacroFolder(const QString &root)
             qCDebug(lcConfig) << "Json文件名读取失败" << path;
             continue;
         }
-        scan.files << MacroFileEntry{path, names.at(i)};
+        scan.files << MacroFileEntry{path, names.at(i), file.lastModified().toMSecsSinceEpoch(),
+                                     file.size()};
     }
     scannedNames().forgetBelow(rootDir.absolutePath(), seen);
     return scan;

@@ -81,6 +81,7 @@ void KMacroTitleRow::buildTitle(const QRect &geometry)
 void KMacroTitleRow::startEdit()
 {
     m_editing = true;
+    m_editBegun = true;
     mTitle->setEnabled(true);
     mTitle->setFocus(Qt::OtherFocusReason);
     mTitle->selectAll();
@@ -237,6 +238,11 @@ KMacroTreeWidgetItemFileWithoutShare::KMacroTreeWidgetItemFileWithoutShare(
 bool KMacroTreeWidgetItemFileWithoutShare::isChecked() const
 {
     return mCheckBox->checkState() == Qt::Checked;
+}
+
+bool KMacroTreeWidgetItemFileWithoutShare::isAsMade() const
+{
+    return mCheckBox->checkState() == Qt::Unchecked;
 }
 
 void KMacroTreeWidgetItemFileWithoutShare::setChecked()

@@ -167,16 +167,21 @@ int run()
     reportTiming("the same with every folder open", openRebuild, 200);
     pageTree.collapseAll();
 
-    // The user opens every folder of a tree just built (first showing).
+    // The user opens every folder of a tree just built (its first showing):
+    // every row widget is made.
     std::vector<double> openTimes;
     for (int i = 0; i < kRuns; ++i) {
-        pageTree.collapseAll();
-        MacroFolder::scannedNames().clear();
-        rebuildAndShow(page);
+        KMacroTreeWidget freshTree;
+        freshTree.setStyleSheet(macroTreeStyleSheet());
+        freshTree.resize(380, 560);
+        freshTree.show();
+        KMacroTreeWidgetControl fresh;
+        fresh.setTreeWidget(&freshTree, false);
+        rebuildAndShow(fresh);
         QElapsedTimer timer;
         timer.start();
-        pageTree.expandAll();
-        pageTree.viewport()->repaint();
+        freshTree.expandAll();
+        freshTree.viewport()->repaint();
         QCoreApplication::processEvents();
         openTimes.push_back(double(timer.nsecsElapsed()) / 1e6);
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
@@ -184,8 +189,6 @@ int run()
     std::sort(openTimes.begin(), openTimes.end());
     const BenchTiming openAll{openTimes[openTimes.size() / 2], openTimes.front()};
     reportTiming("opening every folder of a tree just built", openAll, 200);
-    pageTree.collapseAll();
-    rebuildAndShow(page);
 
     // Refills as the event loop runs them: nothing changed, one title changed
     // (a save in the editor), both with every folder open too.
