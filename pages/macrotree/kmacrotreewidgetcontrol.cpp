@@ -80,6 +80,10 @@ void KMacroTreeWidgetControl::setUpTree()
     m_tree->header()->setSectionResizeMode(QHeaderView::ResizeToContents);
     m_tree->header()->setStretchLastSection(false);
     m_tree->setColumnCount(1);
+    // Rows of one height let the view place each row widget without
+    // adding up the heights of the rows above it.
+    m_tree->setUniformRowHeights(macroTreeRowSize(KMacroTreeWidgetItemTypeFolder).height()
+                                 == macroTreeRowSize(getKMacroTreeWidgetItemType()).height());
     m_tree->setContextMenuPolicy(Qt::CustomContextMenu);
     connect(m_tree, &QTreeWidget::itemClicked, this, &KMacroTreeWidgetControl::onSelectItem);
     connectRightButtonMenu();

@@ -96,7 +96,8 @@ class KMacroTreeWidgetItemFile : public KMacroTitleRow
 public:
     explicit KMacroTreeWidgetItemFile(const KMacroTreeWidgetItemData &data, QWidget *parent = nullptr);
 
-    QPushButton *shareButton() const { return mShareBtn; }
+    // The share button, made when first asked for: it stays hidden.
+    QPushButton *shareButton();
 
 public slots:
     void moveShareButton(int x, int y) override;
@@ -106,6 +107,7 @@ public slots:
 
 private:
     QPushButton *mShareBtn = nullptr;
+    QPoint m_sharePos;
 };
 
 // A folder row (kind 1): icon and title.
