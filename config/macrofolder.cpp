@@ -77,20 +77,22 @@ MacroFolderScan scanMacroFolder(const QString &root)
                 scan.folders << folder.absolutePath();
         },
         true);
-    QList<QFileInfo> found;
-    foreachFile(
-        rootDir, [&](const QFileInfo &file, bool &) { found << file; }, true);
+    QVector<MacroNameCache::File> found;
+    foreachTimedFile(
+        rootDir,
+        [&](const QFileInfo &file, qint64 modified, bool &) {
+            found.append({file.absoluteFilePath(), modified, file.size()});
+        },
+        true);
     const QStringList names = scannedNames().names(found);
     for (int i = 0; i < found.size(); ++i) {
-        const QFileInfo &file = found.at(i);
-        const QString path = file.absoluteFilePath();
-        seen.insert(path);
+        const MacroNameCache::File &file = found.at(i);
+        seen.insert(file.path);
         if (names.at(i).isEmpty()) {
-            qCDebug(lcConfig) << "Json文件名读取失败" << path;
+            qCDebug(lcConfig) << "Json文件名读取失败" << file.path;
             continue;
         }
-        scan.files << MacroFileEntry{path, names.at(i), file.lastModified().toMSecsSinceEpoch(),
-                                     file.size()};
+        scan.files << MacroFileEntry{file.path, names.at(i), file.modified, file.size};
     }
     scannedNames().forgetBelow(rootDir.absolutePath(), seen);
     return scan;

@@ -5,66 +5,43 @@
 #include <QDateTime>
 #include <QMutexLocker>
 
-MacroNameCache::Entry MacroNameCache::stampOf(const QFileInfo &file)
-{
-    return Entry{file.lastModified().toMSecsSinceEpoch(), file.size(), QString()};
-}
-
-QString MacroNameCache::kept(const QString &path, const Entry &now) const
+QString MacroNameCache::kept(const File &file) const
 {
     QMutexLocker lock(&m_mutex);
-    const auto found = m_entries.constFind(path);
-    if (found != m_entries.constEnd() && found->modified == now.modified && found->size == now.size)
+    const auto found = m_entries.constFind(file.path);
+    if (found != m_entries.constEnd() && found->modified == file.modified && found->size == file.size)
         return found->name;
     return QString();
 }
 
-void MacroNameCache::remember(const QString &path, const Entry &read)
+void MacroNameCache::remember(const File &file, const QString &name)
 {
-    const bool settled = QDateTime::currentMSecsSinceEpoch() - read.modified >= kSettleMs;
+    const bool settled = QDateTime::currentMSecsSinceEpoch() - file.modified >= kSettleMs;
     QMutexLocker lock(&m_mutex);
-    if (settled && !read.name.isEmpty())
-        m_entries.insert(path, read);
+    if (settled && !name.isEmpty())
+        m_entries.insert(file.path, Entry{file.modified, file.size, name});
     else
-        m_entries.remove(path);
+        m_entries.remove(file.path);
 }
 
-QString MacroNameCache::name(const QFileInfo &file)
-{
-    const QString path = file.absoluteFilePath();
-    Entry entry = stampOf(file);
-    const QString known = kept(path, entry);
-    if (!known.isNull())
-        return known;
-    entry.name = readMacroName(path);
-    remember(path, entry);
-    return entry.name;
-}
-
-QStringList MacroNameCache::names(const QList<QFileInfo> &files)
+QStringList MacroNameCache::names(const QVector<File> &files)
 {
     QStringList result;
     result.reserve(files.size());
     QList<int> unread;
     QStringList unreadPaths;
-    QList<Entry> unreadStamps;
-    for (const QFileInfo &file : files) {
-        const QString path = file.absoluteFilePath();
-        const Entry stamp = stampOf(file);
-        const QString known = kept(path, stamp);
+    for (const File &file : files) {
+        const QString known = kept(file);
         if (known.isNull()) {
             unread << result.size();
-            unreadPaths << path;
-            unreadStamps << stamp;
+            unreadPaths << file.path;
         }
         result << known;
     }
     const QStringList read = readMacroNames(unreadPaths);
     for (int i = 0; i < unread.size(); ++i) {
-        Entry entry = unreadStamps.at(i);
-        entry.name = read.at(i);
-        remember(unreadPaths.at(i), entry);
-        result[unread.at(i)] = entry.name;
+        remember(files.at(unread.at(i)), read.at(i));
+        result[unread.at(i)] = read.at(i);
     }
     return result;
 }
