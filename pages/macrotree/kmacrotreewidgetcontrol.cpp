@@ -2,7 +2,6 @@
 
 #include "config/filehelpers.h"
 #include "config/macrofolder.h"
-#include "config/macronames.h"
 #include "config/mouseconfigcontrol.h"
 #include "pages/macrotree/kmacrotreewidget.h"
 #include "pages/macrotree/kmacrotreewidgetitem.h"
@@ -36,11 +35,6 @@ constexpr int kKeyRole = Qt::UserRole + 3;
 // each row put into or taken out of a tree with row widgets moves all of
 // them.
 constexpr int kMaxRowsChangedInPlace = 64;
-
-QString parentPathOf(const QString &path)
-{
-    return path.left(path.lastIndexOf(QLatin1Char('/')));
-}
 
 } // namespace
 
@@ -268,65 +262,6 @@ QString KMacroTreeWidgetControl::keyOf(const QTreeWidgetItem *item) const
 }
 
 // --- Rows ------------------------------------------------------------------------------
-
-void KMacroTreeWidgetControl::onAddItem(const QFileInfo &itemInfo)
-{
-    const QString path = itemInfo.absoluteFilePath();
-    if (itemInfo.isDir()) {
-        addFolderRow(path);
-        return;
-    }
-    const QString name = readMacroName(path);
-    if (name.isEmpty()) {
-        qCDebug(lcUi) << "Json文件名读取失败" << path;
-        return;
-    }
-    addFileRow(path, name);
-}
-
-void KMacroTreeWidgetControl::addFolderRow(const QString &path)
-{
-    const QString name = path.mid(path.lastIndexOf(QLatin1Char('/')) + 1);
-    if (name == QLatin1String(".") || name == QLatin1String("..")) {
-        qCDebug(lcUi) << "文件夹名称" << name;
-        return;
-    }
-    if (path == m_rootPath || m_itemTable.contains(path))
-        return;
-    const QString parentPath = parentPathOf(path);
-    QTreeWidgetItem *parentItem = nullptr;
-    if (parentPath != m_rootPath) {
-        parentItem = m_itemTable.value(parentPath);
-        if (!parentItem)
-            return;
-    }
-    placeRow(KMacroTreeWidgetItemTypeFolder, path, name, parentItem);
-}
-
-void KMacroTreeWidgetControl::addFileRow(const QString &path, const QString &name)
-{
-    placeRow(getKMacroTreeWidgetItemType(), path, name, m_itemTable.value(parentPathOf(path)));
-}
-
-void KMacroTreeWidgetControl::placeRow(int kind, const QString &path, const QString &name,
-                                       QTreeWidgetItem *parentItem)
-{
-    const QSize size = macroTreeRowSize(kind);
-    if (!size.isValid())
-        return;
-    auto *item = new QTreeWidgetItem;
-    item->setData(0, kPathRole, path);
-    item->setData(0, kKindRole, kind);
-    item->setData(0, kNameRole, name);
-    item->setSizeHint(0, size);
-    if (parentItem)
-        parentItem->addChild(item);
-    else
-        m_tree->addTopLevelItem(item);
-    m_itemTable.insert(path, item);
-    if (!parentItem || parentItem->isExpanded())
-        rowFor(item);
-}
 
 KMacroTreeWidgetItem *KMacroTreeWidgetControl::rowFor(QTreeWidgetItem *item)
 {

@@ -90,8 +90,6 @@ public slots:
     void slotAddMacro(const QString &rootDirPath);
 
 protected slots:
-    // Adds the row of one folder or file of the current build.
-    void onAddItem(const QFileInfo &itemInfo);
     void onSelectItem(QTreeWidgetItem *item, int column);
 
     // The kind of file rows: File (3).
@@ -112,11 +110,6 @@ protected slots:
 
 private:
     void setUpTree();
-    void addFolderRow(const QString &path);
-    void addFileRow(const QString &path, const QString &name);
-    // A new item of the kind below the parent's item (or at the top level),
-    // recorded; its widget comes with rowFor.
-    void placeRow(int kind, const QString &path, const QString &name, QTreeWidgetItem *parentItem);
     // The item's row widget, made and put into the item when it has none.
     KMacroTreeWidgetItem *rowFor(QTreeWidgetItem *item);
     // Row widgets for the children of parent, and further down in open

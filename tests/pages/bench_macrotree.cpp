@@ -80,6 +80,14 @@ bool writeMacroRoot(const QString &root)
     return true;
 }
 
+// A tree on screen with the macro tree's look.
+void showTree(KMacroTreeWidget &tree, QSize size)
+{
+    tree.setStyleSheet(macroTreeStyleSheet());
+    tree.resize(size);
+    tree.show();
+}
+
 // A rebuild as the user sees it: the rows, then the tree's layout and
 // painting, which the rebuild leaves to posted events.
 void rebuildAndShow(KMacroTreeWidgetControl &control)
@@ -145,9 +153,7 @@ int run()
     reportTiming("walk, titles of unchanged files kept", walk, 0);
 
     KMacroTreeWidget pageTree;
-    pageTree.setStyleSheet(macroTreeStyleSheet());
-    pageTree.resize(380, 560);
-    pageTree.show();
+    showTree(pageTree, {380, 560});
     KMacroTreeWidgetControl page;
     page.setTreeWidget(&pageTree, false);
     const BenchTiming pageRebuild = timeRuns(kRuns, [&] { rebuildAndShow(page); });
@@ -172,9 +178,7 @@ int run()
     std::vector<double> openTimes;
     for (int i = 0; i < kRuns; ++i) {
         KMacroTreeWidget freshTree;
-        freshTree.setStyleSheet(macroTreeStyleSheet());
-        freshTree.resize(380, 560);
-        freshTree.show();
+        showTree(freshTree, {380, 560});
         KMacroTreeWidgetControl fresh;
         fresh.setTreeWidget(&freshTree, false);
         rebuildAndShow(fresh);
@@ -207,9 +211,7 @@ int run()
     rebuildAndShow(page);
 
     KMacroTreeWidget chooserTree;
-    chooserTree.setStyleSheet(macroTreeStyleSheet());
-    chooserTree.resize(350, 168);
-    chooserTree.show();
+    showTree(chooserTree, {350, 168});
     KMacroTreeWidgetWithoutShareControl chooser(nullptr, 1);
     chooser.setTreeWidget(&chooserTree, false);
     const BenchTiming chooserRebuild = timeRuns(kRuns, [&] { rebuildAndShow(chooser); });
