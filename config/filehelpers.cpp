@@ -17,6 +17,8 @@
 #include <cstdio>
 #include <vector>
 
+#include <sys/stat.h>
+
 namespace {
 
 struct TimedEntry
@@ -26,15 +28,25 @@ struct TimedEntry
     QString name;
 };
 
+// The entry's modification time in ms since the epoch, as lastModified()
+// gives it, without going through a local date: each such date costs a
+// time-zone lookup (a stat of the zone file).
+qint64 modifiedMsecs(const QFileInfo &entry)
+{
+    struct stat status{};
+    if (::stat(QFile::encodeName(entry.absoluteFilePath()).constData(), &status) != 0)
+        return entry.lastModified().toMSecsSinceEpoch();
+    return qint64(status.st_mtim.tv_sec) * 1000 + status.st_mtim.tv_nsec / 1000000;
+}
+
 // Oldest first; entries of equal time in descending order of their names.
-// Each entry's time is read once: turning a file time into a date costs a
-// time-zone lookup, too much to repeat in every comparison.
+// Each entry's time is read once, too costly to repeat in every comparison.
 std::vector<TimedEntry> timedByModificationTime(const QFileInfoList &entries)
 {
     std::vector<TimedEntry> timed;
     timed.reserve(size_t(entries.size()));
     for (const QFileInfo &entry : entries)
-        timed.push_back({entry, entry.lastModified().toMSecsSinceEpoch(), entry.fileName()});
+        timed.push_back({entry, modifiedMsecs(entry), entry.fileName()});
     std::stable_sort(timed.begin(), timed.end(), [](const TimedEntry &a, const TimedEntry &b) {
         if (a.time != b.time)
             return a.time < b.time;
