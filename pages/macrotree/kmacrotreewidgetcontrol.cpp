@@ -146,7 +146,7 @@ int KMacroTreeWidgetControl::rowsChanged(const MacroTreePlan &plan) const
     for (const QVector<MacroTreeRow> &rows : plan.children) {
         for (const MacroTreeRow &row : rows) {
             const QTreeWidgetItem *item = m_itemTable.value(row.path);
-            if (item && keyOf(item) == row.key())
+            if (item && keyOf(item) == row.key)
                 ++kept;
         }
     }
@@ -166,7 +166,7 @@ void KMacroTreeWidgetControl::refillChildren(QTreeWidgetItem *parent, const QStr
     const QVector<MacroTreeRow> wanted = plan.children.value(parentPath);
     QSet<QString> wantedKeys;
     for (const MacroTreeRow &row : wanted)
-        wantedKeys.insert(row.key());
+        wantedKeys.insert(row.key);
     QSet<QString> presentKeys;
     for (int i = 0; i < parent->childCount(); ++i)
         presentKeys.insert(keyOf(parent->child(i)));
@@ -174,7 +174,7 @@ void KMacroTreeWidgetControl::refillChildren(QTreeWidgetItem *parent, const QStr
     QHash<QString, QTreeWidgetItem *> aside;
     int position = 0;
     for (const MacroTreeRow &row : wanted) {
-        const QString key = row.key();
+        const QString key = row.key;
         bool kept = true;
         for (;;) {
             QTreeWidgetItem *current = parent->child(position);
@@ -215,7 +215,7 @@ QTreeWidgetItem *KMacroTreeWidgetControl::newSubtree(const MacroTreeRow &row, co
     item->setData(0, kPathRole, row.path);
     item->setData(0, kKindRole, row.kind);
     item->setData(0, kNameRole, row.name);
-    item->setData(0, kKeyRole, row.key());
+    item->setData(0, kKeyRole, row.key);
     item->setSizeHint(0, macroTreeRowSize(row.kind));
     m_itemTable.insert(row.path, item);
     if (row.kind == KMacroTreeWidgetItemTypeFolder) {

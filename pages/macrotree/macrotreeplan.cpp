@@ -14,12 +14,17 @@ QString parentPathOf(const QString &path)
     return path.left(path.lastIndexOf(QLatin1Char('/')));
 }
 
+MacroTreeRow makeRow(const QString &path, const QString &name, int kind, qint64 modified = 0,
+                     qint64 size = 0)
+{
+    const QChar separator = QLatin1Char('\n');
+    return MacroTreeRow{path, name, kind, modified, size,
+                        path + separator + name + separator + QString::number(kind) + separator
+                            + QString::number(modified) + separator + QString::number(size)};
+}
+
 } // namespace
 
-QString MacroTreeRow::key() const
-{
-    return QStringLiteral("%1\n%2\n%3\n%4\n%5").arg(path, name).arg(kind).arg(modified).arg(size);
-}
 
 MacroTreePlan planMacroTree(const QString &root, const QString &defaultFolder,
                             const MacroFolder::MacroFolderScan &scan, int fileKind)
@@ -39,7 +44,7 @@ MacroTreePlan planMacroTree(const QString &root, const QString &defaultFolder,
             return;
         folders.insert(path);
         plan.children[parentPath == root ? QString() : parentPath]
-            << MacroTreeRow{path, name, KMacroTreeWidgetItemTypeFolder};
+            << makeRow(path, name, KMacroTreeWidgetItemTypeFolder);
         ++plan.rowCount;
     };
     addFolder(defaultFolder);
@@ -50,7 +55,7 @@ MacroTreePlan planMacroTree(const QString &root, const QString &defaultFolder,
     for (const MacroFolder::MacroFileEntry &file : scan.files) {
         const QString parentPath = parentPathOf(file.path);
         plan.children[folders.contains(parentPath) ? parentPath : QString()]
-            << MacroTreeRow{file.path, file.name, fileKind, file.modified, file.size};
+            << makeRow(file.path, file.name, fileKind, file.modified, file.size);
         ++plan.rowCount;
     }
     return plan;

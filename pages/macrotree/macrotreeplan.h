@@ -20,9 +20,9 @@ struct MacroTreeRow
     // The macro file as the walk found it (0 for folders).
     qint64 modified = 0;
     qint64 size = 0;
-
-    // Equal rows show the same: a row whose key is unchanged is kept.
-    QString key() const;
+    // All of the above in one: rows of equal keys show the same, so a row
+    // whose key is unchanged is kept.
+    QString key;
 };
 
 struct MacroTreePlan
