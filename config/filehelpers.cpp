@@ -17,32 +17,50 @@
 #include <cstdio>
 #include <vector>
 
+#include <sys/stat.h>
+
 namespace {
 
-// Oldest first; entries of equal time in descending order of their names.
-// Each entry's time is read once: turning a file time into a date costs a
-// time-zone lookup, too much to repeat in every comparison.
-QFileInfoList sortedByModificationTime(const QFileInfoList &entries)
+struct TimedEntry
 {
-    struct Keyed
-    {
-        qint64 time;
-        QString name;
-        int index;
-    };
-    std::vector<Keyed> keyed;
-    keyed.reserve(size_t(entries.size()));
-    for (int i = 0; i < entries.size(); ++i)
-        keyed.push_back({entries.at(i).lastModified().toMSecsSinceEpoch(), entries.at(i).fileName(), i});
-    std::stable_sort(keyed.begin(), keyed.end(), [](const Keyed &a, const Keyed &b) {
+    QFileInfo info;
+    qint64 time; // ms since the epoch
+    QString name;
+};
+
+// The entry's modification time in ms since the epoch, as lastModified()
+// gives it, without going through a local date: each such date costs a
+// time-zone lookup (a stat of the zone file).
+qint64 modifiedMsecs(const QFileInfo &entry)
+{
+    struct stat status{};
+    if (::stat(QFile::encodeName(entry.absoluteFilePath()).constData(), &status) != 0)
+        return entry.lastModified().toMSecsSinceEpoch();
+    return qint64(status.st_mtim.tv_sec) * 1000 + status.st_mtim.tv_nsec / 1000000;
+}
+
+// Oldest first; entries of equal time in descending order of their names.
+// Each entry's time is read once, too costly to repeat in every comparison.
+std::vector<TimedEntry> timedByModificationTime(const QFileInfoList &entries)
+{
+    std::vector<TimedEntry> timed;
+    timed.reserve(size_t(entries.size()));
+    for (const QFileInfo &entry : entries)
+        timed.push_back({entry, modifiedMsecs(entry), entry.fileName()});
+    std::stable_sort(timed.begin(), timed.end(), [](const TimedEntry &a, const TimedEntry &b) {
         if (a.time != b.time)
             return a.time < b.time;
         return a.name.compare(b.name, Qt::CaseSensitive) > 0;
     });
+    return timed;
+}
+
+QFileInfoList sortedByModificationTime(const QFileInfoList &entries)
+{
     QFileInfoList sorted;
     sorted.reserve(entries.size());
-    for (const Keyed &entry : keyed)
-        sorted << entries.at(entry.index);
+    for (const TimedEntry &entry : timedByModificationTime(entries))
+        sorted << entry.info;
     return sorted;
 }
 
@@ -282,18 +300,25 @@ QString getFileMd5(const QFileInfo &file)
 
 bool foreachFile(const QDir &folder, const FileVisitor &visitor, bool recursive)
 {
+    return foreachTimedFile(
+        folder, [&](const QFileInfo &file, qint64, bool &keepGoing) { visitor(file, keepGoing); },
+        recursive);
+}
+
+bool foreachTimedFile(const QDir &folder, const TimedFileVisitor &visitor, bool recursive)
+{
     qCDebug(lcConfig) << "foreachFile" << folder.absolutePath();
-    const QFileInfoList files = sortedByModificationTime(
+    const std::vector<TimedEntry> files = timedByModificationTime(
         folder.entryInfoList({QStringLiteral("*")}, QDir::Files | QDir::NoSymLinks));
-    for (const QFileInfo &file : files) {
+    for (const TimedEntry &file : files) {
         bool keepGoing = true;
-        visitor(file, keepGoing);
+        visitor(file.info, file.time, keepGoing);
         if (!keepGoing)
             return false;
     }
     if (recursive) {
         for (const QFileInfo &sub : visibleSubFolders(folder)) {
-            if (!foreachFile(QDir(sub.absoluteFilePath()), visitor, recursive))
+            if (!foreachTimedFile(QDir(sub.absoluteFilePath()), visitor, recursive))
                 return false;
         }
     }

@@ -77,19 +77,23 @@ MacroFolderScan scanMacroFolder(const QString &root)
                 scan.folders << folder.absolutePath();
         },
         true);
-    foreachFile(
+    QVector<MacroNameCache::File> found;
+    foreachTimedFile(
         rootDir,
-        [&](const QFileInfo &file, bool &) {
-            const QString path = file.absoluteFilePath();
-            seen.insert(path);
-            const QString name = scannedNames().name(file);
-            if (name.isEmpty()) {
-                qCDebug(lcConfig) << "Json文件名读取失败" << path;
-                return;
-            }
-            scan.files << MacroFileEntry{path, name};
+        [&](const QFileInfo &file, qint64 modified, bool &) {
+            found.append({file.absoluteFilePath(), modified, file.size()});
         },
         true);
+    const QStringList names = scannedNames().names(found);
+    for (int i = 0; i < found.size(); ++i) {
+        const MacroNameCache::File &file = found.at(i);
+        seen.insert(file.path);
+        if (names.at(i).isEmpty()) {
+            qCDebug(lcConfig) << "Json文件名读取失败" << file.path;
+            continue;
+        }
+        scan.files << MacroFileEntry{file.path, names.at(i), file.modified, file.size};
+    }
     scannedNames().forgetBelow(rootDir.absolutePath(), seen);
     return scan;
 }

@@ -33,6 +33,9 @@ struct MacroFileEntry
 {
     QString path;
     QString name; // the file's "Name"; never empty
+    // The file as the walk found it: a write changes one or the other.
+    qint64 modified = 0; // ms since the epoch
+    qint64 size = 0;
 };
 
 struct MacroFolderScan

@@ -5,25 +5,45 @@
 #include <QDateTime>
 #include <QMutexLocker>
 
-QString MacroNameCache::name(const QFileInfo &file)
+QString MacroNameCache::kept(const File &file) const
 {
-    const QString path = file.absoluteFilePath();
-    const qint64 modified = file.lastModified().toMSecsSinceEpoch();
-    const qint64 size = file.size();
-    {
-        QMutexLocker lock(&m_mutex);
-        const auto found = m_entries.constFind(path);
-        if (found != m_entries.constEnd() && found->modified == modified && found->size == size)
-            return found->name;
-    }
-    const QString name = readMacroName(path);
-    const bool settled = QDateTime::currentMSecsSinceEpoch() - modified >= kSettleMs;
+    QMutexLocker lock(&m_mutex);
+    const auto found = m_entries.constFind(file.path);
+    if (found != m_entries.constEnd() && found->modified == file.modified && found->size == file.size)
+        return found->name;
+    return QString();
+}
+
+void MacroNameCache::remember(const File &file, const QString &name)
+{
+    const bool settled = QDateTime::currentMSecsSinceEpoch() - file.modified >= kSettleMs;
     QMutexLocker lock(&m_mutex);
     if (settled && !name.isEmpty())
-        m_entries.insert(path, Entry{modified, size, name});
+        m_entries.insert(file.path, Entry{file.modified, file.size, name});
     else
-        m_entries.remove(path);
-    return name;
+        m_entries.remove(file.path);
+}
+
+QStringList MacroNameCache::names(const QVector<File> &files)
+{
+    QStringList result;
+    result.reserve(files.size());
+    QList<int> unread;
+    QStringList unreadPaths;
+    for (const File &file : files) {
+        const QString known = kept(file);
+        if (known.isNull()) {
+            unread << result.size();
+            unreadPaths << file.path;
+        }
+        result << known;
+    }
+    const QStringList read = readMacroNames(unreadPaths);
+    for (int i = 0; i < unread.size(); ++i) {
+        remember(files.at(unread.at(i)), read.at(i));
+        result[unread.at(i)] = read.at(i);
+    }
+    return result;
 }
 
 void MacroNameCache::forgetBelow(const QString &root, const QSet<QString> &kept)

@@ -12,18 +12,28 @@
 //
 // Any thread; one lock around the table.
 
-#include <QFileInfo>
 #include <QHash>
 #include <QMutex>
 #include <QSet>
 #include <QString>
+#include <QStringList>
+#include <QVector>
 
 class MacroNameCache
 {
 public:
-    // The "Name" of the file (readMacroName), from the table when the file
-    // is unchanged since it was read.
-    QString name(const QFileInfo &file);
+    // A macro file as a walk found it.
+    struct File
+    {
+        QString path;
+        qint64 modified = 0; // ms since the epoch
+        qint64 size = 0;
+    };
+
+    // The "Name" of each file (readMacroName), in their order: from the
+    // table when the file is unchanged since it was read, the others read
+    // at once (readMacroNames).
+    QStringList names(const QVector<File> &files);
     // Drops the entries below root whose paths are not in kept.
     void forgetBelow(const QString &root, const QSet<QString> &kept);
     void clear();
@@ -39,6 +49,11 @@ private:
         qint64 size = 0;
         QString name;
     };
+
+    // The kept title of the file as it is now; null when there is none.
+    QString kept(const File &file) const;
+    // Keeps or drops the title just read.
+    void remember(const File &file, const QString &name);
 
     mutable QMutex m_mutex;
     QHash<QString, Entry> m_entries;

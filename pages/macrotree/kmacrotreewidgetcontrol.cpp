@@ -2,16 +2,18 @@
 
 #include "config/filehelpers.h"
 #include "config/macrofolder.h"
-#include "config/macronames.h"
 #include "config/mouseconfigcontrol.h"
 #include "pages/macrotree/kmacrotreewidget.h"
 #include "pages/macrotree/kmacrotreewidgetitem.h"
+#include "pages/macrotree/macrotreeplan.h"
 
 #include "vocabulary/logging.h"
 
 #include <QDebug>
 #include <QHeaderView>
+#include <QItemSelectionModel>
 #include <QMenu>
+#include <QSet>
 
 namespace {
 
@@ -26,11 +28,13 @@ constexpr int kIndentation = 20;
 constexpr int kPathRole = Qt::UserRole;
 constexpr int kKindRole = Qt::UserRole + 1;
 constexpr int kNameRole = Qt::UserRole + 2;
+// The MacroTreeRow key of the row the item was made for.
+constexpr int kKeyRole = Qt::UserRole + 3;
 
-QString parentPathOf(const QString &path)
-{
-    return path.left(path.lastIndexOf(QLatin1Char('/')));
-}
+// A rebuild with more rows changed than this starts from an empty tree:
+// each row put into or taken out of a tree with row widgets moves all of
+// them.
+constexpr int kMaxRowsChangedInPlace = 64;
 
 } // namespace
 
@@ -70,6 +74,10 @@ void KMacroTreeWidgetControl::setUpTree()
     m_tree->header()->setSectionResizeMode(QHeaderView::ResizeToContents);
     m_tree->header()->setStretchLastSection(false);
     m_tree->setColumnCount(1);
+    // Rows of one height let the view place each row widget without
+    // adding up the heights of the rows above it.
+    m_tree->setUniformRowHeights(macroTreeRowSize(KMacroTreeWidgetItemTypeFolder).height()
+                                 == macroTreeRowSize(getKMacroTreeWidgetItemType()).height());
     m_tree->setContextMenuPolicy(Qt::CustomContextMenu);
     connect(m_tree, &QTreeWidget::itemClicked, this, &KMacroTreeWidgetControl::onSelectItem);
     connectRightButtonMenu();
@@ -94,21 +102,16 @@ void KMacroTreeWidgetControl::reloadWidgetView(const QString &rootPath, const QS
     }
     const QString root = rootPath.isEmpty() ? MouseConfigControl::getMacroFolderPath() : rootPath;
     m_contextPath.clear();
-    forgetRows();
-    m_tree->clear();
-    m_rootPath = root;
-
     const QString defaultFolder = root + QLatin1Char('/') + MacroFolder::kDefaultFolderName;
     createFolder(defaultFolder);
-    const MacroFolder::MacroFolderScan scan = MacroFolder::scanMacroFolder(root);
+    const MacroTreePlan plan = planMacroTree(root, defaultFolder, MacroFolder::scanMacroFolder(root),
+                                             getKMacroTreeWidgetItemType());
     m_building = true;
-    addFolderRow(defaultFolder);
-    for (const QString &folder : scan.folders)
-        addFolderRow(folder);
-    for (const MacroFolder::MacroFileEntry &file : scan.files)
-        addFileRow(file.path, file.name);
-    m_tree->addTopLevelItems(m_builtTopLevel);
-    m_builtTopLevel.clear();
+    if (root == m_rootPath && rowsChanged(plan) <= kMaxRowsChangedInPlace)
+        refillInPlace(plan);
+    else
+        rebuild(plan);
+    m_rootPath = root;
     for (const QString &path : qAsConst(m_expandedList)) {
         if (QTreeWidgetItem *item = m_itemTable.value(path))
             item->setExpanded(true);
@@ -121,87 +124,150 @@ void KMacroTreeWidgetControl::reloadWidgetView(const QString &rootPath, const QS
     }
 }
 
-void KMacroTreeWidgetControl::forgetRows()
+void KMacroTreeWidgetControl::rebuild(const MacroTreePlan &plan)
 {
-    // The view lets the old row widgets go later; until then they must not
-    // report anything (a title input reports the end of an edit when it
-    // loses the focus).
-    for (KMacroTreeWidgetItem *row : qAsConst(m_rowTable))
-        row->blockSignals(true);
+    silenceRows(m_tree->invisibleRootItem());
     m_itemTable.clear();
-    m_rowTable.clear();
+    m_tree->clear();
+    // The items grow apart from the tree and join it at once: a tree lays
+    // itself out again after each item it is given and moves every row
+    // widget it holds, which made a rebuild grow with the square of the rows.
+    QList<QTreeWidgetItem *> topLevel;
+    for (const MacroTreeRow &row : plan.children.value(QString()))
+        topLevel << newSubtree(row, plan);
+    m_tree->addTopLevelItems(topLevel);
 }
 
-void KMacroTreeWidgetControl::onAddItem(const QFileInfo &itemInfo)
+int KMacroTreeWidgetControl::rowsChanged(const MacroTreePlan &plan) const
 {
-    const QString path = itemInfo.absoluteFilePath();
-    if (itemInfo.isDir()) {
-        addFolderRow(path);
-        return;
+    if (m_itemTable.isEmpty())
+        return plan.rowCount + 1;
+    int kept = 0;
+    for (const QVector<MacroTreeRow> &rows : plan.children) {
+        for (const MacroTreeRow &row : rows) {
+            const QTreeWidgetItem *item = m_itemTable.value(row.path);
+            if (item && keyOf(item) == row.key)
+                ++kept;
+        }
     }
-    const QString name = readMacroName(path);
-    if (name.isEmpty()) {
-        qCDebug(lcUi) << "Json文件名读取失败" << path;
-        return;
-    }
-    addFileRow(path, name);
+    return plan.rowCount - kept + m_itemTable.size() - kept;
 }
 
-void KMacroTreeWidgetControl::addFolderRow(const QString &path)
+void KMacroTreeWidgetControl::refillInPlace(const MacroTreePlan &plan)
 {
-    const QString name = path.mid(path.lastIndexOf(QLatin1Char('/')) + 1);
-    if (name == QLatin1String(".") || name == QLatin1String("..")) {
-        qCDebug(lcUi) << "文件夹名称" << name;
-        return;
-    }
-    if (path == m_rootPath || m_itemTable.contains(path))
-        return;
-    const QString parentPath = parentPathOf(path);
-    QTreeWidgetItem *parentItem = nullptr;
-    if (parentPath != m_rootPath) {
-        parentItem = m_itemTable.value(parentPath);
-        if (!parentItem)
-            return;
-    }
-    placeRow(KMacroTreeWidgetItemTypeFolder, path, name, parentItem);
+    // What a rebuild from an empty tree leaves: nothing selected.
+    m_tree->selectionModel()->clear();
+    refillChildren(m_tree->invisibleRootItem(), QString(), plan);
 }
 
-void KMacroTreeWidgetControl::addFileRow(const QString &path, const QString &name)
+void KMacroTreeWidgetControl::refillChildren(QTreeWidgetItem *parent, const QString &parentPath,
+                                             const MacroTreePlan &plan)
 {
-    placeRow(getKMacroTreeWidgetItemType(), path, name, m_itemTable.value(parentPathOf(path)));
+    const QVector<MacroTreeRow> wanted = plan.children.value(parentPath);
+    QSet<QString> wantedKeys;
+    for (const MacroTreeRow &row : wanted)
+        wantedKeys.insert(row.key);
+    QSet<QString> presentKeys;
+    for (int i = 0; i < parent->childCount(); ++i)
+        presentKeys.insert(keyOf(parent->child(i)));
+    // Items taken out to be put back further down.
+    QHash<QString, QTreeWidgetItem *> aside;
+    int position = 0;
+    for (const MacroTreeRow &row : wanted) {
+        const QString key = row.key;
+        bool kept = true;
+        for (;;) {
+            QTreeWidgetItem *current = parent->child(position);
+            if (current && keyOf(current) == key)
+                break;
+            if (current && !wantedKeys.contains(keyOf(current))) {
+                dropChild(parent, position);
+                continue;
+            }
+            if (QTreeWidgetItem *item = aside.take(key)) {
+                parent->insertChild(position, item);
+                break;
+            }
+            if (!current || !presentKeys.contains(key)) {
+                parent->insertChild(position, newSubtree(row, plan));
+                kept = false;
+                break;
+            }
+            // The row's item lies further down: this one waits aside.
+            silenceRows(current);
+            aside.insert(keyOf(current), parent->takeChild(position));
+        }
+        if (kept && row.kind == KMacroTreeWidgetItemTypeFolder)
+            refillChildren(parent->child(position), row.path, plan);
+        ++position;
+    }
+    while (parent->childCount() > position)
+        dropChild(parent, position);
+    for (QTreeWidgetItem *item : qAsConst(aside)) {
+        forgetItems(item);
+        delete item;
+    }
 }
 
-void KMacroTreeWidgetControl::placeRow(int kind, const QString &path, const QString &name,
-                                       QTreeWidgetItem *parentItem)
+QTreeWidgetItem *KMacroTreeWidgetControl::newSubtree(const MacroTreeRow &row, const MacroTreePlan &plan)
 {
-    const QSize size = macroTreeRowSize(kind);
-    if (!size.isValid())
-        return;
     auto *item = new QTreeWidgetItem;
-    item->setData(0, kPathRole, path);
-    item->setData(0, kKindRole, kind);
-    item->setData(0, kNameRole, name);
-    item->setSizeHint(0, size);
-    // The items of a build grow apart from the tree and join it at once: a
-    // tree lays itself out again after each item it is given and moves
-    // every row widget it holds, which made a rebuild grow with the square
-    // of the rows.
-    if (parentItem)
-        parentItem->addChild(item);
-    else if (m_building)
-        m_builtTopLevel << item;
-    else
-        m_tree->addTopLevelItem(item);
-    m_itemTable.insert(path, item);
-    if (!m_building && (!parentItem || parentItem->isExpanded()))
-        rowFor(item);
+    item->setData(0, kPathRole, row.path);
+    item->setData(0, kKindRole, row.kind);
+    item->setData(0, kNameRole, row.name);
+    item->setData(0, kKeyRole, row.key);
+    item->setSizeHint(0, macroTreeRowSize(row.kind));
+    m_itemTable.insert(row.path, item);
+    if (row.kind == KMacroTreeWidgetItemTypeFolder) {
+        for (const MacroTreeRow &child : plan.children.value(row.path))
+            item->addChild(newSubtree(child, plan));
+    }
+    return item;
 }
+
+void KMacroTreeWidgetControl::dropChild(QTreeWidgetItem *parent, int index)
+{
+    QTreeWidgetItem *item = parent->child(index);
+    forgetItems(item);
+    delete parent->takeChild(index);
+}
+
+void KMacroTreeWidgetControl::forgetItems(QTreeWidgetItem *item)
+{
+    silenceRows(item);
+    if (m_itemTable.value(pathOf(item)) == item)
+        m_itemTable.remove(pathOf(item));
+    for (int i = 0; i < item->childCount(); ++i)
+        forgetItems(item->child(i));
+}
+
+void KMacroTreeWidgetControl::silenceRows(QTreeWidgetItem *item)
+{
+    // The view lets the row widgets of items it loses go later; until then
+    // they must not report anything (a title input reports the end of an
+    // edit when it loses the focus).
+    if (QWidget *row = m_tree->itemWidget(item, 0))
+        row->blockSignals(true);
+    for (int i = 0; i < item->childCount(); ++i)
+        silenceRows(item->child(i));
+}
+
+QString KMacroTreeWidgetControl::keyOf(const QTreeWidgetItem *item) const
+{
+    const auto *row = qobject_cast<const KMacroTreeWidgetItem *>(
+        m_tree->itemWidget(const_cast<QTreeWidgetItem *>(item), 0));
+    if (row && !row->isAsMade())
+        return QString();
+    return item->data(0, kKeyRole).toString();
+}
+
+// --- Rows ------------------------------------------------------------------------------
 
 KMacroTreeWidgetItem *KMacroTreeWidgetControl::rowFor(QTreeWidgetItem *item)
 {
-    const QString path = pathOf(item);
-    if (KMacroTreeWidgetItem *row = m_rowTable.value(path))
+    if (auto *row = qobject_cast<KMacroTreeWidgetItem *>(m_tree->itemWidget(item, 0)))
         return row;
+    const QString path = pathOf(item);
     const int kind = item->data(0, kKindRole).toInt();
     // Made in the viewport it will live in: moving a widget there from no
     // parent styles it a second time.
@@ -217,7 +283,6 @@ KMacroTreeWidgetItem *KMacroTreeWidgetControl::rowFor(QTreeWidgetItem *item)
     }
     connect(row, &KMacroTreeWidgetItem::sig_item2, this, &KMacroTreeWidgetControl::onRename);
     m_tree->setItemWidget(item, 0, row);
-    m_rowTable.insert(path, row);
     return row;
 }
 

@@ -3,8 +3,11 @@
 // Shows the macro folder on disk (ConfigFiles/MacroFiles) in a
 // KMacroTreeWidget and carries the file operations of its context menu.
 //
-// The tree is never edited in place: after every change on disk it is thrown
-// away and built again from the folders and files (reloadWidgetView). The
+// After every change on disk the tree is built again from the folders and
+// files (reloadWidgetView); rows that show the same as before (a folder of
+// the same path, a macro file unchanged on disk) keep their items and row
+// widgets, the others are made anew, so the tree looks as if built from
+// nothing. The
 // default folder "默认文件夹" is created when missing and is always the first
 // row; folders show their sub-folders first, then their macro files, each
 // group oldest modification first; a file's row shows its "Name" (a file
@@ -35,6 +38,8 @@
 
 class KMacroTreeWidget;
 class KMacroTreeWidgetItem;
+struct MacroTreePlan;
+struct MacroTreeRow;
 class QAction;
 class QTreeWidgetItem;
 
@@ -85,8 +90,6 @@ public slots:
     void slotAddMacro(const QString &rootDirPath);
 
 protected slots:
-    // Adds the row of one folder or file of the current build.
-    void onAddItem(const QFileInfo &itemInfo);
     void onSelectItem(QTreeWidgetItem *item, int column);
 
     // The kind of file rows: File (3).
@@ -107,19 +110,32 @@ protected slots:
 
 private:
     void setUpTree();
-    void addFolderRow(const QString &path);
-    void addFileRow(const QString &path, const QString &name);
-    // A new item of the kind below the parent's item (or at the top level),
-    // recorded; its widget comes with rowFor.
-    void placeRow(int kind, const QString &path, const QString &name, QTreeWidgetItem *parentItem);
     // The item's row widget, made and put into the item when it has none.
     KMacroTreeWidgetItem *rowFor(QTreeWidgetItem *item);
     // Row widgets for the children of parent, and further down in open
     // folders.
     void makeShownRows(QTreeWidgetItem *parent);
+    // The tree from nothing.
+    void rebuild(const MacroTreePlan &plan);
+    // How many rows of the plan the tree does not show as they are, plus
+    // how many of its rows the plan has not.
+    int rowsChanged(const MacroTreePlan &plan) const;
+    // The tree brought into line with the plan, keeping the items whose
+    // rows are unchanged (and their row widgets).
+    void refillInPlace(const MacroTreePlan &plan);
+    void refillChildren(QTreeWidgetItem *parent, const QString &parentPath, const MacroTreePlan &plan);
+    // A new item for the row, with items for everything below it.
+    QTreeWidgetItem *newSubtree(const MacroTreeRow &row, const MacroTreePlan &plan);
+    void dropChild(QTreeWidgetItem *parent, int index);
+    // Takes the item and those below it out of the path table.
+    void forgetItems(QTreeWidgetItem *item);
+    // Blocks the signals of the row widgets of the item and those below it.
+    void silenceRows(QTreeWidgetItem *item);
+    // The key of the row the item shows; "" when its row widget is no longer
+    // as made, so that it is made anew.
+    QString keyOf(const QTreeWidgetItem *item) const;
     // The row kind of a path of the current build; 0 for none.
     int kindOf(const QString &path) const;
-    void forgetRows();
     void scrollToPath(const QString &path);
     void editRow(const QString &path);
     // A new macro or folder in folder, then the rebuild and its title edit.
@@ -136,7 +152,6 @@ private:
 
     QPointer<KMacroTreeWidget> m_tree;
     QHash<QString, QTreeWidgetItem *> m_itemTable;
-    QHash<QString, KMacroTreeWidgetItem *> m_rowTable;
     QPointer<QMenu> m_contextMenu;
     std::unique_ptr<QMenu> m_moveMenu;
     QStringList m_expandedList;
@@ -148,7 +163,6 @@ private:
     QAction *m_newFolderAction = nullptr;
     QAction *m_deleteAction = nullptr;
 
-    // During a build, its top-level items wait apart from the tree.
+    // During a build: no row widgets are made as folders open.
     bool m_building = false;
-    QList<QTreeWidgetItem *> m_builtTopLevel;
 };

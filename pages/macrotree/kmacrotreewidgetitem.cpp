@@ -31,6 +31,8 @@ constexpr QSize kFileRowSize(360, 32);
 constexpr QSize kFolderRowSize(300, 32);
 constexpr QSize kCheckRowSize(362, 30);
 constexpr QSize kSmallRowSize(300, 24);
+// Where a file row's share button sits in a root row.
+constexpr QRect kShareButtonGeometry(330, 8, 12, 15);
 
 KMacroTreeWidgetItemData withKind(KMacroTreeWidgetItemData data, int kind)
 {
@@ -81,6 +83,7 @@ void KMacroTitleRow::buildTitle(const QRect &geometry)
 void KMacroTitleRow::startEdit()
 {
     m_editing = true;
+    m_editBegun = true;
     mTitle->setEnabled(true);
     mTitle->setFocus(Qt::OtherFocusReason);
     mTitle->selectAll();
@@ -116,19 +119,29 @@ KMacroTreeWidgetItemFile::KMacroTreeWidgetItemFile(const KMacroTreeWidgetItemDat
 {
     setObjectName(QStringLiteral("KMacroTreeWidgetItemFile"));
     resize(kFileRowSize);
-    mShareBtn = new QPushButton(this);
-    mShareBtn->setObjectName(QStringLiteral("mShareBtn"));
-    mShareBtn->setGeometry(330, 8, 12, 15);
-    mShareBtn->setFocusPolicy(Qt::NoFocus);
-    connect(mShareBtn, &QPushButton::clicked, this, &KMacroTreeWidgetItemFile::on_mShareBtn_clicked);
+    m_sharePos = kShareButtonGeometry.topLeft();
     buildTitle(QRect(16, 6, 180, 18));
-    mShareBtn->hide();
     updateTitle();
+}
+
+QPushButton *KMacroTreeWidgetItemFile::shareButton()
+{
+    if (!mShareBtn) {
+        mShareBtn = new QPushButton(this);
+        mShareBtn->setObjectName(QStringLiteral("mShareBtn"));
+        mShareBtn->setGeometry(QRect(m_sharePos, kShareButtonGeometry.size()));
+        mShareBtn->setFocusPolicy(Qt::NoFocus);
+        connect(mShareBtn, &QPushButton::clicked, this, &KMacroTreeWidgetItemFile::on_mShareBtn_clicked);
+        mShareBtn->hide();
+    }
+    return mShareBtn;
 }
 
 void KMacroTreeWidgetItemFile::moveShareButton(int x, int y)
 {
-    mShareBtn->move(x, y);
+    m_sharePos = QPoint(x, y);
+    if (mShareBtn)
+        mShareBtn->move(m_sharePos);
 }
 
 void KMacroTreeWidgetItemFile::updateTitle()
@@ -237,6 +250,11 @@ KMacroTreeWidgetItemFileWithoutShare::KMacroTreeWidgetItemFileWithoutShare(
 bool KMacroTreeWidgetItemFileWithoutShare::isChecked() const
 {
     return mCheckBox->checkState() == Qt::Checked;
+}
+
+bool KMacroTreeWidgetItemFileWithoutShare::isAsMade() const
+{
+    return mCheckBox->checkState() == Qt::Unchecked;
 }
 
 void KMacroTreeWidgetItemFileWithoutShare::setChecked()

@@ -30,6 +30,9 @@ public:
     const KMacroTreeWidgetItemData &data() const { return m_data; }
     // Stores the record, then shows its title.
     void setData(const KMacroTreeWidgetItemData &data);
+    // Whether the row still looks and behaves as when it was made (no title
+    // edit begun, no box ticked), so that a rebuild may keep it.
+    virtual bool isAsMade() const { return true; }
 
 signals:
     // A file row's share request.
@@ -62,6 +65,7 @@ public:
     using KMacroTreeWidgetItem::KMacroTreeWidgetItem;
 
     QLineEdit *titleEdit() const { return mTitle; }
+    bool isAsMade() const override { return !m_editBegun; }
 
 public slots:
     void startEdit() override;
@@ -81,6 +85,7 @@ protected:
 
 private:
     bool m_editing = false;
+    bool m_editBegun = false;
 };
 
 // A macro file row (kind 3): title and a share button.
@@ -91,7 +96,8 @@ class KMacroTreeWidgetItemFile : public KMacroTitleRow
 public:
     explicit KMacroTreeWidgetItemFile(const KMacroTreeWidgetItemData &data, QWidget *parent = nullptr);
 
-    QPushButton *shareButton() const { return mShareBtn; }
+    // The share button, made when first asked for: it stays hidden.
+    QPushButton *shareButton();
 
 public slots:
     void moveShareButton(int x, int y) override;
@@ -101,6 +107,7 @@ public slots:
 
 private:
     QPushButton *mShareBtn = nullptr;
+    QPoint m_sharePos;
 };
 
 // A folder row (kind 1): icon and title.
@@ -134,6 +141,7 @@ public:
 
     // Whether the box is fully checked.
     bool isChecked() const;
+    bool isAsMade() const override;
     QString fullPath() const { return m_data.fullPath; }
     QCheckBox *checkBox() const { return mCheckBox; }
 

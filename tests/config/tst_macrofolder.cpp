@@ -207,6 +207,40 @@ private slots:
         QCOMPARE(scannedNames().size(), 0);
     }
 
+    // A folder of many files: every title is read (by several threads at
+    // once), each with its own file, in the walk's order; rewritten files
+    // are read again and the others kept.
+    void scanReadsManyTitles()
+    {
+        Fixture f;
+        QStringList expected;
+        for (int i = 0; i < 150; ++i) {
+            const QString name = QStringLiteral("m%1.json").arg(i, 3, 10, QLatin1Char('0'));
+            if (i % 10 == 7) {
+                f.file(name, "{");
+                continue;
+            }
+            f.macro(name, QStringLiteral("宏%1").arg(i));
+            expected << name + "=宏" + QString::number(i);
+        }
+        auto scanned = [&] {
+            QStringList files;
+            for (const MacroFileEntry &entry : scanMacroFolder(f.root()).files)
+                files << entry.path.mid(f.root().size() + 1) + "=" + entry.name;
+            return files;
+        };
+        QCOMPARE(scanned(), expected);
+        QCOMPARE(scannedNames().size(), expected.size());
+
+        for (int i : {3, 64, 120}) {
+            const QString name = QStringLiteral("m%1.json").arg(i, 3, 10, QLatin1Char('0'));
+            f.macro(name, QStringLiteral("新%1").arg(i));
+            expected.removeOne(name + "=宏" + QString::number(i));
+            expected << name + "=新" + QString::number(i);
+        }
+        QCOMPARE(scanned(), expected);
+    }
+
     // A file written a moment ago may be written again within the same step
     // of the file clock, at the same size: its title is read every time.
     void recentFilesAreReadEveryTime()

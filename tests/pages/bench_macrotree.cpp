@@ -6,11 +6,15 @@
 // rebuild below 100 ms. A rebuild is timed up to the tree laid out and
 // painted (the events it posts run inside the timing). Runs offscreen in a
 // private data root. Rows in closed folders get their widgets when the
-// folder opens; a rebuild with every folder open is timed too.
+// folder opens; a rebuild with every folder open is timed too, and the
+// opening of every folder of a tree just built. The largest stretch of the UI
+// thread is printed for refills run by the event loop, as the page runs them
+// (after a save, a file changed elsewhere). TESSEL_BENCH_RUNS sets the number
+// of runs per figure (15), for a profiler.
 
-#include "benchmain.h"
 #include "benchtiming.h"
 #include "filetestutils.h"
+#include "uistretch.h"
 
 #include "config/jsonhandle.h"
 #include "config/macrofolder.h"
@@ -38,7 +42,7 @@ namespace {
 constexpr int kFolders = 50;
 constexpr int kFilesPerFolder = 20;
 constexpr int kEventsPerMacro = 40;
-constexpr int kRuns = 15;
+constexpr int kDefaultRuns = 15;
 constexpr double kAimMs = 100;
 
 // A macro of key presses and releases, as the recorder writes them.
@@ -76,6 +80,14 @@ bool writeMacroRoot(const QString &root)
     return true;
 }
 
+// A tree on screen with the macro tree's look.
+void showTree(KMacroTreeWidget &tree, QSize size)
+{
+    tree.setStyleSheet(macroTreeStyleSheet());
+    tree.resize(size);
+    tree.show();
+}
+
 // A rebuild as the user sees it: the rows, then the tree's layout and
 // painting, which the rebuild leaves to posted events.
 void rebuildAndShow(KMacroTreeWidgetControl &control)
@@ -85,8 +97,45 @@ void rebuildAndShow(KMacroTreeWidgetControl &control)
     QCoreApplication::processEvents();
 }
 
+int runCount()
+{
+    const int runs = qEnvironmentVariableIntValue("TESSEL_BENCH_RUNS");
+    return runs > 0 ? runs : kDefaultRuns;
+}
+
+// A rebuild queued to the event loop, as a signal of the page would run it;
+// the largest UI-thread stretch until it is painted.
+double refillStretch(KMacroTreeWidgetControl &control, const std::function<void()> &before)
+{
+    auto *app = StretchMeasuringApplication::instance();
+    QCoreApplication::processEvents();
+    if (before)
+        before();
+    app->resetLargestStretch();
+    QMetaObject::invokeMethod(&control, "reloadWidgetView", Qt::QueuedConnection,
+                              Q_ARG(QString, QString()), Q_ARG(QString, QString()));
+    QElapsedTimer timer;
+    timer.start();
+    while (timer.elapsed() < 100)
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+    return app->largestStretchMs();
+}
+
+void reportStretches(const char *what, int runs, KMacroTreeWidgetControl &control,
+                     const std::function<void()> &before)
+{
+    std::vector<double> stretches;
+    for (int i = 0; i < runs; ++i)
+        stretches.push_back(refillStretch(control, before));
+    std::sort(stretches.begin(), stretches.end());
+    std::printf("%-58s median %8.2f ms   best %8.2f ms   (aim < 16 ms)%s\n", what,
+                stretches[stretches.size() / 2], stretches.front(),
+                stretches[stretches.size() / 2] < 16 ? "" : "   LONGER THAN AIM");
+}
+
 int run()
 {
+    const int kRuns = runCount();
     const QString root = MouseConfigControl::getMacroFolderPath();
     if (!writeMacroRoot(root)) {
         std::fprintf(stderr, "could not write the macro root\n");
@@ -104,9 +153,7 @@ int run()
     reportTiming("walk, titles of unchanged files kept", walk, 0);
 
     KMacroTreeWidget pageTree;
-    pageTree.setStyleSheet(macroTreeStyleSheet());
-    pageTree.resize(380, 560);
-    pageTree.show();
+    showTree(pageTree, {380, 560});
     KMacroTreeWidgetControl page;
     page.setTreeWidget(&pageTree, false);
     const BenchTiming pageRebuild = timeRuns(kRuns, [&] { rebuildAndShow(page); });
@@ -120,16 +167,51 @@ int run()
     reportTiming("the same with every title read (the first showing)", firstRebuild, kAimMs);
 
     // Rows get their widgets when their folder is open: the same rebuild
-    // with every folder open makes all 1,050.
+    // with every folder open shows all 1,050.
     pageTree.expandAll();
     const BenchTiming openRebuild = timeRuns(kRuns, [&] { rebuildAndShow(page); });
-    reportTiming("the same with every folder open", openRebuild, 0);
+    reportTiming("the same with every folder open", openRebuild, 200);
     pageTree.collapseAll();
 
+    // The user opens every folder of a tree just built (its first showing):
+    // every row widget is made.
+    std::vector<double> openTimes;
+    for (int i = 0; i < kRuns; ++i) {
+        KMacroTreeWidget freshTree;
+        showTree(freshTree, {380, 560});
+        KMacroTreeWidgetControl fresh;
+        fresh.setTreeWidget(&freshTree, false);
+        rebuildAndShow(fresh);
+        QElapsedTimer timer;
+        timer.start();
+        freshTree.expandAll();
+        freshTree.viewport()->repaint();
+        QCoreApplication::processEvents();
+        openTimes.push_back(double(timer.nsecsElapsed()) / 1e6);
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
+    std::sort(openTimes.begin(), openTimes.end());
+    const BenchTiming openAll{openTimes[openTimes.size() / 2], openTimes.front()};
+    reportTiming("opening every folder of a tree just built", openAll, 200);
+
+    // Refills as the event loop runs them: nothing changed, one title changed
+    // (a save in the editor), both with every folder open too.
+    const QString edited = root + QStringLiteral("/文件夹7/宏7_3.json");
+    int saves = 0;
+    const auto save = [&] {
+        JsonHandle::writeJsonFile(sampleMacro(QStringLiteral("改%1").arg(++saves)), edited,
+                                  QJsonDocument::Indented);
+    };
+    reportStretches("largest UI stretch of a refill, nothing changed", kRuns, page, nullptr);
+    reportStretches("largest UI stretch of a refill after a save", kRuns, page, save);
+    pageTree.expandAll();
+    rebuildAndShow(page);
+    reportStretches("  the same with every folder open", kRuns, page, save);
+    pageTree.collapseAll();
+    rebuildAndShow(page);
+
     KMacroTreeWidget chooserTree;
-    chooserTree.setStyleSheet(macroTreeStyleSheet());
-    chooserTree.resize(350, 168);
-    chooserTree.show();
+    showTree(chooserTree, {350, 168});
     KMacroTreeWidgetWithoutShareControl chooser(nullptr, 1);
     chooser.setTreeWidget(&chooserTree, false);
     const BenchTiming chooserRebuild = timeRuns(kRuns, [&] { rebuildAndShow(chooser); });
@@ -140,4 +222,4 @@ int run()
 
 } // namespace
 
-TESSEL_WIDGET_BENCH_MAIN(run)
+TESSEL_STRETCH_BENCH_MAIN(run)

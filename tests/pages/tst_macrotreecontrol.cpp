@@ -7,6 +7,7 @@
 #include "config/macronames.h"
 
 #include <QCheckBox>
+#include <QPointer>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QSignalSpy>
@@ -179,6 +180,67 @@ private slots:
         QCOMPARE(readMacroName(path("m.json")), QStringLiteral("旧"));
     }
 
+    // A rebuild keeps the row widgets of unchanged rows and shows every
+    // change on disk as a tree built from nothing would.
+    void rebuildShowsChangesOnDisk_data()
+    {
+        QTest::addColumn<QString>("change");
+        QTest::addColumn<QStringList>("rows");
+        QTest::addColumn<QString>("title"); // of a/m1.json afterwards
+        // A written file is the newest of its folder.
+        const QStringList written{"默认文件夹", "a", "  a/m2.json", "  a/m1.json", "top.json"};
+        QTest::newRow("title written elsewhere") << "title" << written << "丙";
+        QTest::newRow("file replaced by an import") << "import" << written << "丁";
+        QTest::newRow("file deleted")
+            << "delete" << QStringList{"默认文件夹", "a", "  a/m2.json", "top.json"} << "";
+        QTest::newRow("folder renamed")
+            << "folder" << QStringList{"默认文件夹", "b", "  b/m1.json", "  b/m2.json", "top.json"} << "";
+        QTest::newRow("file moved up")
+            << "move" << QStringList{"默认文件夹", "a", "  a/m2.json", "top.json", "m1.json"} << "";
+    }
+    void rebuildShowsChangesOnDisk()
+    {
+        QFETCH(QString, change);
+        QFETCH(QStringList, rows);
+        QFETCH(QString, title);
+        Files files;
+        const QString m1 = files.macro("a/m1.json", "甲");
+        files.macro("a/m2.json", "乙");
+        files.stamp(path("a"));
+        files.macro("top.json", "顶");
+        Rig rig;
+        rig.attach();
+        rig.item("a")->setExpanded(true);
+        const QPointer<KMacroTreeWidgetItem> kept = rig.row("top.json");
+        QVERIFY(kept);
+
+        if (change == "title") {
+            // A title of the same size.
+            QVERIFY(writeMacroName(m1, QStringLiteral("丙")));
+            files.stamp(m1);
+        } else if (change == "import") {
+            QVERIFY(QFile::remove(m1));
+            files.macro("a/m1.json", "丁");
+        } else if (change == "delete") {
+            QVERIFY(QFile::remove(m1));
+        } else if (change == "folder") {
+            QVERIFY(QDir().rename(path("a"), path("b")));
+        } else if (change == "move") {
+            QVERIFY(QFile::rename(m1, path("m1.json")));
+            files.stamp(path("m1.json"));
+        }
+        rig.control->reloadWidgetView();
+
+        QCOMPARE(rig.rows(), rows);
+        QCOMPARE(rig.row("top.json"), kept.data());
+        if (!title.isEmpty()) {
+            auto *row = qobject_cast<KMacroTreeWidgetItemFile *>(rig.row("a/m1.json"));
+            QVERIFY(row);
+            QCOMPARE(row->titleEdit()->text(), title);
+            QCOMPARE(rig.tree.itemWidget(rig.item("a/m1.json"), 0), row);
+        }
+    }
+
     void clicks_data()
     {
         QTest::addColumn<QString>("clicked");
@@ -254,6 +316,22 @@ private slots:
         // Tree order: the folder's file before the root's files.
         if (inTreeOrder.contains(path("f/F.json")))
             QCOMPARE(inTreeOrder.first(), path("f/F.json"));
+    }
+
+    // A rebuild leaves no box ticked, as a chooser built from nothing.
+    void rebuildUnticksTheChooser()
+    {
+        Files files;
+        files.macro("A.json", "A");
+        files.macro("B.json", "B");
+        Rig rig(1);
+        rig.attach();
+        rig.click("A.json");
+        QCOMPARE(rig.chooser()->getCheckedPathList(), QStringList{path("A.json")});
+        rig.control->reloadWidgetView();
+        QCOMPARE(rig.chooser()->getCheckedPathList(), QStringList());
+        auto *row = qobject_cast<KMacroTreeWidgetItemFileWithoutShare *>(rig.row("A.json"));
+        QVERIFY(row && !row->checkBox()->isChecked());
     }
 
     void chooserHasNoContextMenu()
