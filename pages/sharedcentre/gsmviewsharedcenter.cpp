@@ -277,7 +277,7 @@ void GSMViewSharedCenter::updateListWidget(int type, int start)
     const bool searching = type == kSearchResultsType || mIsSearching;
     const int size = sharedPageSize(shownType);
     const SharedPage page = sharedPageAt(mLists.shown(shownType, mCurrentOrder, searching), start, size);
-    listWidget(shownType)->clear();
+    QListWidget *list = listWidget(shownType);
     // A reply for another tab fills that tab's page but leaves the bar of
     // the tab on show alone.
     if (shownType == mCurrentType) {
@@ -285,6 +285,17 @@ void GSMViewSharedCenter::updateListWidget(int type, int start)
         mPaging->setCurrentPage(page.pageNumber, false);
         mCurrentPageBtn->setText(QString::number(page.pageNumber));
     }
+    // Both lists of a tab come back for one click, and the reply of the
+    // order not on show leaves the rows as they are: those rows stay (and
+    // their pictures are not fetched again), only returned to the top.
+    QVector<TransferModel> &shownRows = mShownRows[tabIndex(shownType)];
+    if (page.rows == shownRows && list->count() == shownRows.size()) {
+        list->setCurrentItem(nullptr);
+        list->scrollToTop();
+        return;
+    }
+    list->clear();
+    shownRows = page.rows;
     for (const TransferModel &record : page.rows)
         addSharedItem(shownType, record);
 }

@@ -117,4 +117,6 @@ private:
     QButtonGroup mLeftButtonGroup;
     QButtonGroup mTopButtonGroup;
     SharedCentreLists mLists;
+    // The records of the rows each tab's list page shows.
+    QVector<TransferModel> mShownRows[3];
 };

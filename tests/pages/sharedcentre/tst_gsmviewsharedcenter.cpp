@@ -427,6 +427,51 @@ private slots:
         QCOMPARE(onPage(strip).right(), onPage(list->viewport()).right());
     }
 
+    // A tab click asks for both orders; the rows of the page on show are
+    // made once and each row's picture is fetched once. Back on a page seen
+    // before, the pictures come from the picture cache.
+    void picturesFetchedOncePerRow()
+    {
+        const QByteArray png = FileTest::pictureFileBytes(QSize(32, 32), QColor(0x20, 0x50, 0x60), "PNG");
+        QJsonArray items;
+        for (int n = 1; n <= 8; ++n) {
+            QJsonObject item = sharedItem(ItemTypeOled, n);
+            const QString path = QStringLiteral("/files/once%1/drawImage.BMP").arg(n);
+            QVERIFY(m_server.seedFile(path, png));
+            item.insert("fileUrl", m_server.url(path).toString());
+            items.append(item);
+        }
+        QVERIFY(m_server.seedItems(items));
+        auto *pageOwned = new GSMViewSharedCenter;
+        PageStage stage(pageOwned, QSize(1150, 552));
+        GSMViewSharedCenter &page = *pageOwned;
+        QListWidget *list = page.listWidget(ItemTypeOled);
+        const auto picturesShown = [list] {
+            for (int i = 0; i < list->count(); ++i) {
+                auto *image = list->itemWidget(list->item(i))->findChild<QLabel *>(QStringLiteral("mImage"));
+                if (image->pixmap(Qt::ReturnByValue).isNull())
+                    return false;
+            }
+            return list->count() > 0;
+        };
+        const auto fetches = [this](int n) {
+            return m_server.requests(QStringLiteral("/files/once%1/drawImage.BMP").arg(n)).size();
+        };
+        openTab(page, ItemTypeOled);
+        QTRY_VERIFY_WITH_TIMEOUT(picturesShown(), kWaitMs);
+        QCOMPARE(list->count(), 6);
+        QTest::qWait(100); // a second round of fetches would be on its way
+        for (int n = 1; n <= 8; ++n)
+            QCOMPARE(fetches(n), n <= 6 ? 1 : 0);
+        QTest::mouseClick(button(&page, "mNextBtn"), Qt::LeftButton);
+        QTRY_VERIFY_WITH_TIMEOUT(picturesShown(), kWaitMs);
+        QTest::mouseClick(button(&page, "mPreviousBtn"), Qt::LeftButton);
+        QTRY_VERIFY_WITH_TIMEOUT(picturesShown(), kWaitMs);
+        QTest::qWait(100);
+        for (int n = 1; n <= 8; ++n)
+            QCOMPARE(fetches(n), 1);
+    }
+
     void screenshotWithRows()
     {
         const QByteArray png = FileTest::pictureFileBytes(QSize(64, 64), QColor(0x10, 0x60, 0x70), "PNG");
