@@ -414,12 +414,9 @@ void GSMViewSharedCenter::downloadItem(const TransferModel &record)
 {
     switch (mCurrentType) {
     case ItemTypeConfig:
-        if (MouseConfigControl::configNameExists(record.configName,
-                                                 MouseConfigControl::instance()->getMouseType())) {
+        if (!SharedCentreRoutes::downloadConfigUnlessNameTaken(record)) {
             qCDebug(lcUi) << "文件已经存在 " << record.configName;
             SharedCentreRoutes::askNewNameAndDownload(record, this);
-        } else {
-            SharedCentreRoutes::downloadConfig(record, QString());
         }
         break;
     case ItemTypeMacro:
