@@ -19,6 +19,7 @@
 
 #include <QApplication>
 #include <QElapsedTimer>
+#include <QThread>
 
 class StretchMeasuringApplication : public QApplication
 {
@@ -36,6 +37,10 @@ public:
 
     bool notify(QObject *receiver, QEvent *event) override
     {
+        // Events of other threads (network, workers) pass through here too;
+        // only the UI thread's are measured.
+        if (QThread::currentThread() != thread())
+            return QApplication::notify(receiver, event);
         if (m_depth == 0) {
             const qint64 now = m_clock.nsecsElapsed();
             if (m_lastEnd < 0 || now - m_lastEnd > kJoinGapNs)
