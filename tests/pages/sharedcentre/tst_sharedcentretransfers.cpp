@@ -481,6 +481,7 @@ private slots:
         m_window->resize(343, 552);
         m_window->show();
         list->updateWidgetData(KR740, false);
+        QTRY_VERIFY(!list->isFilling()); // the rows follow the files read on a worker
         QCOMPARE(list->rows().size(), 2);
         // The row keeps its share button hidden; the button's click is
         // what reaches the list.
