@@ -29,6 +29,11 @@ constexpr int kPanelHeight = 519;
 constexpr int kAnimationMs = 300;
 // Up to this many rows added or removed, a list on show changes in place.
 constexpr int kRowsChangedInPlace = 8;
+// Rows made in one turn of the event loop (about 0.6 ms each), and the
+// pause after it, in which the loop lays the list out, paints and takes
+// input.
+constexpr int kRowsMadePerTurn = 12;
+constexpr int kPauseBetweenTurnsMs = 8;
 
 void sendListEvent(const QString &action)
 {
@@ -119,7 +124,7 @@ void GSMViewTraditionConfig::on_closedAnimation()
 
 bool GSMViewTraditionConfig::isFilling() const
 {
-    return mReader->isReading();
+    return mReader->isReading() || mMakingRows;
 }
 
 void GSMViewTraditionConfig::updateWidgetData(int deviceType, bool selectStored)
@@ -131,7 +136,25 @@ void GSMViewTraditionConfig::updateWidgetData(int deviceType, bool selectStored)
 
 void GSMViewTraditionConfig::onRecordsRead(const QVector<TransferModel> &records)
 {
-    syncRows(records);
+    mReadRecords = records;
+    if (!mMakingRows)
+        continueFill();
+}
+
+void GSMViewTraditionConfig::continueFill()
+{
+    mMakingRows = !syncRows(mReadRecords, kRowsMadePerTurn);
+    if (mMakingRows)
+        QTimer::singleShot(kPauseBetweenTurnsMs, Qt::PreciseTimer, this, &GSMViewTraditionConfig::continueFill);
+    else
+        finishFill();
+}
+
+void GSMViewTraditionConfig::finishFill()
+{
+    mReadRecords.clear();
+    if (mReader->isReading())
+        return; // a later reading follows
     // As after a rebuild: nothing current, the top in view; a selection
     // asked for meanwhile holds for the new rows.
     m_listWidget->setCurrentItem(nullptr);
@@ -155,7 +178,7 @@ RowKey rowKey(const TransferModel &record)
 
 } // namespace
 
-void GSMViewTraditionConfig::syncRows(const QVector<TransferModel> &records)
+bool GSMViewTraditionConfig::syncRows(const QVector<TransferModel> &records, int rowsToMake)
 {
     // Rows whose record comes next are kept; rows the records no longer
     // hold (or hold further on) go; new records get a row where they stand.
@@ -181,6 +204,11 @@ void GSMViewTraditionConfig::syncRows(const QVector<TransferModel> &records)
         m_listWidget->hide();
     int index = 0;
     for (const TransferModel &record : records) {
+        if (rowsToMake == 0) {
+            if (hide)
+                m_listWidget->show();
+            return false;
+        }
         const RowKey key = rowKey(record);
         while (index < mItemWidgets.size()) {
             const RowKey here = rowKey(mItemWidgets.at(index)->getModel());
@@ -189,10 +217,12 @@ void GSMViewTraditionConfig::syncRows(const QVector<TransferModel> &records)
             take(existing, here);
             removeRow(index);
         }
-        if (index < mItemWidgets.size() && rowKey(mItemWidgets.at(index)->getModel()) == key)
+        if (index < mItemWidgets.size() && rowKey(mItemWidgets.at(index)->getModel()) == key) {
             take(existing, key);
-        else
+        } else {
             insertRow(index, record);
+            --rowsToMake;
+        }
         take(ahead, key);
         ++index;
     }
@@ -200,6 +230,7 @@ void GSMViewTraditionConfig::syncRows(const QVector<TransferModel> &records)
         removeRow(mItemWidgets.size() - 1);
     if (hide)
         m_listWidget->show();
+    return true;
 }
 
 void GSMViewTraditionConfig::rereadIfFilling()

@@ -35,8 +35,9 @@ public:
 
     // Refills the list from the configuration files of a mouse type: the
     // files are read on a worker, then the rows are brought in line with
-    // them on the UI thread (rows that stay are kept), with no row current
-    // and the list at its top. With selectStored the configuration stored
+    // them on the UI thread (rows that stay are kept; many new rows are made
+    // a few per turn of the event loop), with no row current and the list
+    // at its top. With selectStored the configuration stored
     // in the model's settings is selected once the rows are there.
     void updateWidgetData(int deviceType, bool selectStored);
     // Whether a refill is on its way.
@@ -74,7 +75,11 @@ private:
     void removeRow(int row);
     // The read records arrived: the rows follow them.
     void onRecordsRead(const QVector<TransferModel> &records);
-    void syncRows(const QVector<TransferModel> &records);
+    // Brings the rows a step closer to the read records; false while rows
+    // are still to be made (the next turn of the event loop goes on).
+    bool syncRows(const QVector<TransferModel> &records, int rowsToMake);
+    void continueFill();
+    void finishFill();
     // A row change made while a refill reads: the reading may predate the
     // change, so it starts again.
     void rereadIfFilling();
@@ -91,6 +96,8 @@ private:
     QVector<GSMListWidgetItemWithText *> mItemWidgets;
     LocalConfigReader *mReader = nullptr;
     int mFillType = 0;
+    QVector<TransferModel> mReadRecords; // the rows being made follow them
+    bool mMakingRows = false;
     bool mSelectStoredAfterFill = false;
     bool mScrollToBottomAfterFill = false;
     QString mTitleAfterFill;

@@ -285,6 +285,8 @@ int run()
         return 1;
     }
     benchLocalList();
+    if (qEnvironmentVariableIsSet("BENCH_LIST_ONLY"))
+        return 0;
 
     LoopbackServer server;
     installSharedCloudRequests();
