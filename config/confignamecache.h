@@ -61,8 +61,8 @@ public:
 private:
     struct Entry
     {
-        qint64 modified = 0;
-        qint64 changed = 0;
+        qint64 modifiedNs = 0;
+        qint64 changedNs = 0;
         qint64 size = 0;
         QString name;
     };

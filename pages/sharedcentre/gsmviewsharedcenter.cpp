@@ -277,7 +277,6 @@ void GSMViewSharedCenter::updateListWidget(int type, int start)
     const bool searching = type == kSearchResultsType || mIsSearching;
     const int size = sharedPageSize(shownType);
     const SharedPage page = sharedPageAt(mLists.shown(shownType, mCurrentOrder, searching), start, size);
-    QListWidget *list = listWidget(shownType);
     // A reply for another tab fills that tab's page but leaves the bar of
     // the tab on show alone.
     if (shownType == mCurrentType) {
@@ -285,19 +284,28 @@ void GSMViewSharedCenter::updateListWidget(int type, int start)
         mPaging->setCurrentPage(page.pageNumber, false);
         mCurrentPageBtn->setText(QString::number(page.pageNumber));
     }
-    // Both lists of a tab come back for one click, and the reply of the
-    // order not on show leaves the rows as they are: those rows stay (and
-    // their pictures are not fetched again), only returned to the top.
-    QVector<TransferModel> &shownRows = mShownRows[tabIndex(shownType)];
-    if (page.rows == shownRows && list->count() == shownRows.size()) {
-        list->setCurrentItem(nullptr);
-        list->scrollToTop();
-        return;
+    fillRows(shownType, page.rows);
+}
+
+void GSMViewSharedCenter::fillRows(int type, const QVector<TransferModel> &records)
+{
+    // The rows of a page are made once and then take the records of the
+    // page on show: a page change, or the reply of the order not on show
+    // (both lists come back for one click), makes no row, and a row whose
+    // record stays fetches no picture again.
+    QListWidget *list = listWidget(type);
+    while (list->count() > records.size())
+        delete list->takeItem(list->count() - 1);
+    for (int i = 0; i < records.size(); ++i) {
+        auto *row = i < list->count() ? qobject_cast<GSMListWidgetItem *>(list->itemWidget(list->item(i))) : nullptr;
+        if (!row)
+            addSharedItem(type, records.at(i));
+        else if (row->getModel() != records.at(i))
+            row->setModel(records.at(i));
     }
-    list->clear();
-    shownRows = page.rows;
-    for (const TransferModel &record : page.rows)
-        addSharedItem(shownType, record);
+    // As a list made anew: nothing current, the top in view.
+    list->setCurrentItem(nullptr);
+    list->scrollToTop();
 }
 
 void GSMViewSharedCenter::addSharedItem(int type, const TransferModel &record)

@@ -8,7 +8,8 @@
 //     and the first page shows, and a page change;
 //   - the picture tab's first showing: picture fetches per row;
 //   - a configuration download: name checks (readings of the configuration
-//     folder) and configuration files parsed, with 200 local files.
+//     folder) and configuration files parsed, with 200 local files whose
+//     names were not read yet; one name check once they were.
 // Reported, not asserted. Runs offscreen in a private data root.
 
 #include "uistretch.h"
@@ -273,6 +274,19 @@ void benchCentre(LoopbackServer &server)
     std::printf("download: %d name checks (the last one the store's, under the folder lock), %d files parsed, "
                 "%d local files\n",
                 cache.folderReads() - checks, cache.fileReads() - parses, kConfigurations);
+    // The check of a download once the names were read (as the local list
+    // reads them when a mouse opens).
+    ActionFigures warm;
+    for (int run = 0; run < kRuns; ++run) {
+        bool checked = false;
+        measureOnce(warm, [&] {
+            post(&centre, [&] {
+                MouseConfigControl::configNameExists(QStringLiteral("下载的配置"), KR740);
+                checked = true;
+            });
+        }, [&] { return checked; });
+    }
+    report("one name check, names read before", warm);
 }
 
 int run()
@@ -285,8 +299,6 @@ int run()
         return 1;
     }
     benchLocalList();
-    if (qEnvironmentVariableIsSet("BENCH_LIST_ONLY"))
-        return 0;
 
     LoopbackServer server;
     installSharedCloudRequests();
