@@ -13,9 +13,7 @@
 
 #include <sys/stat.h>
 
-namespace {
-
-QString readConfigName(const QString &path)
+QString readConfigNameOfFile(const QString &path)
 {
     bool ok = false;
     const QJsonObject object = JsonHandle::parseJsonFile(path, ok);
@@ -25,6 +23,8 @@ QString readConfigName(const QString &path)
     }
     return object.value(JsonHandle::kConfigName).toString();
 }
+
+namespace {
 
 // What a file is known by: its times in nanoseconds and its size, straight
 // from stat (a QFileInfo time goes through the local time zone, which costs
@@ -99,7 +99,7 @@ QVector<ConfigFileName> ConfigNameCache::files(const QString &folder)
             && known->changedNs == file.changedNs && known->size == file.size) {
             name = known->name;
         } else {
-            name = readConfigName(file.path);
+            name = readConfigNameOfFile(file.path);
             ++m_fileReads;
         }
         if (now - qMax(file.modifiedNs, file.changedNs) / 1000000 >= kSettleMs)

@@ -35,6 +35,10 @@ struct ConfigFileName
     QString name;     // its "configName"; empty when absent or unreadable
 };
 
+// The "configName" of a configuration file; empty when absent or the file
+// is unreadable.
+QString readConfigNameOfFile(const QString &path);
+
 class ConfigNameCache
 {
 public:

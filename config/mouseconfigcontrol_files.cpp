@@ -62,13 +62,7 @@ int MouseConfigControl::getConfigIdByName(const QString &name, int mouseType,
 
 QString MouseConfigControl::getConfigNameOfFile(const QString &path)
 {
-    bool ok = false;
-    const QJsonObject object = JsonHandle::parseJsonFile(path, ok);
-    if (!ok) {
-        qCDebug(lcConfig) << "未找到json" << path;
-        return QString();
-    }
-    return object.value(JsonHandle::kConfigName).toString();
+    return readConfigNameOfFile(path);
 }
 
 QString MouseConfigControl::getConfigNameById(int id, int mouseType, const QString &subFolder)

@@ -227,14 +227,7 @@ void benchCentre(LoopbackServer &server)
     report("page change", pages);
 
     QListWidget *pictures = centre.listWidget(ItemTypeOled);
-    const auto picturesShown = [pictures] {
-        for (int i = 0; i < pictures->count(); ++i) {
-            auto *image = pictures->itemWidget(pictures->item(i))->findChild<QLabel *>(QStringLiteral("mImage"));
-            if (image->pixmap(Qt::ReturnByValue).isNull())
-                return false;
-        }
-        return pictures->count() > 0;
-    };
+    const auto picturesShown = [pictures] { return CentreTabs::picturesShown(pictures); };
     ActionFigures pictureTab;
     const int before = CentreTabs::answeredLists(server);
     measureOnce(pictureTab, [&] { QTest::mouseClick(centre.tabButton(ItemTypeOled), Qt::LeftButton); },

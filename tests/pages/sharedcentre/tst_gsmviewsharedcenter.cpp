@@ -107,6 +107,23 @@ class TestGSMViewSharedCenter : public QObject
     MouseConfigControl *m_control = nullptr;
 
     int answeredLists() const { return CentreTabs::answeredLists(m_server); }
+
+    // Picture items 1..count, each picture served at /files/<prefix><n>/;
+    // empty when a file could not be seeded.
+    QJsonArray pictureItems(const QString &prefix, int count, const QColor &colour)
+    {
+        const QByteArray png = FileTest::pictureFileBytes(QSize(64, 64), colour, "PNG");
+        QJsonArray items;
+        for (int n = 1; n <= count; ++n) {
+            QJsonObject item = sharedItem(ItemTypeOled, n);
+            const QString path = QStringLiteral("/files/%1%2/drawImage.BMP").arg(prefix).arg(n);
+            if (!m_server.seedFile(path, png))
+                return QJsonArray();
+            item.insert("fileUrl", m_server.url(path).toString());
+            items.append(item);
+        }
+        return items;
+    }
     void openTab(GSMViewSharedCenter &page, int itemType) { QVERIFY(CentreTabs::openTab(page, m_server, itemType)); }
 
 private slots:
@@ -432,28 +449,14 @@ private slots:
     // before, the pictures come from the picture cache.
     void picturesFetchedOncePerRow()
     {
-        const QByteArray png = FileTest::pictureFileBytes(QSize(32, 32), QColor(0x20, 0x50, 0x60), "PNG");
-        QJsonArray items;
-        for (int n = 1; n <= 8; ++n) {
-            QJsonObject item = sharedItem(ItemTypeOled, n);
-            const QString path = QStringLiteral("/files/once%1/drawImage.BMP").arg(n);
-            QVERIFY(m_server.seedFile(path, png));
-            item.insert("fileUrl", m_server.url(path).toString());
-            items.append(item);
-        }
+        const QJsonArray items = pictureItems(QStringLiteral("once"), 8, QColor(0x20, 0x50, 0x60));
+        QVERIFY(!items.isEmpty());
         QVERIFY(m_server.seedItems(items));
         auto *pageOwned = new GSMViewSharedCenter;
         PageStage stage(pageOwned, QSize(1150, 552));
         GSMViewSharedCenter &page = *pageOwned;
         QListWidget *list = page.listWidget(ItemTypeOled);
-        const auto picturesShown = [list] {
-            for (int i = 0; i < list->count(); ++i) {
-                auto *image = list->itemWidget(list->item(i))->findChild<QLabel *>(QStringLiteral("mImage"));
-                if (image->pixmap(Qt::ReturnByValue).isNull())
-                    return false;
-            }
-            return list->count() > 0;
-        };
+        const auto picturesShown = [list] { return CentreTabs::picturesShown(list); };
         const auto fetches = [this](int n) {
             return m_server.requests(QStringLiteral("/files/once%1/drawImage.BMP").arg(n)).size();
         };
@@ -474,15 +477,8 @@ private slots:
 
     void screenshotWithRows()
     {
-        const QByteArray png = FileTest::pictureFileBytes(QSize(64, 64), QColor(0x10, 0x60, 0x70), "PNG");
-        QJsonArray items;
-        for (int n = 1; n <= 7; ++n) {
-            QJsonObject item = sharedItem(ItemTypeOled, n);
-            const QString path = QStringLiteral("/files/pic%1/drawImage.BMP").arg(n);
-            QVERIFY(m_server.seedFile(path, png));
-            item.insert("fileUrl", m_server.url(path).toString());
-            items.append(item);
-        }
+        QJsonArray items = pictureItems(QStringLiteral("pic"), 7, QColor(0x10, 0x60, 0x70));
+        QVERIFY(!items.isEmpty());
         for (const QJsonValue &config : sharedItems(ItemTypeConfig, 11))
             items.append(config);
         QVERIFY(m_server.seedItems(items));
@@ -493,16 +489,7 @@ private slots:
         QVERIFY(stage.save(QStringLiteral("sharedcentre_configurations")));
         openTab(page, ItemTypeOled);
         QListWidget *list = page.listWidget(ItemTypeOled);
-        QTRY_VERIFY_WITH_TIMEOUT(
-            [list] {
-                for (int i = 0; i < list->count(); ++i) {
-                    auto *image = list->itemWidget(list->item(i))->findChild<QLabel *>(QStringLiteral("mImage"));
-                    if (image->pixmap(Qt::ReturnByValue).isNull())
-                        return false;
-                }
-                return list->count() == 6;
-            }(),
-            kWaitMs);
+        QTRY_VERIFY_WITH_TIMEOUT(CentreTabs::picturesShown(list) && list->count() == 6, kWaitMs);
         QVERIFY(stage.save(QStringLiteral("sharedcentre_pictures")));
     }
 };
