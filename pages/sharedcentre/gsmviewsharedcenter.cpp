@@ -310,22 +310,25 @@ void GSMViewSharedCenter::fillRows(int type, const QVector<TransferModel> &recor
 
 void GSMViewSharedCenter::addSharedItem(int type, const TransferModel &record)
 {
+    QListWidget *list = listWidget(type);
+    // Made where the list puts it: moved there later, the row and its
+    // children would take their style a second time.
+    QWidget *viewport = list ? list->viewport() : nullptr;
     GSMListWidgetItem *row = nullptr;
     switch (type) {
     case ItemTypeConfig:
-        row = new GSMListWidgetItemCommon2;
+        row = new GSMListWidgetItemCommon2(viewport);
         break;
     case ItemTypeMacro:
-        row = new GSMListWidgetItemMacro;
+        row = new GSMListWidgetItemMacro(viewport);
         break;
     case ItemTypeOled:
-        row = new GSMListWidgetItemOLED;
+        row = new GSMListWidgetItemOLED(viewport);
         break;
     default:
         qCDebug(lcUi) << "error : 空指针异常!";
         return;
     }
-    QListWidget *list = listWidget(type);
     auto *item = new QListWidgetItem(list);
     item->setSizeHint(row->size());
     list->setItemWidget(item, row);

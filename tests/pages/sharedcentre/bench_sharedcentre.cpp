@@ -201,6 +201,15 @@ void benchLocalList()
 
 void benchCentre(LoopbackServer &server)
 {
+    ActionFigures firstTabs;
+    for (int run = 0; run < kRuns; ++run) {
+        GSMViewSharedCenter fresh;
+        fresh.resize(1150, 552);
+        fresh.show();
+        const int before = CentreTabs::answeredLists(server);
+        measureOnce(firstTabs, [&] { QTest::mouseClick(fresh.tabButton(ItemTypeMacro), Qt::LeftButton); },
+                    [&] { return CentreTabs::answeredLists(server) >= before + 2 && !fresh.isFetching(); });
+    }
     GSMViewSharedCenter centre;
     centre.resize(1150, 552);
     centre.show();
@@ -217,6 +226,7 @@ void benchCentre(LoopbackServer &server)
                     answered(before));
     }
     std::printf("centre: %d items per list\n", kSharedItems);
+    report("first tab click of a page, rows made", firstTabs);
     report("tab click, both lists, first page", tabs);
     auto *next = centre.findChild<QPushButton *>(QStringLiteral("mNextBtn"));
     auto *previous = centre.findChild<QPushButton *>(QStringLiteral("mPreviousBtn"));
