@@ -176,6 +176,18 @@ RowKey rowKey(const TransferModel &record)
     return {record.localId, record.configName};
 }
 
+// Rows to add or remove to go from the rows to the records (by key and
+// count).
+int rowsToChange(const QHash<RowKey, int> &records, const QHash<RowKey, int> &rows)
+{
+    int changes = 0;
+    for (auto it = records.cbegin(); it != records.cend(); ++it)
+        changes += qAbs(it.value() - rows.value(it.key()));
+    for (auto it = rows.cbegin(); it != rows.cend(); ++it)
+        changes += records.contains(it.key()) ? 0 : it.value();
+    return changes;
+}
+
 } // namespace
 
 bool GSMViewTraditionConfig::syncRows(const QVector<TransferModel> &records, int rowsToMake)
@@ -194,12 +206,7 @@ bool GSMViewTraditionConfig::syncRows(const QVector<TransferModel> &records, int
     };
     // A list on show lays every row out again for each row added: hidden
     // while many rows change, it lays them out once when it shows again.
-    int changes = 0;
-    for (auto it = ahead.cbegin(); it != ahead.cend(); ++it)
-        changes += qAbs(it.value() - existing.value(it.key()));
-    for (auto it = existing.cbegin(); it != existing.cend(); ++it)
-        changes += ahead.contains(it.key()) ? 0 : it.value();
-    const bool hide = m_listWidget->isVisible() && changes > kRowsChangedInPlace;
+    const bool hide = m_listWidget->isVisible() && rowsToChange(ahead, existing) > kRowsChangedInPlace;
     if (hide)
         m_listWidget->hide();
     int index = 0;
