@@ -37,8 +37,8 @@ public:
     // files are read on a worker, then the rows are brought in line with
     // them on the UI thread (rows that stay are kept; many new rows are made
     // a few per turn of the event loop), with no row current and the list
-    // at its top. With selectStored the configuration stored
-    // in the model's settings is selected once the rows are there.
+    // at its top. With selectStored the configuration stored in the model's
+    // settings is selected once the rows are there.
     void updateWidgetData(int deviceType, bool selectStored);
     // Whether a refill is on its way.
     bool isFilling() const;
