@@ -296,6 +296,11 @@ public:
     // and written under the folder's lock) carrying the checked name, then
     // sig_configFileChange is emitted once and the download counted.
     void downloadSharedConfig(TransferModel item, const QString &newName);
+    // downloadSharedConfig for a caller that asks for another name on a
+    // clash: a taken name answers false with no tip and nothing sent; the
+    // name is checked once (the store checks it again under the lock, from
+    // the names already read).
+    bool downloadSharedConfigUnlessNameTaken(const TransferModel &item, const QString &newName);
     // Tells the server an item was downloaded, through one process-wide
     // request; a count asked for while one is out is dropped (logged). The
     // answer is only logged ("增加成功" / "增加失败").

@@ -6,6 +6,7 @@
 
 #include "vocabulary/logging.h"
 
+#include "config/confignamecache.h"
 #include "config/jsonhandle.h"
 #include "config/pathlock.h"
 #include "config/paths.h"
@@ -50,29 +51,18 @@ int MouseConfigControl::getConfigIdFromFileName(const QString &baseName)
 int MouseConfigControl::getConfigIdByName(const QString &name, int mouseType,
                                           const QString &subFolder)
 {
-    int id = -1;
-    foreachConfigFolderByType(
-        mouseType,
-        [&](const QFileInfo &file, bool &keepGoing) {
-            const QString fileName = getConfigNameOfFile(file.absoluteFilePath());
-            if (!fileName.isEmpty() && fileName == name) {
-                id = getConfigIdFromFileName(file.completeBaseName());
-                keepGoing = false;
-            }
-        },
-        subFolder);
-    return id;
+    if (name.isEmpty())
+        return -1;
+    for (const ConfigFileName &file : ConfigNameCache::instance().files(getModelFolderPath(mouseType, subFolder))) {
+        if (file.name == name)
+            return getConfigIdFromFileName(file.baseName);
+    }
+    return -1;
 }
 
 QString MouseConfigControl::getConfigNameOfFile(const QString &path)
 {
-    bool ok = false;
-    const QJsonObject object = JsonHandle::parseJsonFile(path, ok);
-    if (!ok) {
-        qCDebug(lcConfig) << "未找到json" << path;
-        return QString();
-    }
-    return object.value(JsonHandle::kConfigName).toString();
+    return readConfigNameOfFile(path);
 }
 
 QString MouseConfigControl::getConfigNameById(int id, int mouseType, const QString &subFolder)
@@ -86,28 +76,15 @@ QString MouseConfigControl::getConfigNameById(int id, int mouseType, const QStri
 QStringList MouseConfigControl::getConfigNameList(int mouseType)
 {
     QStringList names;
-    foreachConfigFolderByType(mouseType, [&](const QFileInfo &file, bool &) {
-        names.append(getConfigNameOfFile(file.absoluteFilePath()));
-    });
+    for (const ConfigFileName &file : ConfigNameCache::instance().files(getModelFolderPath(mouseType, kConfigSubFolder)))
+        names.append(file.name);
     return names;
 }
 
 bool MouseConfigControl::configNameExists(const QString &name, int mouseType,
                                           const QString &subFolder)
 {
-    if (name.isEmpty())
-        return false;
-    bool found = false;
-    foreachConfigFolderByType(
-        mouseType,
-        [&](const QFileInfo &file, bool &keepGoing) {
-            if (getConfigNameOfFile(file.absoluteFilePath()) == name) {
-                found = true;
-                keepGoing = false;
-            }
-        },
-        subFolder);
-    return found;
+    return ConfigNameCache::instance().contains(getModelFolderPath(mouseType, subFolder), name);
 }
 
 bool MouseConfigControl::configFileExists(int mouseType, const QString &baseName,

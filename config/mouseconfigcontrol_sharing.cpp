@@ -68,17 +68,23 @@ void MouseConfigControl::showTraditionConfigInfoDialog(const TransferModel &item
 
 void MouseConfigControl::downloadSharedConfig(TransferModel item, const QString &newName)
 {
-    const QString name = newName.isEmpty() ? item.configName : newName;
-    if (configNameExists(name, getMouseType())) {
-        qCDebug(lcConfig).noquote() << "文件已经存在 " << name;
-        showTip(tr("文件已经存在"), GSMDialogTipsFail);
+    if (downloadSharedConfigUnlessNameTaken(item, newName))
         return;
-    }
+    qCDebug(lcConfig).noquote() << "文件已经存在 " << (newName.isEmpty() ? item.configName : newName);
+    showTip(tr("文件已经存在"), GSMDialogTipsFail);
+}
+
+bool MouseConfigControl::downloadSharedConfigUnlessNameTaken(const TransferModel &item, const QString &newName)
+{
+    const QString name = newName.isEmpty() ? item.configName : newName;
+    if (configNameExists(name, getMouseType()))
+        return false;
     transfer().download(item, newName,
                         [this](bool ok, QString message, TransferModel answered, QByteArray data,
                                QString text) {
                             onDownloadConfigFinished(ok, message, answered, data, text);
                         });
+    return true;
 }
 
 void MouseConfigControl::onDownloadConfigFinished(bool ok, const QString &message,

@@ -159,7 +159,10 @@ void GSMListWidgetItemOLED::fillFromModel()
 {
     mDetail->setText(truncateByLocalBytes(m_model.description, 20, QStringLiteral("...")));
     fillCommonLabels();
-    if (!mWebImage)
-        mWebImage = new KWebImage(this);
+    // A row given another record drops the fetch of its earlier picture
+    // and shows none until the new one is there.
+    delete mWebImage;
+    mImage->clear();
+    mWebImage = new KWebImage(this);
     mWebImage->load(m_model.fileUrl, mImage);
 }

@@ -140,6 +140,6 @@ protected:
     void fillFromModel() override;
 
 private:
-    // Made on the first fill, with the row as parent.
+    // Made anew on every fill, with the row as parent.
     KWebImage *mWebImage = nullptr;
 };

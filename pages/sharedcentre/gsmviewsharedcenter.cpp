@@ -277,7 +277,6 @@ void GSMViewSharedCenter::updateListWidget(int type, int start)
     const bool searching = type == kSearchResultsType || mIsSearching;
     const int size = sharedPageSize(shownType);
     const SharedPage page = sharedPageAt(mLists.shown(shownType, mCurrentOrder, searching), start, size);
-    listWidget(shownType)->clear();
     // A reply for another tab fills that tab's page but leaves the bar of
     // the tab on show alone.
     if (shownType == mCurrentType) {
@@ -285,28 +284,51 @@ void GSMViewSharedCenter::updateListWidget(int type, int start)
         mPaging->setCurrentPage(page.pageNumber, false);
         mCurrentPageBtn->setText(QString::number(page.pageNumber));
     }
-    for (const TransferModel &record : page.rows)
-        addSharedItem(shownType, record);
+    fillRows(shownType, page.rows);
+}
+
+void GSMViewSharedCenter::fillRows(int type, const QVector<TransferModel> &records)
+{
+    // The rows of a page are made once and then take the records of the
+    // page on show: a page change, or the reply of the order not on show
+    // (both lists come back for one click), makes no row, and a row whose
+    // record stays fetches no picture again.
+    QListWidget *list = listWidget(type);
+    while (list->count() > records.size())
+        delete list->takeItem(list->count() - 1);
+    for (int i = 0; i < records.size(); ++i) {
+        auto *row = i < list->count() ? qobject_cast<GSMListWidgetItem *>(list->itemWidget(list->item(i))) : nullptr;
+        if (!row)
+            addSharedItem(type, records.at(i));
+        else if (row->getModel() != records.at(i))
+            row->setModel(records.at(i));
+    }
+    // As a list made anew: nothing current, the top in view.
+    list->setCurrentItem(nullptr);
+    list->scrollToTop();
 }
 
 void GSMViewSharedCenter::addSharedItem(int type, const TransferModel &record)
 {
+    QListWidget *list = listWidget(type);
+    // Made where the list puts it: moved there later, the row and its
+    // children would take their style a second time.
+    QWidget *viewport = list ? list->viewport() : nullptr;
     GSMListWidgetItem *row = nullptr;
     switch (type) {
     case ItemTypeConfig:
-        row = new GSMListWidgetItemCommon2;
+        row = new GSMListWidgetItemCommon2(viewport);
         break;
     case ItemTypeMacro:
-        row = new GSMListWidgetItemMacro;
+        row = new GSMListWidgetItemMacro(viewport);
         break;
     case ItemTypeOled:
-        row = new GSMListWidgetItemOLED;
+        row = new GSMListWidgetItemOLED(viewport);
         break;
     default:
         qCDebug(lcUi) << "error : 空指针异常!";
         return;
     }
-    QListWidget *list = listWidget(type);
     auto *item = new QListWidgetItem(list);
     item->setSizeHint(row->size());
     list->setItemWidget(item, row);
@@ -403,12 +425,9 @@ void GSMViewSharedCenter::downloadItem(const TransferModel &record)
 {
     switch (mCurrentType) {
     case ItemTypeConfig:
-        if (MouseConfigControl::configNameExists(record.configName,
-                                                 MouseConfigControl::instance()->getMouseType())) {
+        if (!SharedCentreRoutes::downloadConfigUnlessNameTaken(record)) {
             qCDebug(lcUi) << "文件已经存在 " << record.configName;
             SharedCentreRoutes::askNewNameAndDownload(record, this);
-        } else {
-            SharedCentreRoutes::downloadConfig(record, QString());
         }
         break;
     case ItemTypeMacro:

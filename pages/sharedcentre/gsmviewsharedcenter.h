@@ -88,6 +88,8 @@ private:
     void onListReply(int type, int order, bool ok, const QVector<TransferModel> &list);
     void setListWidgetData(int type, const QVector<TransferModel> &list, int order);
     void updateListWidget(int type, int start);
+    // Shows the records in the rows of a tab's list page.
+    void fillRows(int type, const QVector<TransferModel> &records);
     void addSharedItem(int type, const TransferModel &record);
     void downloadItem(const TransferModel &record);
     void searchShared(const QString &text, int shareType);

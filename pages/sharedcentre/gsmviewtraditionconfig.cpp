@@ -2,6 +2,7 @@
 
 #include "pages/sharedcentre/gsmlistwidgetitemwithtext.h"
 #include "pages/sharedcentre/gsmviewsharedcenter.h"
+#include "pages/sharedcentre/localconfigreader.h"
 #include "pages/sharedcentre/sharedcentreroutes.h"
 #include "widgets/formchild.h"
 
@@ -17,6 +18,8 @@
 #include <QPushButton>
 #include <QTimer>
 
+#include <utility>
+
 namespace {
 
 const QString kScreenName = QStringLiteral("配置列表");
@@ -24,6 +27,13 @@ const QString kNormal = QStringLiteral("Normal");
 constexpr int kPanelWidth = 343;
 constexpr int kPanelHeight = 519;
 constexpr int kAnimationMs = 300;
+// Up to this many rows added or removed, a list on show changes in place.
+constexpr int kRowsChangedInPlace = 8;
+// Rows made in one turn of the event loop (about 0.6 ms each), and the
+// pause after it, in which the loop lays the list out, paints and takes
+// input.
+constexpr int kRowsMadePerTurn = 12;
+constexpr int kPauseBetweenTurnsMs = 8;
 
 void sendListEvent(const QString &action)
 {
@@ -57,6 +67,8 @@ GSMViewTraditionConfig::GSMViewTraditionConfig(QWidget *parent)
     mHideAnimation->setEndValue(closed);
     connect(mHideAnimation, &QPropertyAnimation::finished, this, &GSMViewTraditionConfig::on_closedAnimation);
     connect(m_listWidget, &QListWidget::clicked, this, &GSMViewTraditionConfig::on_clickItem);
+    mReader = new LocalConfigReader(this);
+    connect(mReader, &LocalConfigReader::recordsRead, this, &GSMViewTraditionConfig::onRecordsRead);
     GSMViewSharedCenter::setStyleSheetFromFile(m_listWidget, QStringLiteral(":/qss/ListWidget-Main.qss"));
     QMetaObject::connectSlotsByName(this);
 }
@@ -110,38 +122,134 @@ void GSMViewTraditionConfig::on_closedAnimation()
     hide();
 }
 
-void GSMViewTraditionConfig::clearRows()
+bool GSMViewTraditionConfig::isFilling() const
 {
-    m_listWidget->clear();
-    mItemWidgets.clear();
-    mItemMap.clear();
+    return mReader->isReading() || mMakingRows;
 }
 
 void GSMViewTraditionConfig::updateWidgetData(int deviceType, bool selectStored)
 {
-    // A list on show lays every row out again for each row added (200
-    // rows: most of a rebuild); hidden while it is refilled, it lays them
-    // out once when it shows again.
-    const bool shown = m_listWidget->isVisible();
-    if (shown)
-        m_listWidget->hide();
-    clearRows();
-    MouseConfigControl::foreachConfigFolderByType(deviceType, [this](const QFileInfo &file, bool &) {
-        TransferModel record;
-        record.configName = MouseConfigControl::getConfigNameOfFile(file.absoluteFilePath());
-        record.localId = MouseConfigControl::getConfigIdFromFileName(file.completeBaseName());
-        addListItem(record, record.configName == MouseConfigControl::kDefaultConfigName);
-    });
-    if (shown)
-        m_listWidget->show();
-    if (selectStored)
+    mFillType = deviceType;
+    mSelectStoredAfterFill = mSelectStoredAfterFill || selectStored;
+    mReader->read(deviceType);
+}
+
+void GSMViewTraditionConfig::onRecordsRead(const QVector<TransferModel> &records)
+{
+    mReadRecords = records;
+    if (!mMakingRows)
+        continueFill();
+}
+
+void GSMViewTraditionConfig::continueFill()
+{
+    mMakingRows = !syncRows(mReadRecords, kRowsMadePerTurn);
+    if (mMakingRows)
+        QTimer::singleShot(kPauseBetweenTurnsMs, Qt::PreciseTimer, this, &GSMViewTraditionConfig::continueFill);
+    else
+        finishFill();
+}
+
+void GSMViewTraditionConfig::finishFill()
+{
+    mReadRecords.clear();
+    if (mReader->isReading())
+        return; // a later reading follows
+    // As after a rebuild: nothing current, the top in view; a selection
+    // asked for meanwhile holds for the new rows.
+    m_listWidget->setCurrentItem(nullptr);
+    m_listWidget->scrollToTop();
+    if (!mTitleAfterFill.isNull())
+        selectItemByTitle(std::exchange(mTitleAfterFill, QString()));
+    if (std::exchange(mScrollToBottomAfterFill, false))
+        m_listWidget->scrollToBottom();
+    if (std::exchange(mSelectStoredAfterFill, false))
         MouseConfigControl::instance()->selectConfigFromIni(true, true);
+}
+
+namespace {
+
+using RowKey = QPair<int, QString>;
+
+RowKey rowKey(const TransferModel &record)
+{
+    return {record.localId, record.configName};
+}
+
+// Rows to add or remove to go from the rows to the records (by key and
+// count).
+int rowsToChange(const QHash<RowKey, int> &records, const QHash<RowKey, int> &rows)
+{
+    int changes = 0;
+    for (auto it = records.cbegin(); it != records.cend(); ++it)
+        changes += qAbs(it.value() - rows.value(it.key()));
+    for (auto it = rows.cbegin(); it != rows.cend(); ++it)
+        changes += records.contains(it.key()) ? 0 : it.value();
+    return changes;
+}
+
+} // namespace
+
+bool GSMViewTraditionConfig::syncRows(const QVector<TransferModel> &records, int rowsToMake)
+{
+    // Rows whose record comes next are kept; rows the records no longer
+    // hold (or hold further on) go; new records get a row where they stand.
+    QHash<RowKey, int> ahead; // records not placed yet
+    for (const TransferModel &record : records)
+        ++ahead[rowKey(record)];
+    QHash<RowKey, int> existing; // rows not passed yet
+    for (const GSMListWidgetItemWithText *row : qAsConst(mItemWidgets))
+        ++existing[rowKey(row->getModel())];
+    const auto take = [](QHash<RowKey, int> &counts, const RowKey &key) {
+        if (--counts[key] <= 0)
+            counts.remove(key);
+    };
+    // A list on show lays every row out again for each row added: hidden
+    // while many rows change, it lays them out once when it shows again.
+    const bool hide = m_listWidget->isVisible() && rowsToChange(ahead, existing) > kRowsChangedInPlace;
+    if (hide)
+        m_listWidget->hide();
+    int index = 0;
+    for (const TransferModel &record : records) {
+        if (rowsToMake == 0) {
+            if (hide)
+                m_listWidget->show();
+            return false;
+        }
+        const RowKey key = rowKey(record);
+        while (index < mItemWidgets.size()) {
+            const RowKey here = rowKey(mItemWidgets.at(index)->getModel());
+            if (here == key || (ahead.contains(here) && !existing.contains(key)))
+                break;
+            take(existing, here);
+            removeRow(index);
+        }
+        if (index < mItemWidgets.size() && rowKey(mItemWidgets.at(index)->getModel()) == key) {
+            take(existing, key);
+        } else {
+            insertRow(index, record);
+            --rowsToMake;
+        }
+        take(ahead, key);
+        ++index;
+    }
+    while (mItemWidgets.size() > index)
+        removeRow(mItemWidgets.size() - 1);
+    if (hide)
+        m_listWidget->show();
+    return true;
+}
+
+void GSMViewTraditionConfig::rereadIfFilling()
+{
+    if (isFilling())
+        mReader->read(mFillType);
 }
 
 void GSMViewTraditionConfig::updateWidgetDataSingle()
 {
+    mScrollToBottomAfterFill = true;
     updateWidgetData(MouseConfigControl::instance()->getMouseType(), false);
-    m_listWidget->scrollToBottom();
 }
 
 void GSMViewTraditionConfig::addListItem(TransferModel data)
@@ -155,14 +263,17 @@ void GSMViewTraditionConfig::addListItem(TransferModel data, bool first)
         qCDebug(lcUi) << "warring : title empty!";
         return;
     }
+    insertRow(first ? 0 : mItemWidgets.size(), data);
+    rereadIfFilling();
+}
+
+void GSMViewTraditionConfig::insertRow(int index, const TransferModel &data)
+{
     // Made where the list puts it: moved there later, the row and its
     // children would take their style a second time.
     auto *row = new GSMListWidgetItemWithText(m_listWidget->viewport());
     auto *item = new QListWidgetItem;
-    if (first)
-        m_listWidget->insertItem(0, item);
-    else
-        m_listWidget->addItem(item);
+    m_listWidget->insertItem(index, item);
     item->setSizeHint(row->size());
     m_listWidget->setItemWidget(item, row);
     row->setModel(data);
@@ -171,25 +282,21 @@ void GSMViewTraditionConfig::addListItem(TransferModel data, bool first)
     connect(row, &GSMListWidgetItem::sig_clickBtn3, this, [this] {
         QTimer::singleShot(kReloadAfterRenameMs, this, &GSMViewTraditionConfig::updateWidgetDataSingle);
     });
-    if (first)
-        mItemWidgets.insert(0, row);
-    else
-        mItemWidgets.append(row);
-    mItemMap.insert(data.configName, item);
+    mItemWidgets.insert(index, row);
 }
 
 void GSMViewTraditionConfig::removeRow(int row)
 {
-    const QString name = mItemWidgets.at(row)->getModel().configName;
     delete m_listWidget->takeItem(row);
     mItemWidgets.removeAt(row);
-    mItemMap.remove(name);
 }
 
 void GSMViewTraditionConfig::deleteListItemByIndex(int index)
 {
-    if (index >= 0 && index < mItemWidgets.size())
+    if (index >= 0 && index < mItemWidgets.size()) {
         removeRow(index);
+        rereadIfFilling();
+    }
 }
 
 void GSMViewTraditionConfig::deleteListItemByTitle(QString title)
@@ -197,6 +304,7 @@ void GSMViewTraditionConfig::deleteListItemByTitle(QString title)
     for (int row = 0; row < mItemWidgets.size(); ++row) {
         if (mItemWidgets.at(row)->getModel().configName == title) {
             removeRow(row);
+            rereadIfFilling();
             qCDebug(lcUi) << "delete item " << title;
             return;
         }
@@ -204,9 +312,25 @@ void GSMViewTraditionConfig::deleteListItemByTitle(QString title)
     qCDebug(lcUi) << "not found item : " << title;
 }
 
+QListWidgetItem *GSMViewTraditionConfig::itemOfTitle(const QString &title) const
+{
+    const bool isDefault = title == MouseConfigControl::kDefaultConfigName;
+    int found = -1;
+    for (int row = 0; row < mItemWidgets.size(); ++row) {
+        if (mItemWidgets.at(row)->getModel().configName == title) {
+            found = row;
+            if (isDefault)
+                break;
+        }
+    }
+    return found < 0 ? nullptr : m_listWidget->item(found);
+}
+
 void GSMViewTraditionConfig::selectItemByTitle(const QString &title)
 {
-    if (QListWidgetItem *item = mItemMap.value(title))
+    if (isFilling())
+        mTitleAfterFill = title;
+    if (QListWidgetItem *item = itemOfTitle(title))
         m_listWidget->setCurrentItem(item);
 }
 

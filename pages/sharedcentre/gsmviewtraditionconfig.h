@@ -10,12 +10,12 @@
 
 #include "vocabulary/transfermodel.h"
 
-#include <QMap>
 #include <QModelIndex>
 #include <QVector>
 #include <QWidget>
 
 class GSMListWidgetItemWithText;
+class LocalConfigReader;
 class QLabel;
 class QListWidget;
 class QListWidgetItem;
@@ -33,13 +33,19 @@ public:
     explicit GSMViewTraditionConfig(QWidget *parent = nullptr);
     ~GSMViewTraditionConfig() override;
 
-    // Rebuilds the list from the configuration files of a mouse type; with
-    // selectStored the configuration stored in the model's settings is
-    // selected afterwards.
+    // Refills the list from the configuration files of a mouse type: the
+    // files are read on a worker, then the rows are brought in line with
+    // them on the UI thread (rows that stay are kept; many new rows are made
+    // a few per turn of the event loop), with no row current and the list
+    // at its top. With selectStored the configuration stored in the model's
+    // settings is selected once the rows are there.
     void updateWidgetData(int deviceType, bool selectStored);
+    // Whether a refill is on its way.
+    bool isFilling() const;
     void showWithAnimation();
     void hideWithAnimation();
     // Makes the row of the name current; an unknown name changes nothing.
+    // Asked for during a refill, it holds for the refilled rows.
     void selectItemByTitle(const QString &title);
 
     QListWidget *listWidget() const { return m_listWidget; }
@@ -65,8 +71,21 @@ public slots:
 
 private:
     void buildForm();
-    void clearRows();
+    void insertRow(int index, const TransferModel &data);
     void removeRow(int row);
+    // The read records arrived: the rows follow them.
+    void onRecordsRead(const QVector<TransferModel> &records);
+    // Brings the rows a step closer to the read records; false while rows
+    // are still to be made (the next turn of the event loop goes on).
+    bool syncRows(const QVector<TransferModel> &records, int rowsToMake);
+    void continueFill();
+    void finishFill();
+    // A row change made while a refill reads: the reading may predate the
+    // change, so it starts again.
+    void rereadIfFilling();
+    // The row of a name: the first for the default configuration (the last
+    // one read leads), else the last.
+    QListWidgetItem *itemOfTitle(const QString &title) const;
 
     QWidget *m_widgetMain = nullptr;
     QLabel *m_title = nullptr;
@@ -75,7 +94,13 @@ private:
     QListWidget *m_listWidget = nullptr;
 
     QVector<GSMListWidgetItemWithText *> mItemWidgets;
-    QMap<QString, QListWidgetItem *> mItemMap;
+    LocalConfigReader *mReader = nullptr;
+    int mFillType = 0;
+    QVector<TransferModel> mReadRecords; // the rows being made follow them
+    bool mMakingRows = false;
+    bool mSelectStoredAfterFill = false;
+    bool mScrollToBottomAfterFill = false;
+    QString mTitleAfterFill;
     QPropertyAnimation *mShowAnimation = nullptr;
     QPropertyAnimation *mHideAnimation = nullptr;
 };

@@ -23,9 +23,9 @@ void showPicturePreview(const TransferModel &item)
     MouseOLEDControl::instance()->showOLEDPreviewDialog(item);
 }
 
-void downloadConfig(const TransferModel &item, const QString &newName)
+bool downloadConfigUnlessNameTaken(const TransferModel &item)
 {
-    MouseConfigControl::instance()->downloadSharedConfig(item, newName);
+    return MouseConfigControl::instance()->downloadSharedConfigUnlessNameTaken(item, QString());
 }
 
 void downloadMacro(const TransferModel &item)

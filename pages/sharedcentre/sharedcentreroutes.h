@@ -19,9 +19,10 @@ void showConfigDetail(const TransferModel &item);
 void showMacroDetail(const TransferModel &item);
 void showPicturePreview(const TransferModel &item);
 
-// Downloads: a configuration under its own name (empty newName) or a new
-// one, a macro, a screen picture into the selected configuration.
-void downloadConfig(const TransferModel &item, const QString &newName);
+// Downloads: a configuration under its own name (false, and nothing sent,
+// when a local configuration has that name), a macro, a screen picture into
+// the selected configuration.
+bool downloadConfigUnlessNameTaken(const TransferModel &item);
 void downloadMacro(const TransferModel &item);
 void downloadPicture(const TransferModel &item);
 // Asks for another name for a configuration whose name exists locally

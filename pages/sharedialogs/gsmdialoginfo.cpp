@@ -24,12 +24,6 @@ bool madeForCurrentModel(const TransferModel &item)
     return item.deviceName.compare(current, Qt::CaseInsensitive) == 0;
 }
 
-bool configNameIsTaken(const QString &name)
-{
-    return MouseConfigControl::configNameExists(name, MouseConfigControl::instance()->getMouseType(),
-                                                MouseConfigControl::kConfigSubFolder);
-}
-
 } // namespace
 
 // --- detail dialogs ------------------------------------------------------------------------
@@ -105,13 +99,11 @@ GSMDialogTraditionInfo::GSMDialogTraditionInfo(const Form &form, const TransferM
 
 void GSMDialogTraditionInfo::download()
 {
-    if (configNameIsTaken(m_model.configName)) {
-        qCDebug(lcUi).noquote() << "文件已经存在 " + m_model.configName;
-        GSMDialogConfigDownload rename(m_model, this);
-        rename.exec();
+    if (MouseConfigControl::instance()->downloadSharedConfigUnlessNameTaken(m_model, QString()))
         return;
-    }
-    MouseConfigControl::instance()->downloadSharedConfig(m_model, QString());
+    qCDebug(lcUi).noquote() << "文件已经存在 " + m_model.configName;
+    GSMDialogConfigDownload rename(m_model, this);
+    rename.exec();
 }
 
 GSMDialogMacroInfo::GSMDialogMacroInfo(TransferModel model, QWidget *parent)
@@ -175,14 +167,15 @@ void GSMDialogConfigDownload::on_mBtnOK_clicked()
         refuse(tr("名称长度过长"));
         return;
     }
-    if (configNameIsTaken(name)) {
+    TransferModel renamed = m_model;
+    renamed.configName = name;
+    if (!MouseConfigControl::instance()->downloadSharedConfigUnlessNameTaken(renamed, name)) {
         qCDebug(lcUi).noquote() << "文件已经存在 " + name;
         m_configName->setFocus();
         refuse(tr("配置名重复,请修改配置名称。"));
         return;
     }
-    m_model.configName = name;
-    MouseConfigControl::instance()->downloadSharedConfig(m_model, name);
+    m_model = renamed;
     close();
 }
 

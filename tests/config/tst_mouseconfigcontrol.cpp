@@ -1,5 +1,6 @@
 #include "config/mouseconfigcontrol.h"
 
+#include "config/confignamecache.h"
 #include "config/jsonhandle.h"
 #include "vocabulary/mousetype.h"
 #include "config/templates.h"
@@ -174,6 +175,47 @@ private slots:
         QVERIFY(MouseConfigControl::configIdExists(3, kType));
         QVERIFY(!MouseConfigControl::configIdExists(-1, kType));
         QVERIFY(!MouseConfigControl::configIdExists(9, kType));
+    }
+
+    // The names are read once and kept: a second look parses no file. A
+    // name changed through the controller, a file deleted, added, or
+    // rewritten by another program (even to the same size with its old
+    // modification time put back) is never answered from what was kept.
+    void namesReadOnceAndNeverStale()
+    {
+        ConfigNameCache &cache = ConfigNameCache::instance();
+        for (int id = 1; id <= 4; ++id)
+            writeConfig(id, QStringLiteral("名%1").arg(id), id);
+        QTest::qWait(int(ConfigNameCache::kSettleMs) + 100); // the files' times settle
+        QVERIFY(MouseConfigControl::configNameExists("名1", kType));
+        const int reads = cache.fileReads();
+        QCOMPARE(MouseConfigControl::getConfigIdByName("名3", kType), 3);
+        QCOMPARE(MouseConfigControl::getConfigNameList(kType), (QStringList{"名1", "名2", "名3", "名4"}));
+        QCOMPARE(cache.fileReads(), reads);
+
+        QVERIFY(m_control->renameConfig(1, "新1"));
+        QVERIFY(m_control->deleteConfigById(2, true));
+        QCOMPARE(m_control->addConfigFromDefault("加5", false).localId, 2);
+        const QDateTime modified = QFileInfo(configPath(3)).lastModified();
+        QByteArray bytes = readBytes(configPath(3));
+        bytes.replace(QStringLiteral("名3").toUtf8(), QStringLiteral("外3").toUtf8());
+        writeBytes(configPath(3), bytes);
+        {
+            QFile file(configPath(3));
+            QVERIFY(file.open(QIODevice::ReadWrite));
+            QVERIFY(file.setFileTime(modified, QFileDevice::FileModificationTime));
+        }
+        QCOMPARE(QFileInfo(configPath(3)).lastModified(), modified);
+        QCOMPARE(QFileInfo(configPath(3)).size(), qint64(bytes.size()));
+
+        const int readsBefore = cache.fileReads();
+        QCOMPARE(MouseConfigControl::getConfigNameList(kType), (QStringList{"外3", "名4", "新1", "加5"}));
+        // Only the changed and the new files were parsed again.
+        QCOMPARE(cache.fileReads(), readsBefore + 3);
+        for (const char *gone : {"名1", "名2", "名3"})
+            QVERIFY2(!MouseConfigControl::configNameExists(QString::fromUtf8(gone), kType), gone);
+        QCOMPARE(MouseConfigControl::getConfigIdByName("外3", kType), 3);
+        QCOMPARE(MouseConfigControl::getConfigIdByName("加5", kType), 2);
     }
 
     // --- creation --------------------------------------------------------------

@@ -12,6 +12,7 @@
 #include <QAbstractButton>
 #include <QJsonArray>
 #include <QJsonObject>
+#include <QLabel>
 #include <QListWidget>
 #include <QTest>
 
@@ -35,6 +36,17 @@ inline bool openTab(GSMViewSharedCenter &page, const LoopbackServer &server, int
     const int before = answeredLists(server);
     QTest::mouseClick(page.tabButton(itemType), Qt::LeftButton);
     return QTest::qWaitFor([&] { return answeredLists(server) >= before + 2 && !page.isFetching(); }, waitMs);
+}
+
+// Whether a list page has rows and each row shows its picture.
+inline bool picturesShown(const QListWidget *list)
+{
+    for (int i = 0; i < list->count(); ++i) {
+        const auto *image = list->itemWidget(list->item(i))->findChild<QLabel *>(QStringLiteral("mImage"));
+        if (!image || image->pixmap(Qt::ReturnByValue).isNull())
+            return false;
+    }
+    return list->count() > 0;
 }
 
 // The row of a list page that shows the item of that name, or nullptr.

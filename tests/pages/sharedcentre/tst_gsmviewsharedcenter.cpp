@@ -107,6 +107,23 @@ class TestGSMViewSharedCenter : public QObject
     MouseConfigControl *m_control = nullptr;
 
     int answeredLists() const { return CentreTabs::answeredLists(m_server); }
+
+    // Picture items 1..count, each picture served at /files/<prefix><n>/;
+    // empty when a file could not be seeded.
+    QJsonArray pictureItems(const QString &prefix, int count, const QColor &colour)
+    {
+        const QByteArray png = FileTest::pictureFileBytes(QSize(64, 64), colour, "PNG");
+        QJsonArray items;
+        for (int n = 1; n <= count; ++n) {
+            QJsonObject item = sharedItem(ItemTypeOled, n);
+            const QString path = QStringLiteral("/files/%1%2/drawImage.BMP").arg(prefix).arg(n);
+            if (!m_server.seedFile(path, png))
+                return QJsonArray();
+            item.insert("fileUrl", m_server.url(path).toString());
+            items.append(item);
+        }
+        return items;
+    }
     void openTab(GSMViewSharedCenter &page, int itemType) { QVERIFY(CentreTabs::openTab(page, m_server, itemType)); }
 
 private slots:
@@ -427,17 +444,41 @@ private slots:
         QCOMPARE(onPage(strip).right(), onPage(list->viewport()).right());
     }
 
+    // A tab click asks for both orders; the rows of the page on show are
+    // made once and each row's picture is fetched once. Back on a page seen
+    // before, the pictures come from the picture cache.
+    void picturesFetchedOncePerRow()
+    {
+        const QJsonArray items = pictureItems(QStringLiteral("once"), 8, QColor(0x20, 0x50, 0x60));
+        QVERIFY(!items.isEmpty());
+        QVERIFY(m_server.seedItems(items));
+        auto *pageOwned = new GSMViewSharedCenter;
+        PageStage stage(pageOwned, QSize(1150, 552));
+        GSMViewSharedCenter &page = *pageOwned;
+        QListWidget *list = page.listWidget(ItemTypeOled);
+        const auto picturesShown = [list] { return CentreTabs::picturesShown(list); };
+        const auto fetches = [this](int n) {
+            return m_server.requests(QStringLiteral("/files/once%1/drawImage.BMP").arg(n)).size();
+        };
+        openTab(page, ItemTypeOled);
+        QTRY_VERIFY_WITH_TIMEOUT(picturesShown(), kWaitMs);
+        QCOMPARE(list->count(), 6);
+        QTest::qWait(100); // a second round of fetches would be on its way
+        for (int n = 1; n <= 8; ++n)
+            QCOMPARE(fetches(n), n <= 6 ? 1 : 0);
+        QTest::mouseClick(button(&page, "mNextBtn"), Qt::LeftButton);
+        QTRY_VERIFY_WITH_TIMEOUT(picturesShown(), kWaitMs);
+        QTest::mouseClick(button(&page, "mPreviousBtn"), Qt::LeftButton);
+        QTRY_VERIFY_WITH_TIMEOUT(picturesShown(), kWaitMs);
+        QTest::qWait(100);
+        for (int n = 1; n <= 8; ++n)
+            QCOMPARE(fetches(n), 1);
+    }
+
     void screenshotWithRows()
     {
-        const QByteArray png = FileTest::pictureFileBytes(QSize(64, 64), QColor(0x10, 0x60, 0x70), "PNG");
-        QJsonArray items;
-        for (int n = 1; n <= 7; ++n) {
-            QJsonObject item = sharedItem(ItemTypeOled, n);
-            const QString path = QStringLiteral("/files/pic%1/drawImage.BMP").arg(n);
-            QVERIFY(m_server.seedFile(path, png));
-            item.insert("fileUrl", m_server.url(path).toString());
-            items.append(item);
-        }
+        QJsonArray items = pictureItems(QStringLiteral("pic"), 7, QColor(0x10, 0x60, 0x70));
+        QVERIFY(!items.isEmpty());
         for (const QJsonValue &config : sharedItems(ItemTypeConfig, 11))
             items.append(config);
         QVERIFY(m_server.seedItems(items));
@@ -448,16 +489,7 @@ private slots:
         QVERIFY(stage.save(QStringLiteral("sharedcentre_configurations")));
         openTab(page, ItemTypeOled);
         QListWidget *list = page.listWidget(ItemTypeOled);
-        QTRY_VERIFY_WITH_TIMEOUT(
-            [list] {
-                for (int i = 0; i < list->count(); ++i) {
-                    auto *image = list->itemWidget(list->item(i))->findChild<QLabel *>(QStringLiteral("mImage"));
-                    if (image->pixmap(Qt::ReturnByValue).isNull())
-                        return false;
-                }
-                return list->count() == 6;
-            }(),
-            kWaitMs);
+        QTRY_VERIFY_WITH_TIMEOUT(CentreTabs::picturesShown(list) && list->count() == 6, kWaitMs);
         QVERIFY(stage.save(QStringLiteral("sharedcentre_pictures")));
     }
 };

@@ -138,6 +138,7 @@ private slots:
         PageStage stage(listOwned, QSize(343, 519));
         GSMViewTraditionConfig &list = *listOwned;
         list.updateWidgetData(kType, false);
+        QTRY_VERIFY(!list.isFilling()); // the rows follow the files read on a worker
         const QStringList expected{MouseConfigControl::kDefaultConfigName, "竞技", "办公"};
         QCOMPARE(rowNames(list), expected);
         QCOMPARE(shownNames(list), expected);
@@ -161,6 +162,7 @@ private slots:
         PageStage stage(listOwned, QSize(343, 519));
         GSMViewTraditionConfig &list = *listOwned;
         list.updateWidgetData(kType, false);
+        QTRY_VERIFY(!list.isFilling()); // the rows follow the files read on a worker
         QTest::mouseClick(list.addButton(), Qt::LeftButton);
         QCOMPARE(rowNames(list).size(), 4);
         const TransferModel added = list.rows().last()->getModel();
@@ -170,10 +172,41 @@ private slots:
         QVERIFY(list.addButton()->isEnabled());
     }
 
+    // The files are read on a worker. A refill keeps the rows that stay
+    // (nothing current, the top in view, as after a rebuild); a row added
+    // and a row chosen while a refill reads are not lost when it lands.
+    void refillFollowsTheFiles()
+    {
+        auto *listOwned = new GSMViewTraditionConfig;
+        PageStage stage(listOwned, QSize(343, 519));
+        GSMViewTraditionConfig &list = *listOwned;
+        list.updateWidgetData(kType, false);
+        QTRY_VERIFY(!list.isFilling());
+        const QVector<GSMListWidgetItemWithText *> before = list.rows();
+        list.listWidget()->setCurrentRow(1);
+        list.updateWidgetData(kType, false);
+        QTRY_VERIFY(!list.isFilling());
+        QCOMPARE(list.rows(), before);
+        QCOMPARE(list.listWidget()->currentRow(), -1);
+
+        QVERIFY(m_control->addConfigFromDefault(QStringLiteral("外来"), false).localId > 0);
+        list.updateWidgetData(kType, false);
+        QTest::mouseClick(list.addButton(), Qt::LeftButton);
+        list.selectItemByTitle(QStringLiteral("办公"));
+        QVERIFY(list.isFilling());
+        QTRY_VERIFY(!list.isFilling());
+        const QStringList names{MouseConfigControl::kDefaultConfigName, "竞技", "办公", "外来", "新配置1"};
+        QCOMPARE(rowNames(list), names);
+        QCOMPARE(shownNames(list), names);
+        QCOMPARE(list.rows().mid(0, 3), before);
+        QCOMPARE(list.listWidget()->currentRow(), 2);
+    }
+
     void addThatFailsChangesNothing()
     {
         GSMViewTraditionConfig list;
         list.updateWidgetData(kType, false);
+        QTRY_VERIFY(!list.isFilling()); // the rows follow the files read on a worker
         // No template: the store cannot make a configuration.
         QVERIFY(QFile::remove(MouseConfigControl::getTemplateFilePath(kType)));
         QTest::mouseClick(list.addButton(), Qt::LeftButton);
@@ -208,6 +241,7 @@ private slots:
         PageStage stage(listOwned, QSize(343, 519));
         GSMViewTraditionConfig &list = *listOwned;
         list.updateWidgetData(kType, false);
+        QTRY_VERIFY(!list.isFilling()); // the rows follow the files read on a worker
         bool asked = false;
         answerNextQuestion(this, ok, &asked);
         QTest::mouseClick(list.rows().at(1)->deleteButton(), Qt::LeftButton);
@@ -222,31 +256,33 @@ private slots:
         QCOMPARE(m_tips->messages().join(QLatin1Char('|')), tip);
     }
 
-    // An accepted rename is written at once; the list is rebuilt 200 ms
-    // later with the new name.
+    // An accepted rename is written at once; the list is reloaded 200 ms
+    // later from the files, where the renamed (newest) file comes last.
     void renameReloadsLater()
     {
         auto *listOwned = new GSMViewTraditionConfig;
         PageStage stage(listOwned, QSize(343, 519));
         GSMViewTraditionConfig &list = *listOwned;
         list.updateWidgetData(kType, false);
+        QTRY_VERIFY(!list.isFilling()); // the rows follow the files read on a worker
         stage.host()->activateWindow();
         QVERIFY(QTest::qWaitForWindowActive(stage.host()));
-        GSMListWidgetItemWithText *row = list.rows().at(2);
+        GSMListWidgetItemWithText *row = list.rows().at(1);
         QTest::mouseClick(row->editButton(), Qt::LeftButton);
         QVERIFY(row->titleEdit()->isEnabled());
         QVERIFY(row->titleEdit()->hasFocus());
-        QCOMPARE(row->titleEdit()->selectedText(), QStringLiteral("办公"));
+        QCOMPARE(row->titleEdit()->selectedText(), QStringLiteral("竞技"));
         QElapsedTimer clock;
         commitText(row->titleEdit(), QStringLiteral(" 游戏 "));
         QTest::keyClick(row->titleEdit(), Qt::Key_Return);
         clock.start();
-        QCOMPARE(nameInFile(m_secondId), QStringLiteral(" 游戏 "));
+        QCOMPARE(nameInFile(m_firstId), QStringLiteral(" 游戏 "));
         QVERIFY(!row->titleEdit()->isEnabled());
-        QCOMPARE(list.rows().at(2), row);
-        QTRY_VERIFY(list.rows().size() == 3 && list.rows().at(2) != row);
+        QCOMPARE(list.rows().at(1), row);
+        const QStringList reloaded{MouseConfigControl::kDefaultConfigName, "办公", " 游戏 "};
+        QTRY_COMPARE(rowNames(list), reloaded);
         QVERIFY(clock.elapsed() >= GSMViewTraditionConfig::kReloadAfterRenameMs - 10);
-        QCOMPARE(rowNames(list), QStringList({MouseConfigControl::kDefaultConfigName, "竞技", " 游戏 "}));
+        QCOMPARE(shownNames(list), reloaded);
     }
 
     void renameRules_data()
@@ -286,6 +322,7 @@ private slots:
         PageStage stage(listOwned, QSize(343, 519));
         GSMViewTraditionConfig &list = *listOwned;
         list.updateWidgetData(kType, false);
+        QTRY_VERIFY(!list.isFilling()); // the rows follow the files read on a worker
         GSMListWidgetItemWithText *row = list.rows().at(2);
         QSignalSpy renamed(row, &GSMListWidgetItem::sig_clickBtn3);
         QTest::mouseClick(row->editButton(), Qt::LeftButton);
@@ -306,6 +343,7 @@ private slots:
     {
         GSMViewTraditionConfig list;
         list.updateWidgetData(kType, false);
+        QTRY_VERIFY(!list.isFilling()); // the rows follow the files read on a worker
         list.selectItemByTitle(QStringLiteral("办公"));
         QCOMPARE(list.listWidget()->currentRow(), 2);
         list.selectItemByTitle(QStringLiteral("没有这个"));
@@ -318,6 +356,7 @@ private slots:
         PageStage stage(listOwned, QSize(343, 519));
         GSMViewTraditionConfig &list = *listOwned;
         list.updateWidgetData(kType, false);
+        QTRY_VERIFY(!list.isFilling()); // the rows follow the files read on a worker
         QSignalSpy clicked(&list, &GSMViewTraditionConfig::sig_itemClicked);
         QListWidget *widget = list.listWidget();
         const QRect rect = widget->visualItemRect(widget->item(1));

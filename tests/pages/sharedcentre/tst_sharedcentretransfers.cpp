@@ -9,6 +9,7 @@
 #include "pages/sharedialogs/gsmdialogoledpreview.h"
 
 #include "cloud/kwebimage.h"
+#include "config/confignamecache.h"
 #include "config/templates.h"
 
 #include "centretabs.h"
@@ -319,6 +320,42 @@ private slots:
         QCOMPARE(localConfigNames(), namesAfter);
     }
 
+    // A configuration's download checks the name once per name tried (the
+    // item's, then the one typed on a clash), and the store once more under
+    // the folder's lock; each configuration file is parsed once for all of
+    // them.
+    void configurationDownloadReadsTheNamesOnce_data()
+    {
+        QTest::addColumn<bool>("clash");
+        QTest::newRow("free name") << false;
+        QTest::newRow("name clash, new name") << true;
+    }
+    void configurationDownloadReadsTheNamesOnce()
+    {
+        QFETCH(bool, clash);
+        constexpr int kFiles = 12;
+        const QString name = QStringLiteral("竞技");
+        for (int id = 1; id <= kFiles; ++id) {
+            const QString local = clash && id == kFiles ? name : QStringLiteral("本地%1").arg(id);
+            QVERIFY(MouseConfigControl::writeConfigJsonObject(id, QJsonObject{{"configName", local}}, KR740));
+        }
+        seed(ItemTypeConfig, 85, name, "c.json", configBytes(QStringLiteral("原名")));
+        GSMViewSharedCenter *page = openCentre(ItemTypeConfig);
+        QTest::qWait(int(ConfigNameCache::kSettleMs) + 100); // names of settled files are kept
+        ConfigNameCache &cache = ConfigNameCache::instance();
+        cache.clear();
+        const int fileReads = cache.fileReads();
+        const int checks = cache.folderReads();
+        if (clash)
+            whenShown("GSMDialogConfigDownload",
+                      [&](QDialog *rename) { typeAndClick(rename, "mConfigName", QStringLiteral("新名"), "mBtnOK"); });
+        clickIn(rowOf(page, ItemTypeConfig, name), "mDownloadBtn");
+        QCOMPARE(f.tipAfterWait(), QStringLiteral("配置下载成功"));
+        QCOMPARE(cache.folderReads() - checks, (clash ? 2 : 1) + 1);
+        QCOMPARE(cache.fileReads() - fileReads, kFiles);
+        QCOMPARE(filesBelow(folderOf(ItemTypeConfig)).size(), kFiles + 1);
+    }
+
     // Twice the same macro: the second is numbered, each download counted.
     void macroDownloadedTwice()
     {
@@ -444,6 +481,7 @@ private slots:
         m_window->resize(343, 552);
         m_window->show();
         list->updateWidgetData(KR740, false);
+        QTRY_VERIFY(!list->isFilling()); // the rows follow the files read on a worker
         QCOMPARE(list->rows().size(), 2);
         // The row keeps its share button hidden; the button's click is
         // what reaches the list.
