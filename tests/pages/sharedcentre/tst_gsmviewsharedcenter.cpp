@@ -298,6 +298,9 @@ private slots:
         page.showType(ItemTypeOled);
         QCOMPARE(page.currentType(), int(ItemTypeOled));
         QCOMPARE(page.findChild<QStackedWidget *>(QStringLiteral("mStackedWidget"))->currentIndex(), 2);
+        // Its lists are answered before the next case starts: a request the
+        // server took late would count among that case's requests.
+        QTRY_VERIFY(!page.isFetching());
     }
 
     // A reply for a tab not on show fills that tab's page; the bar and the
