@@ -5,7 +5,10 @@
 // doubles on the in-memory HID bus and the device waits on the fake clock.
 // Each action is started by an event (the poller's tick as a queued call, a
 // click on a navigation tab; the personal centre asks to log in first and
-// is left out) and the event loop runs it. The first-run
+// is left out) and the event loop runs it. The device thread's protocol
+// waits take their real time during the opens, as a mouse's do (at least
+// 650 ms an open), so that what the window does meanwhile is measured as it
+// happens. The first-run
 // question is a modal dialog: its own show is left out, the work before it
 // is printed apart. Prints the figures; asserts nothing.
 
@@ -28,6 +31,7 @@
 #include <QEventLoop>
 #include <QStackedWidget>
 #include <QTest>
+#include <QThread>
 #include <QTimer>
 
 #include <cstdio>
@@ -156,6 +160,10 @@ bool benchOpens()
     bool ok = true;
     for (const MouseOnBus &mouse : mice()) {
         MainWindowRig rig;
+        rig.clock.setOnSleep([](int ms) {
+            if (ms > 0)
+                QThread::msleep(ulong(ms));
+        });
         MainWindow &window = rig.openWindow();
         window.show();
         runLoopUntil([] { return true; });
