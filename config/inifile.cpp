@@ -261,6 +261,19 @@ void stampAsNew(const QString &path)
         qCWarning(lcConfig) << "cannot give the settings file a time of its own:" << path;
 }
 
+// Whether the file on disk is already what a save of these bytes would
+// leave: the same bytes, read without a format error, and the mode a save
+// gives an owner-only file. A save that changes nothing is then not written
+// (nor synced).
+bool holdsAlready(const QString &path, const FileContent &content, const QByteArray &bytes)
+{
+    if (content.outcome != ReadOutcome::Read || content.damaged || content.bytes != bytes)
+        return false;
+    return !isOwnerOnlyFile(path)
+           || QFileInfo(path).permissions() == (QFileDevice::ReadOwner | QFileDevice::WriteOwner
+                                                | QFileDevice::ReadUser | QFileDevice::WriteUser);
+}
+
 } // namespace
 
 namespace IniFile {
@@ -294,7 +307,10 @@ bool update(const QString &path, const Change &change)
     if (content.damaged && !keepDamagedCopy(path, content.bytes))
         return false;
     change(content.values);
-    if (!writeFile(QFileInfo(path), serialize(content.values), true)) {
+    const QByteArray bytes = serialize(content.values);
+    if (holdsAlready(path, content, bytes))
+        return true;
+    if (!writeFile(QFileInfo(path), bytes, true)) {
         qCWarning(lcConfig) << "cannot write the settings file" << path;
         return false;
     }

@@ -53,7 +53,9 @@ bool read(const QString &path, Values &values);
 QVariant value(const QString &path, const QString &key);
 
 // One locked read-modify-write of the file (see above). A missing file is
-// created with its folder.
+// created with its folder. A change that leaves the file's bytes (and an
+// owner-only file's mode) as they are writes nothing: the file on disk is
+// already the save.
 bool update(const QString &path, const Change &change);
 
 // The values as the text of an INI file, in the form QSettings writes and

@@ -31,6 +31,16 @@ LightMain::LightMain(QWidget *parent)
     m_panel->wheelButton()->setText(tr("滚轮灯光"));
 }
 
+void LightMain::prepareModeList(int mouseType)
+{
+    m_panel->prepareModeList(mouseType);
+}
+
+void LightMain::preparePicture(int mouseType)
+{
+    MouseLightWidget::preparePicture(mouseType);
+}
+
 void LightMain::slot_SetLightParameter(LightColorParam tmpParameter)
 {
     m_picture->wheelButton()->setVisible(LightPanel::hasWheelZone(currentSessionMouseType()));

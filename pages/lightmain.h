@@ -24,6 +24,10 @@ public:
     // The type of the opened mouse, set by the main window.
     void setMouseType(int mouseType) { m_mouseType = mouseType; }
     int mouseType() const { return m_mouseType; }
+    // Before a record of a model, each in its own turn: builds its mode
+    // list apart and decodes the picture its record shows first.
+    void prepareModeList(int mouseType);
+    static void preparePicture(int mouseType);
 
     LightOperator *panel() const { return m_panel; }
     MouseLightWidget *picture() const { return m_picture; }

@@ -162,6 +162,27 @@ void LightOperator::sendUsageEvent(const QString &action) const
 
 // --- Records from the device ------------------------------------------------------
 
+LightModeComboBox *LightOperator::makeModeList(int type)
+{
+    auto *list = new LightModeComboBox(this, type);
+    list->setObjectName(QStringLiteral("comboBox_lightMode"));
+    list->setGeometry(kModeListGeometry);
+    // The list set its own sheet as it filled itself.
+    setStyleSheetIfChanged(list, getComboBoxStyleSheet());
+    return list;
+}
+
+void LightOperator::prepareModeList(int type)
+{
+    if ((m_modeList && m_modeList->mouseType() == type)
+        || (m_preparedModeList && m_preparedModeList->mouseType() == type))
+        return;
+    delete m_preparedModeList;
+    m_preparedModeList = makeModeList(type);
+    m_preparedModeList->hide();
+    m_preparedModeList->ensurePolished();
+}
+
 void LightOperator::rebuildModeList()
 {
     const int type = currentSessionMouseType();
@@ -174,11 +195,14 @@ void LightOperator::rebuildModeList()
     }
     delete m_modeList;
     m_mouseType = type;
-    m_modeList = new LightModeComboBox(this, m_mouseType);
-    m_modeList->setObjectName(QStringLiteral("comboBox_lightMode"));
-    m_modeList->setGeometry(kModeListGeometry);
-    // The list set its own sheet as it filled itself.
-    setStyleSheetIfChanged(m_modeList, getComboBoxStyleSheet());
+    // A list prepared for this model before the record is taken as it is.
+    if (m_preparedModeList && m_preparedModeList->mouseType() == type) {
+        m_modeList = m_preparedModeList;
+        m_preparedModeList.clear();
+    } else {
+        m_modeList = makeModeList(type);
+    }
+    delete m_preparedModeList;
     m_modeList->show();
     connect(m_modeList, &MyComboBox::sig_ComBoxValueChanged, this,
             &LightOperator::slot_ChangeLightMode);

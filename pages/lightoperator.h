@@ -39,6 +39,10 @@ public:
     // record as the copy, the zone controls of the model, and the logo zone
     // selected; sig_CurrentLightState(false) then has the picture follow.
     void setLightParameter(const LightColorParam &parameter);
+    // Before a record of that model: builds its mode list, hidden and kept
+    // apart (modeList() stays as it is), for the record to take. Another
+    // model's record drops it.
+    void prepareModeList(int type);
     // Shows a colour as the colour in use: swatch, picker and inputs.
     void setLightColor(const QColor &color);
     // Stores a device echo in the copy; nothing changes on screen.
@@ -81,6 +85,7 @@ private:
     void buildForm();
     QLabel *addLabel(const char *name, const QRect &geometry, const QString &text = QString());
     QLabel *addSwatch(const char *name, const QRect &geometry);
+    LightModeComboBox *makeModeList(int type);
     void rebuildModeList();
     void setUpSlider(int entryCode);
     void showAdjustedColor(const QColor &color);
@@ -94,6 +99,7 @@ private:
     int m_mouseType = 0;
 
     QPointer<LightModeComboBox> m_modeList;
+    QPointer<LightModeComboBox> m_preparedModeList;
     OneKindSingleStepOfMySlider_Double *m_slider = nullptr;
     ColorPicker *m_picker = nullptr;
     RgbWidget *m_rgb = nullptr;

@@ -103,6 +103,16 @@ void MainSettingWidget::setMouseType(int type)
     m_rightStack->setCurrentIndex(kMousePicturePage);
 }
 
+void MainSettingWidget::prepareCpiRows(int type)
+{
+    m_cpiPage->setMaxDPIGear(type);
+}
+
+void MainSettingWidget::preparePicture(int type)
+{
+    ShowMouseWidget::preparePicture(type);
+}
+
 void MainSettingWidget::setMainSettingConfigNumber(const QString &configNumber)
 {
     qCDebug(lcUi) << "setMainSettingConfigNumber" << configNumber;

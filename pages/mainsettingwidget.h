@@ -55,6 +55,11 @@ public:
     // Brings every child to the opened mouse's model and returns to the CPI
     // tab with the mouse picture.
     void setMouseType(int type);
+    // Before a model is set, each in its own turn: builds the CPI rows for
+    // it and decodes its picture, so that setMouseType() of the same model
+    // only brings them back to their start; the page stays hidden meanwhile.
+    void prepareCpiRows(int type);
+    static void preparePicture(int type);
     // The configuration whose screen picture the editor shows (reloaded).
     void setMainSettingConfigNumber(const QString &configNumber);
     void passMouseReleaseToCPIPage(QMouseEvent *event);

@@ -4,6 +4,7 @@
 #include "widgets/stylesheets.h"
 #include "vocabulary/logging.h"
 
+#include <QPixmap>
 #include <QPushButton>
 
 namespace {
@@ -16,6 +17,12 @@ QPushButton *zoneButton(QWidget *parent, const char *name, const QRect &geometry
     button->setGeometry(geometry);
     button->setFocusPolicy(Qt::NoFocus);
     return button;
+}
+
+QString picturePath(int mouseType, bool isWheel)
+{
+    return QStringLiteral(":/pictures/pictures/%1_%2.png")
+        .arg(getMouseTypeFolderName(mouseType), isWheel ? QStringLiteral("wheel") : QStringLiteral("logo"));
 }
 
 } // namespace
@@ -42,11 +49,13 @@ void MouseLightWidget::changeMouse(int mouseType, bool isWheel)
     m_isWheel = isWheel;
     setStyleSheetIfChanged(m_logoButton, getColorTextButtonStyleSheet(!isWheel));
     setStyleSheetIfChanged(m_wheelButton, getColorTextButtonStyleSheet(isWheel));
-    setStyleSheetIfChanged(
-        m_picture,
-        QStringLiteral("QWidget#widget_mouse{border-image: url(:/pictures/pictures/%1_%2.png);}")
-            .arg(getMouseTypeFolderName(mouseType),
-                 isWheel ? QStringLiteral("wheel") : QStringLiteral("logo")));
+    setStyleSheetIfChanged(m_picture, QStringLiteral("QWidget#widget_mouse{border-image: url(%1);}")
+                                          .arg(picturePath(mouseType, isWheel)));
+}
+
+void MouseLightWidget::preparePicture(int mouseType)
+{
+    QPixmap(picturePath(mouseType, false));
 }
 
 void MouseLightWidget::on_pushButton_logo_clicked()

@@ -18,6 +18,10 @@ public:
 
     // Shows the zone of the model: picture and highlighted button.
     void changeMouse(int mouseType, bool isWheel);
+    // Decodes the picture a model's record shows first (its logo zone) into
+    // the pixmap cache, where the sheet that names it finds it; nothing on
+    // screen changes.
+    static void preparePicture(int mouseType);
 
     int mouseType() const { return m_mouseType; }
     bool isWheelShown() const { return m_isWheel; }

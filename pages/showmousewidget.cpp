@@ -7,6 +7,8 @@
 #include "widgets/stylesheets.h"
 #include "vocabulary/logging.h"
 
+#include <QPixmap>
+
 #include <algorithm>
 
 ShowMouseWidget::ShowMouseWidget(QWidget *parent)
@@ -52,6 +54,11 @@ void ShowMouseWidget::setMouseType(int type)
         button->setMouseType(type);
     placeButtons(type);
     setDefaultMousePicture(type);
+}
+
+void ShowMouseWidget::preparePicture(int type)
+{
+    QPixmap(mousePicturePath(type));
 }
 
 void ShowMouseWidget::placeButtons(int type)

@@ -27,6 +27,9 @@ public:
 
     // Brings the picture and the buttons to a model.
     void setMouseType(int type);
+    // Decodes a model's picture into the pixmap cache, where the sheet that
+    // names it finds it when the model is set; nothing on screen changes.
+    static void preparePicture(int type);
     // The assignments of buttons 1, 2, ... in order; entries past the list's
     // end leave their labels as they are.
     void refreshButtons(const QList<MouseKeyStateAndString> &list);

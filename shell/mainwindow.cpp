@@ -1,4 +1,5 @@
 #include "shell/mainwindow.h"
+#include "shell/modelshapepreparer.h"
 
 #include "pages/mainsettingwidget.h"
 #include "pages/sharedcentre/gsmviewsharedcenter.h"
@@ -86,6 +87,7 @@ MainWindow::MainWindow(const MainWindowServices &services, QWidget *parent)
     m_ui.Top_Widget->setUserName(false, QString());
     initCheckDevice();
     initDeviceInexistenceWidget();
+    m_shapePreparer = new ModelShapePreparer(m_ui.MainSettingPage, m_ui.LightPage, this);
     m_ui.mTraditionConfigView->hide();
     // The centre's configuration lists, without the busy indicator.
     m_ui.mSharePage->requestData(ItemTypeConfig, false);

@@ -46,6 +46,7 @@ class CheckDevice;
 class DCDataHandle;
 class DeviceInexistenceWidget;
 class LoadMessageDialog;
+class ModelShapePreparer;
 class QAction;
 class QMenu;
 class QThread;
@@ -248,6 +249,7 @@ private:
     QPointer<LastVersion> m_lastVersion;
     QThread *m_versionThread = nullptr;
     DeviceInexistenceWidget *m_noDevicePage = nullptr;
+    ModelShapePreparer *m_shapePreparer = nullptr;
     LoadMessageDialog *m_loadingOverlay = nullptr;
     SystemTray *m_tray = nullptr;
     QMenu *m_trayMenu = nullptr;

@@ -3,6 +3,7 @@
 // reset and restart.
 
 #include "shell/mainwindow.h"
+#include "shell/modelshapepreparer.h"
 
 #include "pages/lightmain.h"
 #include "pages/mainsettingwidget.h"
@@ -76,9 +77,12 @@ void MainWindow::slot_WarningDeviceNotInsert(bool isfind, uint Pid, uint Vid)
             return;
         }
         emit sig_OpenDevice(Pid, Vid);
+        // The pages take the model's shape while the device thread opens.
+        m_shapePreparer->prepareForProductId(USHORT(Pid));
         return;
     }
 
+    m_shapePreparer->cancel();
     stopBatteryPoll();
     if (m_ui.stackedWidget->currentIndex() == PageCode)
         leavePairingPage();
@@ -118,6 +122,8 @@ void MainWindow::needDeviceDialogShow()
 void MainWindow::slot_OpenDeviceResult(bool result, int mouseType, bool isWireless)
 {
     qCDebug(lcUi) << "slot_OpenDeviceResult" << result;
+    // The result's model decides: what is left of a preparation is dropped.
+    m_shapePreparer->cancel();
     if (!result)
         return;
     MouseConfigControl *control = MouseConfigControl::instance();

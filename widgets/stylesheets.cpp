@@ -292,10 +292,14 @@ QString getColorTextButtonStyleSheet(bool highlighted)
                        : QStringLiteral("QPushButton{background:transparent;color: #238090;}");
 }
 
+QString mousePicturePath(int mouseType)
+{
+    return QStringLiteral(":/pictures/pictures/%1_normal.png").arg(getMouseTypeFolderName(mouseType));
+}
+
 QString getMousePictureStyleSheet(int mouseType)
 {
-    return QStringLiteral("QWidget#widget{border-image: url(:/pictures/pictures/%1_normal.png)}")
-        .arg(getMouseTypeFolderName(mouseType));
+    return QStringLiteral("QWidget#widget{border-image: url(%1)}").arg(mousePicturePath(mouseType));
 }
 
 QString getMouseButtonPressPictureStyleSheet(int mouseType, const QString &buttonName)

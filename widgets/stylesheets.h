@@ -85,6 +85,8 @@ QString getMouseKeyButtonHoverStyleSheet(bool alignLeft);
 QString getColorTextButtonStyleSheet(bool highlighted);
 // Per-model pictures, named by the model folder name of the type.
 QString getMousePictureStyleSheet(int mouseType);
+// The picture file getMousePictureStyleSheet names.
+QString mousePicturePath(int mouseType);
 QString getMouseButtonPressPictureStyleSheet(int mouseType, const QString &buttonName);
 QString getModelTileStyleSheet(int mouseType);
 

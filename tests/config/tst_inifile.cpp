@@ -212,6 +212,49 @@ private slots:
         }
     }
 
+    // A save that leaves every value as it is writes nothing: the same file
+    // stays, with its time. One that changes a value replaces it. An
+    // owner-only file with a wider mode is written all the same, to narrow
+    // the mode.
+    void saveThatChangesNothingLeavesTheFile_data()
+    {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<int>("oldMode");
+        QTest::addColumn<bool>("rewritten");
+        QTest::newRow("model settings") << "k516/MouseSetting.ini" << 0644 << false;
+        QTest::newRow("owner-only, private") << "system/system.ini" << 0600 << false;
+        QTest::newRow("owner-only, open to others") << "system/system.ini" << 0644 << true;
+    }
+    void saveThatChangesNothingLeavesTheFile()
+    {
+        QFETCH(QString, name);
+        QFETCH(int, oldMode);
+        QFETCH(bool, rewritten);
+        const QString path = getApplicationDirPath() + QLatin1Char('/') + name;
+        const auto setKey = [](int value) {
+            return [value](IniFile::Values &values) { values.insert("g/k", value); };
+        };
+        QVERIFY(IniFile::update(path, setKey(1)));
+        QVERIFY(::chmod(QFile::encodeName(path).constData(), mode_t(oldMode)) == 0);
+        struct stat before {};
+        QVERIFY(::stat(QFile::encodeName(path).constData(), &before) == 0);
+
+        QVERIFY(IniFile::update(path, setKey(1)));
+        struct stat same {};
+        QVERIFY(::stat(QFile::encodeName(path).constData(), &same) == 0);
+        QCOMPARE(same.st_ino != before.st_ino, rewritten);
+        QCOMPARE(same.st_mtim.tv_nsec != before.st_mtim.tv_nsec || same.st_mtim.tv_sec != before.st_mtim.tv_sec,
+                 rewritten);
+        if (rewritten)
+            QCOMPARE(int(same.st_mode & 0777), 0600);
+
+        QVERIFY(IniFile::update(path, setKey(2)));
+        struct stat changed {};
+        QVERIFY(::stat(QFile::encodeName(path).constData(), &changed) == 0);
+        QVERIFY(changed.st_ino != same.st_ino);
+        QCOMPARE(IniFile::value(path, "g/k").toInt(), 2);
+    }
+
     // On a full disk (or past a file-size limit) a save returns false and
     // the old file stays whole, with nothing left beside it.
     void saveOnAFullDiskFailsAndKeepsTheOldFile_data() { addWriterRows(); }

@@ -3,11 +3,14 @@
 // user feels as a stutter. The window runs as the program builds it, with
 // the presence poller and the device worker on their threads, the mice as
 // doubles on the in-memory HID bus and the device waits on the fake clock.
-// Each action is started by an event (the poller's tick as a queued call, a
-// click on a navigation tab; the personal centre asks to log in first and
-// is left out) and the event loop runs it. The first-run
-// question is a modal dialog: its own show is left out, the work before it
-// is printed apart. Prints the figures; asserts nothing.
+// During the opens the fake clock's waits take their real time, as a
+// mouse's do (at least 650 ms an open), so that what the window does
+// meanwhile is measured as it happens. Each action is started by an event
+// (the poller's tick as a queued call, a click on a navigation tab; the
+// personal centre asks to log in first and is left out) and the event loop
+// runs it. The first-run question is a modal dialog: its own show is left
+// out, the work before it is printed apart, and it is answered a moment
+// after it shows, as a user does. Prints the figures; asserts nothing.
 
 #include "kr610double.h"
 #include "kr740double.h"
@@ -22,12 +25,15 @@
 #include "vocabulary/mousetype.h"
 #include "widgets/loadmessagedialog.h"
 #include "widgets/navigationbar.h"
+#include "vocabulary/warnings.h"
 #include "widgets/warningdialog.h"
+#include "widgets/ui_warningdialog.h"
 
 #include <QElapsedTimer>
 #include <QEventLoop>
 #include <QStackedWidget>
 #include <QTest>
+#include <QThread>
 #include <QTimer>
 
 #include <cstdio>
@@ -40,6 +46,8 @@ constexpr int kOpenLimitMs = 20000;
 // Work the action leaves queued behind it (pages filled after the open).
 constexpr int kTailMs = 300;
 constexpr int kCheckMs = 5;
+// A user reads the first-run question before answering it.
+constexpr int kAnswerAfterMs = 300;
 
 // Runs the event loop until done() holds (checked between turns) and then
 // for the tail; false when the limit passed first.
@@ -156,11 +164,19 @@ bool benchOpens()
     bool ok = true;
     for (const MouseOnBus &mouse : mice()) {
         MainWindowRig rig;
+        rig.clock.setOnSleep([](int ms) {
+            if (ms > 0)
+                QThread::msleep(ulong(ms));
+        });
         MainWindow &window = rig.openWindow();
         window.show();
         runLoopUntil([] { return true; });
+        rig.answerer.setAction(WarningMouseDiffers, [](WarningDialog *dialog) {
+            QTimer::singleShot(kAnswerAfterMs, dialog, [dialog] { dialog->form().OkButton->click(); });
+        });
 
-        // A fresh data root: the first-run question comes (answered OK).
+        // A fresh data root: the first-run question comes (answered OK a
+        // moment after it shows, as a user does).
         mouse.plug(rig);
         const double first = measureOpen(window, watch);
         printOpen("first", mouse.label, first, watch);
