@@ -3,6 +3,9 @@
 #include "pages/lightmain.h"
 #include "pages/mainsettingwidget.h"
 #include "vocabulary/modeltable.h"
+#include "widgets/lookwhenshown.h"
+
+#include <QPixmap>
 
 namespace {
 
@@ -39,6 +42,12 @@ void ModelShapePreparer::prepare(int mouseType)
     // The steps the profile shows as the longest of a first open, each well
     // under a frame.
     m_steps << [mouseType] { MainSettingWidget::preparePicture(mouseType); };
+    // The main settings page shows with the result: the frame pictures it
+    // has not shown yet, one per step.
+    if (m_mainSettings) {
+        for (const QString &picture : picturesWaitingToShow(m_mainSettings))
+            m_steps << [picture] { QPixmap decoded(picture); };
+    }
     m_steps << [this, mouseType] {
         if (m_mainSettings)
             m_mainSettings->prepareCpiRows(mouseType);

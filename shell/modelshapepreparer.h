@@ -3,8 +3,9 @@
 // Readies the main settings and lighting pages for a model while its open
 // runs on the device thread (at least 650 ms of protocol waits): the CPI
 // rows, the light modes' list and the decoded pictures of the model the
-// arrived product id names, one step per event-loop turn, so that the open
-// result's setMouseType only brings them back to their start. Nothing on
+// arrived product id names, and the main settings page's frame pictures
+// while that page has not shown yet, one step per event-loop turn, so that
+// the open result's setMouseType only brings them back to their start. Nothing on
 // screen changes: both pages stay hidden behind the no-device page until
 // the result. Main thread only.
 //

@@ -1,7 +1,9 @@
 #include "widgets/lookwhenshown.h"
 
 #include <QEvent>
+#include <QRegularExpression>
 #include <QString>
+#include <QStringList>
 #include <QWidget>
 
 namespace {
@@ -23,6 +25,8 @@ public:
     }
 
     void setStyleSheet(const QString &styleSheet) { m_styleSheet = styleSheet; }
+    const QWidget *widget() const { return m_widget; }
+    const QString &styleSheet() const { return m_styleSheet; }
 
     bool eventFilter(QObject *watched, QEvent *event) override
     {
@@ -54,4 +58,22 @@ void setStyleSheetWhenShown(QWidget *widget, const QString &styleSheet)
     } else {
         new WaitingLook(widget, styleSheet);
     }
+}
+
+QStringList picturesWaitingToShow(const QWidget *root)
+{
+    static const QRegularExpression url(QStringLiteral("url\\(\\s*[\"']?([^\"')]+?)[\"']?\\s*\\)"));
+    QStringList pictures;
+    for (const QObject *found : root->findChildren<QObject *>(kWaitingLookName)) {
+        const auto *waiting = dynamic_cast<const WaitingLook *>(found);
+        if (!waiting || (waiting->widget() != root && !waiting->widget()->isVisibleTo(root)))
+            continue;
+        QRegularExpressionMatchIterator matches = url.globalMatch(waiting->styleSheet());
+        while (matches.hasNext()) {
+            const QString picture = matches.next().captured(1);
+            if (!pictures.contains(picture))
+                pictures << picture;
+        }
+    }
+    return pictures;
 }

@@ -8,6 +8,7 @@
 // Main thread only.
 
 class QString;
+class QStringList;
 class QWidget;
 
 // Gives the widget this style sheet: at once when the widget is visible,
@@ -15,3 +16,9 @@ class QWidget;
 // before then replaces the waiting sheet; a widget that takes its looks
 // through this takes every one of them through it.
 void setStyleSheetWhenShown(QWidget *widget, const QString &styleSheet);
+
+// The pictures named by the sheets still waiting below root (root included)
+// on widgets that show when root shows, each once. Decoding one beforehand
+// (a QPixmap of its path, which Qt keeps in its pixmap cache) lets that
+// showing find it decoded instead of decoding it there.
+QStringList picturesWaitingToShow(const QWidget *root);

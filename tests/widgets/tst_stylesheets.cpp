@@ -1,5 +1,7 @@
 #include "widgets/stylesheets.h"
 
+#include "widgets/lookwhenshown.h"
+
 #include "vocabulary/mousetype.h"
 #include "widgets/uspinbox.h"
 
@@ -226,6 +228,32 @@ private slots:
         QFETCH(int, kind);
         QFETCH(QString, sheet);
         QCOMPARE(getKeyPageFrameStyleSheet(kind), sheet);
+    }
+
+    // A hidden page lists the pictures its waiting looks will decode when it
+    // shows: those of widgets that show with it, each once; none once shown.
+    void picturesWaitingToShow()
+    {
+        QWidget page;
+        page.resize(200, 200);
+        auto *frame = new QWidget(&page);
+        frame->setObjectName(QStringLiteral("frame"));
+        setStyleSheetWhenShown(frame, QStringLiteral("QWidget#frame{border-image:url(:/pictures/pictures/a.png);}"));
+        auto *second = new QWidget(&page);
+        setStyleSheetWhenShown(second, QStringLiteral("background-image: url(\"/b.png\"); border-image: url(:/pictures/pictures/a.png);"));
+        auto *hiddenPopup = new QWidget(&page);
+        hiddenPopup->hide();
+        setStyleSheetWhenShown(hiddenPopup, QStringLiteral("border-image:url(:/pictures/pictures/c.png);"));
+        QCOMPARE(::picturesWaitingToShow(&page),
+                 QStringList({QStringLiteral(":/pictures/pictures/a.png"), QStringLiteral("/b.png")}));
+        QVERIFY(frame->styleSheet().isEmpty());
+
+        page.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&page));
+        QVERIFY(::picturesWaitingToShow(&page).isEmpty());
+        QVERIFY(frame->styleSheet().contains(QStringLiteral("a.png")));
+        hiddenPopup->show();
+        QVERIFY(hiddenPopup->styleSheet().contains(QStringLiteral("c.png")));
     }
 
     void composedTexts()
