@@ -195,6 +195,9 @@ private slots:
 
         QVERIFY(m_control->renameConfig(1, "新1"));
         QVERIFY(m_control->deleteConfigById(2, true));
+        // File times move in clock ticks of a few milliseconds: the new file
+        // is written a tick later than the renamed one, so it lists after it.
+        QTest::qWait(25);
         QCOMPARE(m_control->addConfigFromDefault("加5", false).localId, 2);
         const QDateTime modified = QFileInfo(configPath(3)).lastModified();
         QByteArray bytes = readBytes(configPath(3));
