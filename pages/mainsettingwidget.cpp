@@ -35,8 +35,14 @@ void MainSettingWidget::buildForm()
     auto *settingWidget = new QWidget(this);
     settingWidget->setObjectName(QStringLiteral("SettingWidget"));
     settingWidget->setGeometry(25, 22, 406, 515);
-    setStyleSheetWhenShown(settingWidget, QStringLiteral(
-        "QWidget#SettingWidget{border-image:url(:/pictures/pictures/zhu_shezhikuang.png);}"));
+    // The frame picture lies on a backdrop of its own beneath the setting
+    // pages: a sheet given to their container when it first shows would
+    // restyle every control of the pages along with it.
+    auto *frame = new QWidget(settingWidget);
+    frame->setObjectName(QStringLiteral("SettingFrame"));
+    frame->setGeometry(0, 0, 406, 515);
+    setStyleSheetWhenShown(frame, QStringLiteral(
+        "QWidget#SettingFrame{border-image:url(:/pictures/pictures/zhu_shezhikuang.png);}"));
 
     m_settingStack = new QStackedWidget(settingWidget);
     m_settingStack->setObjectName(QStringLiteral("stackedWidget"));
