@@ -34,6 +34,7 @@
 #include <QMenu>
 #include <QStackedWidget>
 #include <QThread>
+#include <QTimer>
 #include <QTimerEvent>
 
 namespace {
@@ -41,6 +42,7 @@ namespace {
 const QString kProgramIcon = QStringLiteral(":/pictures/pictures/128-128.png");
 const QColor kSpinnerColour(QStringLiteral("#08d7f5"));
 constexpr int kSpinnerDelayMs = 100;
+constexpr int kIdlePreparationDelayMs = 1000;
 
 } // namespace
 
@@ -88,6 +90,12 @@ MainWindow::MainWindow(const MainWindowServices &services, QWidget *parent)
     initCheckDevice();
     initDeviceInexistenceWidget();
     m_shapePreparer = new ModelShapePreparer(m_ui.MainSettingPage, m_ui.LightPage, this);
+    // Once the start's own work and first paint are done, the macro page's
+    // frame pictures are decoded while the window idles: decoding them at
+    // its first showing held the UI thread for longer than a frame.
+    QTimer::singleShot(kIdlePreparationDelayMs, m_shapePreparer, [this] {
+        m_shapePreparer->preparePicturesOf(page(PageMacro));
+    });
     m_ui.mTraditionConfigView->hide();
     // The centre's configuration lists, without the busy indicator.
     m_ui.mSharePage->requestData(ItemTypeConfig, false);

@@ -42,12 +42,9 @@ void ModelShapePreparer::prepare(int mouseType)
     // The steps the profile shows as the longest of a first open, each well
     // under a frame.
     m_steps << [mouseType] { MainSettingWidget::preparePicture(mouseType); };
-    // The main settings page shows with the result: the frame pictures it
-    // has not shown yet, one per step.
-    if (m_mainSettings) {
-        for (const QString &picture : picturesWaitingToShow(m_mainSettings))
-            m_steps << [picture] { QPixmap decoded(picture); };
-    }
+    // The main settings page shows with the result.
+    if (m_mainSettings)
+        addPictureSteps(m_mainSettings);
     m_steps << [this, mouseType] {
         if (m_mainSettings)
             m_mainSettings->prepareCpiRows(mouseType);
@@ -58,6 +55,19 @@ void ModelShapePreparer::prepare(int mouseType)
             m_lighting->prepareModeList(mouseType);
     };
     m_stepTimer.start();
+}
+
+void ModelShapePreparer::preparePicturesOf(const QWidget *page)
+{
+    addPictureSteps(page);
+    if (!m_steps.isEmpty() && !m_stepTimer.isActive())
+        m_stepTimer.start();
+}
+
+void ModelShapePreparer::addPictureSteps(const QWidget *page)
+{
+    for (const QString &picture : picturesWaitingToShow(page))
+        m_steps << [picture] { QPixmap decoded(picture); };
 }
 
 void ModelShapePreparer::cancel()

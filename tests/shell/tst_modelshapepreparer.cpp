@@ -16,6 +16,7 @@
 #include "shell/modelshapepreparer.h"
 #include "vocabulary/modeltable.h"
 #include "vocabulary/mousetype.h"
+#include "widgets/lookwhenshown.h"
 #include "widgets/myslider.h"
 
 #include "testenvironment.h"
@@ -161,6 +162,34 @@ private slots:
         QVERIFY(!pages.lighting.panel()->modeList());
         for (LightModeComboBox *list : pages.lighting.panel()->findChildren<LightModeComboBox *>())
             QVERIFY(!list->isVisibleTo(pages.lighting.panel()));
+    }
+
+    // A page not shown yet gets a step per frame picture it waits to show;
+    // a page with none gets none, and cancel() drops them. The page still
+    // takes its look when it shows.
+    void picturesOfAPageNotShownYet()
+    {
+        Pages pages;
+        ModelShapePreparer preparer(&pages.settings, &pages.lighting);
+        QWidget page;
+        page.resize(406, 515);
+        preparer.preparePicturesOf(&page);
+        QVERIFY(!preparer.isPreparing());
+
+        auto *frame = new QWidget(&page);
+        frame->resize(page.size());
+        const QString look = QStringLiteral("border-image:url(:/pictures/pictures/zhu_shezhikuang.png);");
+        setStyleSheetWhenShown(frame, look);
+        preparer.preparePicturesOf(&page);
+        QVERIFY(preparer.isPreparing());
+        QTRY_VERIFY(!preparer.isPreparing());
+        preparer.preparePicturesOf(&page);
+        preparer.cancel();
+        QVERIFY(!preparer.isPreparing());
+
+        QVERIFY(frame->styleSheet().isEmpty());
+        page.show();
+        QCOMPARE(frame->styleSheet(), look);
     }
 };
 
