@@ -1,5 +1,6 @@
 #include "config/confignamecache.h"
 
+#include "config/filehelpers.h"
 #include "config/jsonhandle.h"
 #include "vocabulary/logging.h"
 
@@ -43,9 +44,7 @@ qint64 nanoseconds(const struct timespec &time)
     return qint64(time.tv_sec) * 1000000000 + time.tv_nsec;
 }
 
-// The visible files of the folder, not recursive, in walk order: oldest
-// modification first (to the millisecond), files of equal time by
-// descending name.
+// The visible files of the folder, not recursive, in the file walk's order.
 QVector<FileStamp> stampsInWalkOrder(const QString &folder)
 {
     QVector<FileStamp> stamps;
@@ -63,11 +62,7 @@ QVector<FileStamp> stampsInWalkOrder(const QString &folder)
         stamps.append(stamp);
     }
     std::stable_sort(stamps.begin(), stamps.end(), [](const FileStamp &a, const FileStamp &b) {
-        const qint64 aMs = a.modifiedNs / 1000000;
-        const qint64 bMs = b.modifiedNs / 1000000;
-        if (aMs != bMs)
-            return aMs < bMs;
-        return a.fileName.compare(b.fileName, Qt::CaseSensitive) > 0;
+        return walksBefore(a.modifiedNs / 1000000, a.fileName, b.modifiedNs / 1000000, b.fileName);
     });
     return stamps;
 }

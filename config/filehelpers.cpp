@@ -48,9 +48,7 @@ std::vector<TimedEntry> timedByModificationTime(const QFileInfoList &entries)
     for (const QFileInfo &entry : entries)
         timed.push_back({entry, modifiedMsecs(entry), entry.fileName()});
     std::stable_sort(timed.begin(), timed.end(), [](const TimedEntry &a, const TimedEntry &b) {
-        if (a.time != b.time)
-            return a.time < b.time;
-        return a.name.compare(b.name, Qt::CaseSensitive) > 0;
+        return walksBefore(a.time, a.name, b.time, b.name);
     });
     return timed;
 }
@@ -296,6 +294,13 @@ QString getFileMd5(const QFileInfo &file)
     if (!hash.addData(&in))
         return unreadable;
     return QString::fromLatin1(hash.result().toHex());
+}
+
+bool walksBefore(qint64 aModifiedMs, const QString &aName, qint64 bModifiedMs, const QString &bName)
+{
+    if (aModifiedMs != bModifiedMs)
+        return aModifiedMs < bModifiedMs;
+    return aName.compare(bName, Qt::CaseSensitive) > 0;
 }
 
 bool foreachFile(const QDir &folder, const FileVisitor &visitor, bool recursive)

@@ -83,6 +83,10 @@ qint64 getFileSize(const QFileInfo &file);
 // when the file cannot be read or is not a regular file.
 QString getFileMd5(const QFileInfo &file);
 
+// The walk order of two files: oldest modification time (ms since the
+// epoch) first, files of equal time in descending order of their names.
+bool walksBefore(qint64 aModifiedMs, const QString &aName, qint64 bModifiedMs, const QString &bName);
+
 // Visits the visible files of folder, oldest modification time first and
 // files of equal time in descending order of their names; then, when
 // recursive, walks each visible sub-folder the same way. False when a
