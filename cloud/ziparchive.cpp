@@ -16,6 +16,7 @@
 #include <quazip/quazipnewinfo.h>
 
 #include <cstdio>
+#include <functional>
 
 namespace ZipArchive {
 
@@ -59,10 +60,10 @@ struct PackEntry
     bool isFolder = false;
 };
 
-QList<PackEntry> packEntries(const QString &folder)
+// Calls visit with every file and folder below folder that packing writes
+// as an entry, until visit answers false.
+void visitPackedEntries(const QString &folder, const std::function<bool(const QFileInfo &)> &visit)
 {
-    QList<PackEntry> entries;
-    const QDir root(folder);
     QDirIterator it(folder, QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot,
                     QDirIterator::Subdirectories);
     while (it.hasNext()) {
@@ -70,12 +71,23 @@ QList<PackEntry> packEntries(const QString &folder)
         const QFileInfo info = it.fileInfo();
         if (info.isSymLink() || !(info.isFile() || info.isDir()))
             continue;
+        if (!visit(info))
+            return;
+    }
+}
+
+QList<PackEntry> packEntries(const QString &folder)
+{
+    QList<PackEntry> entries;
+    const QDir root(folder);
+    visitPackedEntries(folder, [&](const QFileInfo &info) {
         PackEntry entry;
         entry.path = info.filePath();
         entry.isFolder = info.isDir();
         entry.name = root.relativeFilePath(entry.path) + (entry.isFolder ? QStringLiteral("/") : QString());
         entries.append(entry);
-    }
+        return true;
+    });
     std::sort(entries.begin(), entries.end(),
               [](const PackEntry &a, const PackEntry &b) { return a.name < b.name; });
     return entries;
@@ -212,6 +224,13 @@ bool isSafeEntryName(const QString &name)
         return false;
     const QString cleaned = QDir::cleanPath(name);
     return !cleaned.isEmpty() && cleaned != QLatin1String(".");
+}
+
+int packedEntryCount(const QString &folder, int stopAfter)
+{
+    int count = 0;
+    visitPackedEntries(folder, [&](const QFileInfo &) { return ++count < stopAfter; });
+    return count;
 }
 
 bool packFolder(const QString &folder, const QString &archivePath)

@@ -33,6 +33,10 @@ namespace ZipArchive {
 // complete one. False when folder is not a folder or writing fails.
 bool packFolder(const QString &folder, const QString &archivePath);
 
+// The number of entries packFolder would write for folder, counted up to
+// stopAfter at most (the walk ends there).
+int packedEntryCount(const QString &folder, int stopAfter);
+
 // What an archive may hold: at most this many entries (folders included),
 // expanding to at most this many bytes in all.
 inline constexpr int kMaxEntries = 10000;
