@@ -2,15 +2,11 @@
 
 #include "cloud/ziparchive.h"
 #include "config/filehelpers.h"
-#include "config/macrofolder.h"
-#include "config/regularfile.h"
 #include "vocabulary/logging.h"
 
 #include <QDir>
 #include <QDirIterator>
 #include <QFileInfo>
-#include <QJsonDocument>
-#include <QJsonParseError>
 
 namespace CloudBackupFiles {
 
@@ -36,56 +32,30 @@ quint64 dirFileSize(const QString &path)
     return total;
 }
 
-bool isTooLargeForBackup(const QString &configFilesPath)
+bool isTooLargeForBackup(const QString &configFilesPath, const QStringList &packedFolders)
 {
-    return dirFileSize(configFilesPath) >= kBackupSizeLimit;
-}
-
-bool mergePlayerCustomIntoDefault(const QString &macroFolder)
-{
-    qCDebug(lcCloud) << "movePlayCustomFloderToDefultFolder";
-    const QString playerCustom = macroFolder + QLatin1Char('/') + kPlayerCustomFolderName;
-    if (!QFileInfo(playerCustom).isDir())
+    const quint64 size = dirFileSize(configFilesPath);
+    if (size >= kBackupSizeLimit) {
+        qCWarning(lcCloud).noquote() << "backup refused:" << configFilesPath << "holds" << size
+                                     << "bytes, the limit is" << kBackupSizeLimit;
         return true;
-    const QString defaultFolder = macroFolder + QLatin1Char('/') + MacroFolder::kDefaultFolderName;
-    if (!copyFolder(QDir(playerCustom), QDir(defaultFolder), true)) {
-        qCWarning(lcCloud) << "PlayerCustom could not be merged into" << defaultFolder;
-        return false;
     }
-    return removeFolder(playerCustom);
+    // A restore refuses an archive of more entries: such a backup could
+    // never be restored.
+    for (const QString &folder : packedFolders) {
+        if (folder.isEmpty())
+            continue;
+        const int entries = ZipArchive::packedEntryCount(folder, ZipArchive::kMaxEntries + 1);
+        if (entries > ZipArchive::kMaxEntries) {
+            qCWarning(lcCloud).noquote() << "backup refused:" << folder << "holds more than"
+                                         << ZipArchive::kMaxEntries << "files and folders";
+            return true;
+        }
+    }
+    return false;
 }
 
 namespace {
-
-// A configuration or a macro, which must hold a JSON object: a file whose
-// name ends in ".json" in any letter case.
-bool mustHoldJsonObject(const QString &relativePath)
-{
-    return relativePath.endsWith(QLatin1String(".json"), Qt::CaseInsensitive);
-}
-
-// The first of the files (relative to folder) that must hold a JSON object
-// and does not; empty when all do.
-QString firstFileThatIsNoJsonObject(const QString &folder, const QStringList &relativePaths)
-{
-    for (const QString &relative : relativePaths) {
-        if (!mustHoldJsonObject(relative))
-            continue;
-        const RegularFileRead read = readRegularFile(folder + QLatin1Char('/') + relative);
-        QJsonParseError error;
-        if (!read.isRead() || !QJsonDocument::fromJson(read.bytes, &error).isObject())
-            return relative;
-    }
-    return QString();
-}
-
-RestoreResult failed(const QString &error)
-{
-    RestoreResult result;
-    result.error = error;
-    qCWarning(lcCloud) << "Restore failed:" << error;
-    return result;
-}
 
 PreparedRestore refused(const QString &folder, const QString &error)
 {
@@ -99,7 +69,7 @@ PreparedRestore refused(const QString &folder, const QString &error)
 } // namespace
 
 PreparedRestore prepareRestore(const QByteArray &archiveBytes, const QString &folder,
-                               const ZipArchive::ExtractLimits &limits)
+                               bool mergePlayerCustom, const ZipArchive::ExtractLimits &limits)
 {
     const QString archive = archivePathOf(folder);
     const QString extraction = extractionFolderOf(folder);
@@ -110,19 +80,13 @@ PreparedRestore prepareRestore(const QByteArray &archiveBytes, const QString &fo
         return refused(folder, QStringLiteral("the archive %1 could not be written").arg(archive));
 
     qCDebug(lcCloud) << "discondenseDownLoadFile" << folder;
-    const ZipArchive::ExtractResult extracted = ZipArchive::extractArchive(archive, extraction, limits);
     // A valid archive without files is the backup of an empty folder: it
     // restores nothing and is no failure.
-    QString refusal = extracted.error;
-    if (extracted.ok) {
-        const QString damaged = firstFileThatIsNoJsonObject(extraction, extracted.files);
-        if (!damaged.isEmpty())
-            refusal = QStringLiteral("the file \"%1\" of the archive is no JSON object").arg(damaged);
-    }
-    if (!refusal.isEmpty()) {
+    const ZipArchive::ExtractResult extracted = ZipArchive::extractArchive(archive, extraction, limits);
+    if (!extracted.ok) {
         removeFolder(extraction);
         removeFile(QFileInfo(archive));
-        return refused(folder, refusal);
+        return refused(folder, extracted.error);
     }
 
     PreparedRestore prepared;
@@ -130,27 +94,8 @@ PreparedRestore prepareRestore(const QByteArray &archiveBytes, const QString &fo
     prepared.folder = folder;
     prepared.extraction = extraction;
     prepared.files = extracted.files.size();
+    prepared.mergePlayerCustom = mergePlayerCustom;
     return prepared;
-}
-
-RestoreResult applyRestore(const PreparedRestore &prepared, bool mergePlayerCustom)
-{
-    if (!prepared.ok)
-        return failed(prepared.error);
-    qCDebug(lcCloud) << "copyDirectoryFiles" << prepared.extraction << prepared.folder;
-    bool copied = createFolder(prepared.folder)
-                  && (!QFileInfo(prepared.extraction).isDir()
-                      || copyFolder(QDir(prepared.extraction), QDir(prepared.folder), true));
-    if (copied && mergePlayerCustom)
-        copied = mergePlayerCustomIntoDefault(prepared.folder);
-    removeFolder(prepared.extraction);
-    if (!copied)
-        return failed(QStringLiteral("the files could not all be copied into %1").arg(prepared.folder));
-
-    RestoreResult result;
-    result.ok = true;
-    result.files = prepared.files;
-    return result;
 }
 
 void discardRestore(const PreparedRestore &prepared)
@@ -162,9 +107,11 @@ void discardRestore(const PreparedRestore &prepared)
 }
 
 RestoreResult restoreArchive(const QByteArray &archiveBytes, const QString &folder,
-                             bool mergePlayerCustom, const ZipArchive::ExtractLimits &limits)
+                             bool mergePlayerCustom, const ZipArchive::ExtractLimits &limits,
+                             const RestoreFileOps &ops)
 {
-    return applyRestore(prepareRestore(archiveBytes, folder, limits), mergePlayerCustom);
+    return applyRestores({prepareRestore(archiveBytes, folder, mergePlayerCustom, limits)}, QStringList(),
+                         ops);
 }
 
 } // namespace CloudBackupFiles

@@ -1,19 +1,24 @@
 #pragma once
 
-// The files of the cloud backup: where the archives of a folder lie, the size
-// rule of a backup, and a downloaded archive put back into its folder.
+// The files of the cloud backup: where the archives of a folder lie, the
+// rules a backup must meet so that a restore accepts it, and downloaded
+// archives put back into their folders.
 //
-// Restoring goes through a fresh extraction folder beside the target (the
-// folder's path followed by "1"): an extraction folder left from an earlier
-// run is removed first, the archive is extracted there entry by entry
-// (ZipArchive: an entry that would leave the folder, or a link, fails it
-// before anything is written; so do more than 10,000 entries or more than
-// 256 MiB expanded), every extracted ".json" file (a configuration or a
-// macro) must hold a JSON object, and only then is the extraction copied
-// over the target, file by file, each copy atomic. Files of the target that
-// the archive lacks stay; an archive of an empty folder restores nothing. A
-// refused archive removes the extraction folder and the downloaded archive,
-// and the target is not touched.
+// Restoring goes in two stages. Preparing saves a downloaded archive and
+// extracts it into a fresh extraction folder beside the target (the
+// folder's path followed by "1"; one left from an earlier run is removed
+// first), entry by entry (ZipArchive: an entry that would leave the folder,
+// or a link, fails it before anything is written; so do more than 10,000
+// entries or more than 256 MiB expanded). The files themselves are not
+// judged: a file that does not parse is restored as it is and read as any
+// unreadable local file is. Applying then puts every prepared archive in
+// place together or not at all: each folder is built beside the live one (a
+// copy of it, hidden entries included and links copied as links, with the
+// extraction laid over it), and only when all are built are they swapped in
+// with renames, the live folders kept aside until every swap is done. Any
+// failure undoes the swaps made, removes what was built and leaves every
+// file of the user as it was. Files of the target that the archive lacks
+// stay; an archive of an empty folder restores nothing.
 //
 // Plain functions without state; any thread, but they do file work of
 // unknown size, so the UI thread runs them off itself.
@@ -21,7 +26,12 @@
 #include "cloud/ziparchive.h"
 
 #include <QByteArray>
+#include <QFileInfo>
+#include <QList>
 #include <QString>
+#include <QStringList>
+
+#include <functional>
 
 namespace CloudBackupFiles {
 
@@ -39,18 +49,21 @@ QString extractionFolderOf(const QString &folder);
 // The sizes of every file below path, hidden ones and those of sub-folders
 // included; links are neither counted nor followed.
 quint64 dirFileSize(const QString &path);
-bool isTooLargeForBackup(const QString &configFilesPath);
+// Whether a backup must be refused: the ConfigFiles tree is at the size
+// limit or over it, or one of the folders it packs would give an archive
+// of more entries than a restore accepts. The reason is logged.
+bool isTooLargeForBackup(const QString &configFilesPath, const QStringList &packedFolders);
 
 struct RestoreResult
 {
     bool ok = false;
     QString error; // why it failed (for the log)
-    int files = 0; // files the archive held
+    int files = 0; // files the archives held
 };
 
-// An archive saved and extracted for a folder and checked, not yet copied
-// over it. A restore of several folders prepares every archive first, so a
-// refused one leaves all of the user's files as they were.
+// An archive saved and extracted for a folder, not yet put in place. A
+// restore of several folders prepares every archive first, so a refused one
+// leaves all of the user's files as they were.
 struct PreparedRestore
 {
     bool ok = false;
@@ -58,32 +71,49 @@ struct PreparedRestore
     QString folder;     // the folder it restores
     QString extraction; // where its files wait
     int files = 0;      // files the archive held
+    // The macro folder: its "PlayerCustom" is merged into the default
+    // folder and removed.
+    bool mergePlayerCustom = false;
 };
 
 // Saves the downloaded bytes as the folder's archive (replacing an earlier
-// one), extracts them into the extraction folder within the limits and
-// checks the ".json" files. A refused archive leaves neither the extraction
-// folder nor the archive behind.
+// one) and extracts them into the extraction folder within the limits. A
+// refused archive leaves neither the extraction folder nor the archive
+// behind.
 PreparedRestore prepareRestore(const QByteArray &archiveBytes, const QString &folder,
+                               bool mergePlayerCustom = false,
                                const ZipArchive::ExtractLimits &limits = ZipArchive::ExtractLimits());
 
-// Copies a prepared archive's files over its folder; with mergePlayerCustom
-// (the macro folder) the folder's "PlayerCustom" is then merged into its
-// default folder and removed. The extraction folder is removed in every
-// case; the archive stays.
-RestoreResult applyRestore(const PreparedRestore &prepared, bool mergePlayerCustom);
+// The file operations a restore builds and swaps its folders with. An empty
+// function stands for the real one; tests hand in one that fails where a
+// full disk or a refused rename would.
+struct RestoreFileOps
+{
+    // Copies one regular file over target (creating or replacing it,
+    // creating no folder): copyFile of the file helpers.
+    std::function<bool(const QFileInfo &source, const QFileInfo &target)> copyFile;
+    // Renames a folder to a path where nothing or an empty folder stands.
+    std::function<bool(const QString &from, const QString &to)> renameFolder;
+};
 
-// Drops a prepared archive that will not be copied: its extraction folder
-// and its archive.
+// Puts every prepared archive in place, all or none (see above), while it
+// holds the path locks of lockedFolders: the folders below the targets
+// that other writers lock while they add or remove a file. On success the
+// folders' old copies and the extraction folders are gone and the archives
+// stay; on failure the targets are as they were, and neither what was built
+// nor the extraction folders nor the archives are left.
+RestoreResult applyRestores(const QList<PreparedRestore> &prepared,
+                            const QStringList &lockedFolders = QStringList(),
+                            const RestoreFileOps &ops = RestoreFileOps());
+
+// Drops a prepared archive that will not be put in place: its extraction
+// folder and its archive.
 void discardRestore(const PreparedRestore &prepared);
 
-// prepareRestore, then applyRestore when the archive passed.
+// prepareRestore, then applyRestores of that one archive.
 RestoreResult restoreArchive(const QByteArray &archiveBytes, const QString &folder,
                              bool mergePlayerCustom,
-                             const ZipArchive::ExtractLimits &limits = ZipArchive::ExtractLimits());
-
-// Copies the sub-folder "PlayerCustom" of the macro folder into its default
-// folder (overwriting), then removes it. True when there is none.
-bool mergePlayerCustomIntoDefault(const QString &macroFolder);
+                             const ZipArchive::ExtractLimits &limits = ZipArchive::ExtractLimits(),
+                             const RestoreFileOps &ops = RestoreFileOps());
 
 } // namespace CloudBackupFiles

@@ -135,8 +135,9 @@ private:
 
     // Backup and restore (cloudsyncwidget_transfer.cpp).
     // With no model open there is no model folder to back up or restore:
-    // the overlay stops, warning 16 shows and the answer is true.
-    bool refusedWithoutModel(const char *operation);
+    // the overlay stops, the operation's failure warning shows and the
+    // answer is true.
+    bool refusedWithoutModel(const char *operation, int warning);
     bool runUploadStep(const std::function<void()> &send);
     bool runBackupSteps();
     bool requestDownloadPath(bool quiet);

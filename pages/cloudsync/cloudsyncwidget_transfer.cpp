@@ -153,14 +153,14 @@ bool CloudSyncWidget::runUploadStep(const std::function<void()> &send)
     return false;
 }
 
-bool CloudSyncWidget::refusedWithoutModel(const char *operation)
+bool CloudSyncWidget::refusedWithoutModel(const char *operation, int warning)
 {
     if (!currentModelFolderName().isEmpty())
         return false;
     qCWarning(lcCloud).noquote() << "No" << operation << ": no model is open (mouse type"
                                  << currentMouseType() << ")";
     stopOverlay();
-    showWarning(WarningUploadFailed, QString());
+    showWarning(warning, QString());
     return true;
 }
 
@@ -168,7 +168,7 @@ bool CloudSyncWidget::runBackupSteps()
 {
     m_uploadPath.clear();
     m_macroUpload = false;
-    if (refusedWithoutModel("backup"))
+    if (refusedWithoutModel("backup", WarningUploadFailed))
         return false;
     const QString model = currentModelFolderName();
     const bool done =
@@ -197,7 +197,8 @@ void CloudSyncWidget::slot_startToUploadConfigFiles()
     startOverlay();
     bool tooLarge = false;
     const QString configFiles = getConfigFilesPath();
-    runOffThisThread([&] { tooLarge = CloudBackupFiles::isTooLargeForBackup(configFiles); });
+    const QStringList packed{configFolderOfCurrentModel(), macroFolder()};
+    runOffThisThread([&] { tooLarge = CloudBackupFiles::isTooLargeForBackup(configFiles, packed); });
     if (tooLarge) {
         stopOverlay();
         showWarning(WarningUploadTooLarge);
@@ -246,8 +247,8 @@ int CloudSyncWidget::requestConfigPath()
     return waitForResult(m_downloadState);
 }
 
-// Downloads the folder's archive and prepares it (saved, extracted,
-// checked) without copying anything; a failure shows warning 4.
+// Downloads the folder's archive and prepares it (saved and extracted)
+// without copying anything; a failure shows warning 19.
 bool CloudSyncWidget::downloadAndPrepare(const QString &folder, CloudBackupFiles::PreparedRestore &prepared)
 {
     m_downloadState = DownloadWaiting;
@@ -256,7 +257,8 @@ bool CloudSyncWidget::downloadAndPrepare(const QString &folder, CloudBackupFiles
     if (ready) {
         sendOperationEventToGA(kSaveDownloadAction, AnalyticsEventNames::Success);
         const QByteArray bytes = m_downloader->downloadedData();
-        runOffThisThread([&] { prepared = CloudBackupFiles::prepareRestore(bytes, folder); });
+        const bool macros = folder == macroFolder();
+        runOffThisThread([&] { prepared = CloudBackupFiles::prepareRestore(bytes, folder, macros); });
         sendOperationEventToGA(kUnpackAction,
                                prepared.ok ? AnalyticsEventNames::Success : AnalyticsEventNames::Failure);
         ready = prepared.ok;
@@ -268,19 +270,16 @@ bool CloudSyncWidget::downloadAndPrepare(const QString &folder, CloudBackupFiles
     return ready;
 }
 
-// Copies every prepared archive over its folder in turn (the macros
-// first); after a failure the rest are dropped and warning 4 shows.
+// Puts the prepared archives in place, all or none, under the locks of
+// the folders that adding or removing a configuration or a macro takes; a
+// failure shows warning 19.
 bool CloudSyncWidget::applyRestores(const QList<CloudBackupFiles::PreparedRestore> &prepared)
 {
-    bool applied = true;
-    runOffThisThread([&] {
-        for (const CloudBackupFiles::PreparedRestore &restore : prepared) {
-            if (applied)
-                applied = CloudBackupFiles::applyRestore(restore, restore.folder == macroFolder()).ok;
-            else
-                CloudBackupFiles::discardRestore(restore);
-        }
-    });
+    const QStringList locked{
+        MouseConfigControl::getModelFolderPath(currentMouseType(), MouseConfigControl::kConfigSubFolder),
+        MouseConfigControl::getMacroFolderPath(MouseConfigControl::kDefaultMacroFolder)};
+    bool applied = false;
+    runOffThisThread([&] { applied = CloudBackupFiles::applyRestores(prepared, locked).ok; });
     if (!applied) {
         stopOverlay();
         showWarning(WarningDownloadFailed, QString());
@@ -311,11 +310,11 @@ void CloudSyncWidget::slot_startToDownLoadFiles()
     }
     m_busy = true;
     startOverlay();
-    // Both archives are checked before either is copied, so a refused one
-    // leaves every file of the user as it was.
+    // Both archives are downloaded and extracted before either is put in
+    // place, and then both go in together or neither does.
     CloudBackupFiles::PreparedRestore macros;
     CloudBackupFiles::PreparedRestore configs;
-    bool finished = !refusedWithoutModel("restore") && requestDownloadPath(false)
+    bool finished = !refusedWithoutModel("restore", WarningUploadFailed) && requestDownloadPath(false)
                     && downloadAndPrepare(macroFolder(), macros);
     QList<CloudBackupFiles::PreparedRestore> prepared{macros};
     if (finished) {

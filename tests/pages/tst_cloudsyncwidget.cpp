@@ -98,6 +98,33 @@ qint64 treeSize(const QString &folder)
     return total;
 }
 
+// The entries an archive of the folder holds: every file and folder below
+// it, hidden ones included, links not.
+int entryCount(const QString &folder)
+{
+    int count = 0;
+    QDirIterator it(folder, QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot,
+                    QDirIterator::Subdirectories);
+    while (it.hasNext()) {
+        it.next();
+        count += it.fileInfo().isSymLink() ? 0 : 1;
+    }
+    return count;
+}
+
+// Everything beside the two restored folders, hidden entries included.
+QStringList besideRestoredFolders()
+{
+    QStringList names;
+    for (const QString &folder : {configFolder(), macroFolder()}) {
+        const QDir parent = QFileInfo(folder).dir();
+        for (const QString &name :
+             parent.entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot))
+            names << parent.filePath(name);
+    }
+    return names;
+}
+
 // A file of the size that holds no data blocks.
 bool makeSparseFile(const QString &path, qint64 size)
 {
@@ -376,13 +403,15 @@ private slots:
     {
         QTest::addColumn<bool>("backup");
         QTest::addColumn<int>("confirm");
-        QTest::newRow("backup") << true << int(WarningUploadConfigs);
-        QTest::newRow("restore") << false << int(WarningDownloadCloudConfigs);
+        QTest::addColumn<int>("failure");
+        QTest::newRow("backup") << true << int(WarningUploadConfigs) << int(WarningUploadFailed);
+        QTest::newRow("restore") << false << int(WarningDownloadCloudConfigs) << int(WarningUploadFailed);
     }
     void noModelNoBackupOrRestore()
     {
         QFETCH(bool, backup);
         QFETCH(int, confirm);
+        QFETCH(int, failure);
         const QString kr610 = getConfigMouseLocalFilePath(KR610);
         QVERIFY(writeBytes(kr610 + "/ConfigJsonFile/Config1.json", R"({"ConfigName":"本地"})"));
         QVERIFY(writeBytes(macroFolder() + "/默认文件夹/连点.json", R"({"Name":"连点"})"));
@@ -396,7 +425,8 @@ private slots:
         const QStringList sentBefore = requestPaths();
 
         click(backup ? m_page->uploadButton() : m_page->downloadButton());
-        QTRY_COMPARE_WITH_TIMEOUT(m_heard.warnings, (QList<int>{confirm, WarningUploadFailed}), kTryMs);
+        QTRY_COMPARE_WITH_TIMEOUT(m_heard.warnings, (QList<int>{confirm, failure}), kTryMs);
+        QCOMPARE(m_heard.messages, QStringList{QString()});
         QCOMPARE(requestPaths(), sentBefore);
         QCOMPARE(folderTree(kr610), kr610Before);
         QCOMPARE(folderTree(macroFolder()), macrosBefore);
@@ -496,7 +526,6 @@ private slots:
         QTest::newRow("config: ../ entry") << "config" << "parent";
         QTest::newRow("macro: more than 10,000 entries") << "macro" << "entries";
         QTest::newRow("macro: more than 256 MiB expanded") << "macro" << "expands";
-        QTest::newRow("config: a configuration of NUL bytes") << "config" << "notjson";
     }
     void refusedArchiveChangesNothing()
     {
@@ -520,8 +549,6 @@ private slots:
             bytes = rawArchiveBytes(numberedMacroEntries(ZipArchive::kMaxEntries + 1));
         else if (kind == "expands")
             bytes = rawArchiveBytes({{"默认文件夹/连点.json", "{}"}, {"filler.bin", {}, 0, qint64(ZipArchive::kMaxExpandedBytes) - 1}});
-        else if (kind == "notjson")
-            bytes = rawArchiveBytes({{"ConfigJsonFile/Config1.json", {}, 0, 4096}});
         if (kind == "missing") {
             QVERIFY(storeBackup(m_server.url("/files/gone/Archive.zip").toString(), model));
         } else if (kind == "stall") {
@@ -552,6 +579,122 @@ private slots:
         QVERIFY(!QFileInfo::exists(getConfigFilesPath() + "/escaped.json"));
         QVERIFY(!QFileInfo::exists(getConfigFilesPath() + "/abs.json"));
         QCOMPARE(macrosChanged.size(), 0);
+    }
+
+    // A restore whose copy fails part-way (a full disk: no file may grow
+    // past 64 KiB while it runs, and the model folder holds a larger one)
+    // ends in 19 after the macros were built: both folders keep every file
+    // as it was, and nothing built, extracted or downloaded is left.
+    void restoreThatFailsPartWayChangesNothing()
+    {
+        writeUserFiles();
+        openPage();
+        QVERIFY(backUp());
+        QVERIFY(writeBytes(macroFolder() + "/默认文件夹/连点.json", "changed since the backup"));
+        QVERIFY(writeBytes(macroFolder() + "/.hidden", "hidden"));
+        QVERIFY(writeBytes(configFolder() + "/ConfigJsonFile/Config2.json", "changed since the backup"));
+        QVERIFY(writeBytes(configFolder() + "/PictureFile/2/large.BMP", QByteArray(256 * 1024, '\x33')));
+        const auto configsBefore = folderTree(configFolder());
+        const auto macrosBefore = folderTree(macroFolder());
+        const QStringList besideBefore = besideRestoredFolders();
+        QSignalSpy macrosChanged(MouseMacroControl::instance(), &MouseMacroControl::sig_macroFileChange);
+        m_heard.warnings.clear();
+        m_heard.messages.clear();
+
+        {
+            FileSizeLimit limit(64 * 1024);
+            QVERIFY(limit.isActive());
+            restore();
+        }
+        QCOMPARE(m_heard.warnings, (QList<int>{WarningDownloadCloudConfigs, WarningDownloadFailed}));
+        QCOMPARE(m_heard.messages, QStringList{QString()});
+        QCOMPARE(folderTree(configFolder()), configsBefore);
+        QCOMPARE(folderTree(macroFolder()), macrosBefore);
+        // The archives the backup left are the downloads' places: a failed
+        // restore removes its downloads.
+        QStringList beside = besideBefore;
+        for (const QString &folder : {configFolder(), macroFolder()})
+            QCOMPARE(beside.removeAll(CloudBackupFiles::archivePathOf(folder)), 1);
+        QCOMPARE(besideRestoredFolders(), beside);
+        QCOMPARE(macrosChanged.size(), 0);
+
+        // Once the disk has room again the same backup restores.
+        QVERIFY(QFile::remove(configFolder() + "/PictureFile/2/large.BMP"));
+        m_heard.warnings.clear();
+        restore();
+        QCOMPARE(m_heard.warnings, (QList<int>{WarningDownloadCloudConfigs, WarningDownloadSucceeded}));
+        QCOMPARE(readBytes(macroFolder() + "/默认文件夹/连点.json"), QByteArray(R"({"Name":"连点"})"));
+        QCOMPARE(readBytes(macroFolder() + "/.hidden"), QByteArray("hidden"));
+        QCOMPARE(readBytes(configFolder() + "/ConfigJsonFile/Config2.json"),
+                 QByteArray(R"({"ConfigName":"전투 설정"})"));
+    }
+
+    // A file of the backup that does not parse is restored byte for byte
+    // with the others, and the restore ends in 22.
+    void unparseableFilesAreRestoredAsTheyAre()
+    {
+        writeUserFiles();
+        const QByteArray brokenMacro = "{\"Name\":\"断";
+        const QByteArray nulConfig(4096, '\0');
+        QVERIFY(seedBackup("MacroFiles.zip", rawArchiveBytes({{"默认文件夹/断.json", brokenMacro},
+                                                              {"默认文件夹/连点.json", R"({"Name":"云"})"}})));
+        QVERIFY(seedBackup("LocalFile.zip",
+                           rawArchiveBytes({{"ConfigJsonFile/Config3.json", nulConfig},
+                                            {"ConfigJsonFile/Config1.json", R"({"ConfigName":"云"})"}}),
+                           getMouseTypeFolderName(kModel)));
+        auto configs = folderTree(configFolder());
+        auto macros = folderTree(macroFolder());
+        openPage();
+
+        restore();
+        QCOMPARE(m_heard.warnings, (QList<int>{WarningDownloadCloudConfigs, WarningDownloadSucceeded}));
+        configs.insert("ConfigJsonFile/Config3.json", nulConfig);
+        configs.insert("ConfigJsonFile/Config1.json", R"({"ConfigName":"云"})");
+        macros.insert("默认文件夹/断.json", brokenMacro);
+        macros.insert("默认文件夹/连点.json", R"({"Name":"云"})");
+        QCOMPARE(folderTree(configFolder()), configs);
+        QCOMPARE(folderTree(macroFolder()), macros);
+    }
+
+    // A folder that would give an archive of more entries than a restore
+    // takes (10,000) is refused at backup time with 15, before anything is
+    // sent; one at the limit is backed up and restores.
+    void backupOfMoreEntriesThanARestoreTakes_data()
+    {
+        QTest::addColumn<QString>("which"); // "macro" or "config"
+        QTest::addColumn<int>("entries");
+        QTest::newRow("macros: at the limit") << "macro" << ZipArchive::kMaxEntries;
+        QTest::newRow("macros: one more") << "macro" << ZipArchive::kMaxEntries + 1;
+        QTest::newRow("model folder: one more") << "config" << ZipArchive::kMaxEntries + 1;
+    }
+    void backupOfMoreEntriesThanARestoreTakes()
+    {
+        QFETCH(QString, which);
+        QFETCH(int, entries);
+        writeUserFiles();
+        const QString folder = which == "macro" ? macroFolder() : configFolder();
+        // The folder "满/" and its files fill the folder up to the count.
+        const int files = entries - entryCount(folder) - 1;
+        for (int i = 0; i < files; ++i)
+            QVERIFY(writeBytes(folder + QStringLiteral("/满/%1.json").arg(i), "{}"));
+        QCOMPARE(entryCount(folder), entries);
+        openPage();
+
+        const bool accepted = entries <= ZipArchive::kMaxEntries;
+        click(m_page->uploadButton());
+        QTRY_COMPARE_WITH_TIMEOUT(m_heard.warnings,
+                                  (QList<int>{WarningUploadConfigs,
+                                              accepted ? WarningUploadSucceeded : WarningUploadTooLarge}),
+                                  kTryMs);
+        QCOMPARE(m_server.requests(kUploadPath).size(), accepted ? 2 : 0);
+        if (!accepted)
+            return;
+        const auto before = folderTree(folder);
+        QVERIFY(removeFolder(folder + "/满"));
+        m_heard.warnings.clear();
+        restore();
+        QCOMPARE(m_heard.warnings, (QList<int>{WarningDownloadCloudConfigs, WarningDownloadSucceeded}));
+        QCOMPARE(folderTree(folder), before);
     }
 
     // The quiet check after a login: the download stays open when a backup
