@@ -314,7 +314,7 @@ void CloudSyncWidget::slot_startToDownLoadFiles()
     // place, and then both go in together or neither does.
     CloudBackupFiles::PreparedRestore macros;
     CloudBackupFiles::PreparedRestore configs;
-    bool finished = !refusedWithoutModel("restore", WarningUploadFailed) && requestDownloadPath(false)
+    bool finished = !refusedWithoutModel("restore", WarningDownloadFailed) && requestDownloadPath(false)
                     && downloadAndPrepare(macroFolder(), macros);
     QList<CloudBackupFiles::PreparedRestore> prepared{macros};
     if (finished) {

@@ -396,16 +396,17 @@ private slots:
     }
 
     // With no model open there is no model folder to back up or restore:
-    // both end in warning 16 before anything is asked of the cloud, and the
-    // KR610's files (where a type without a model once led) and the macros
-    // stay as they are.
+    // each ends in its own failure warning (16 the backup's, 19 the
+    // restore's) before anything is asked of the cloud, and the KR610's
+    // files (where a type without a model once led) and the macros stay as
+    // they are.
     void noModelNoBackupOrRestore_data()
     {
         QTest::addColumn<bool>("backup");
         QTest::addColumn<int>("confirm");
         QTest::addColumn<int>("failure");
         QTest::newRow("backup") << true << int(WarningUploadConfigs) << int(WarningUploadFailed);
-        QTest::newRow("restore") << false << int(WarningDownloadCloudConfigs) << int(WarningUploadFailed);
+        QTest::newRow("restore") << false << int(WarningDownloadCloudConfigs) << int(WarningDownloadFailed);
     }
     void noModelNoBackupOrRestore()
     {
