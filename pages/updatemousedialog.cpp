@@ -200,16 +200,16 @@ void UpdateMouseDialog::setFirmwareVersion(QString version)
 
 // --- Tile row --------------------------------------------------------------------------
 
-bool UpdateMouseDialog::isForBootLoader() const
+bool UpdateMouseDialog::isForBootDevice() const
 {
-    return m_openProductId == kBootLoaderProductId;
+    return bootDeviceLine(m_openProductId) != ModelLine::None;
 }
 
 void UpdateMouseDialog::buildTileRow()
 {
-    if (isForBootLoader()) {
-        // The models whose firmware the loader takes, one position each.
-        const QList<int> models = mouseTypesOfLine(ModelLine::KR740);
+    if (isForBootDevice()) {
+        // The models whose firmware the boot device takes, one position each.
+        const QList<int> models = mouseTypesOfLine(bootDeviceLine(m_openProductId));
         m_layout = TileRowLayout{int(models.size()), 0, 0, false};
         for (int type : models)
             addTile(type);
@@ -318,8 +318,9 @@ bool UpdateMouseDialog::setCurrentMouseType(int mouseType)
     qCDebug(lcUi) << "setCurrentMouseType" << mouseType;
     if (mouseType == 0)
         return false;
-    if (isForBootLoader() && !isKR740Line(mouseType)) {
-        qCWarning(lcUi) << "the boot loader takes no firmware of mouse type" << mouseType;
+    if (isForBootDevice() && !bootDeviceTakesModel(m_openProductId, mouseType)) {
+        qCWarning(lcUi) << "boot device" << Qt::hex << m_openProductId << Qt::dec
+                        << "takes no firmware of mouse type" << mouseType;
         return false;
     }
     m_mouseType = mouseType;

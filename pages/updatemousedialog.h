@@ -23,9 +23,11 @@
 // The product id of the device that is present comes from the
 // configuration controller when the dialog is made, and the dialog never
 // changes it there: the id a chosen tile stands for is the dialog's own and
-// is only what the burner route writes. When the present device is the
-// receiver-and-cable line's boot loader, the tiles are that line's models
-// and only its route runs: the burner is never started for it.
+// is only what the burner route writes. When the present device is a boot
+// device (the receiver-and-cable line's boot loader, or the second brand's
+// boot device of the KR610 line), the tiles are the models of the line it
+// takes and only that line's route runs: no other line's update is ever
+// started for it.
 
 #include "common/windowstypes.h"
 
@@ -71,8 +73,9 @@ public:
     // The product id of the device present when the dialog was made, as the
     // configuration controller holds it.
     quint16 openProductId() const { return m_openProductId; }
-    // Whether that device is the boot loader of the receiver-and-cable line.
-    bool isForBootLoader() const;
+    // Whether that device is a boot device (bootDeviceLine in the model
+    // table names the line whose models it takes).
+    bool isForBootDevice() const;
     int shownPosition() const { return m_shownPosition; }
     bool isChangeable() const { return m_isChangeable; }
     bool isLocalUpdateState() const { return m_isLocalUpdateState; }

@@ -9,6 +9,7 @@
 #include "config/firmwarepaths.h"
 #include "vocabulary/mousetype.h"
 #include "vocabulary/modelpredicates.h"
+#include "vocabulary/modeltable.h"
 #include "vocabulary/logging.h"
 
 #include <QFileInfo>
@@ -17,10 +18,10 @@
 
 void UpdateMouseDialog::slot_runUpdateExe()
 {
-    // The boot loader takes only its own line's image, through the device
-    // worker; nothing else is started for it (the chosen model is of that
+    // A boot device takes only its own line's firmware, through that line's
+    // route; nothing else is started for it (the chosen model is of that
     // line or none).
-    if (isForBootLoader() && !isKR740Line(m_mouseType))
+    if (isForBootDevice() && !bootDeviceTakesModel(m_openProductId, m_mouseType))
         return;
     if (isKR740Line(m_mouseType))
         runReceiverLineUpdate();

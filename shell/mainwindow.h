@@ -233,8 +233,10 @@ private:
     // Ends the pairing mode: the worker stops pairing, the support page (the
     // one pairing is started from) and the navigation bar show again.
     void leavePairingPage();
-    // The firmware dialog for the receiver-and-cable line's boot loader.
-    void showUpdateDialogForBootLoader();
+    // The firmware dialog for a boot device (the receiver-and-cable line's
+    // boot loader or the second brand's boot device), offering the models
+    // of the line the device takes.
+    void showUpdateDialogForBootDevice(USHORT productId);
     // The firmware update dialog's rows of the connection table.
     void connectUpdateDialog(UpdateMouseDialog *dialog);
 

@@ -62,12 +62,9 @@ void MainWindow::slot_WarningDeviceNotInsert(bool isfind, uint Pid, uint Vid)
     m_currentProductId = USHORT(Pid);
 
     if (isfind) {
-        if (Pid == kBootLoaderProductId && !m_dataHandle->isUpdatingFirmware()) {
-            showUpdateDialogForBootLoader();
-            return;
-        }
-        if (checkIsMordaiMouseEnter(Pid)) {
-            slot_ShowUpdateFirmwareWidget(true, true, m_bootModeMouseType, true);
+        const bool bootLoader = Pid == kBootLoaderProductId && !m_dataHandle->isUpdatingFirmware();
+        if (bootLoader || checkIsMordaiMouseEnter(Pid)) {
+            showUpdateDialogForBootDevice(USHORT(Pid));
             return;
         }
         ++m_insertCount;
@@ -92,15 +89,16 @@ void MainWindow::slot_WarningDeviceNotInsert(bool isfind, uint Pid, uint Vid)
     emit sig_DissMissAllThings();
 }
 
-void MainWindow::showUpdateDialogForBootLoader()
+void MainWindow::showUpdateDialogForBootDevice(USHORT productId)
 {
-    // The boot loader is the device present now; the firmware dialog reads
-    // it from the controller and offers the loader's own line.
+    // The boot device is the device present now; the firmware dialog reads
+    // it from the controller and offers only the line the device takes.
     if (MouseConfigControl *control = MouseConfigControl::instance())
-        control->setMousePid(kBootLoaderProductId);
-    // A model its product string named is taken only when it is of that
-    // line; otherwise the user picks one.
-    const int model = isKR740Line(m_bootModeMouseType) ? m_bootModeMouseType : 0;
+        control->setMousePid(productId);
+    // The model its product string or version number named is taken only
+    // when the device takes that model's firmware; otherwise the user picks
+    // one of the line's models.
+    const int model = bootDeviceTakesModel(productId, m_bootModeMouseType) ? m_bootModeMouseType : 0;
     slot_ShowUpdateFirmwareWidget(true, true, model, true);
 }
 

@@ -178,6 +178,24 @@ const ModelInfo &modelOrNone(int mouseType)
     return model ? *model : kNoModel;
 }
 
+ModelLine bootDeviceLine(quint16 productId)
+{
+    switch (productId) {
+    case kBootLoaderProductId:
+        return ModelLine::KR740;
+    case kSecondBrandBootProductId:
+        return ModelLine::KR610;
+    default:
+        return ModelLine::None;
+    }
+}
+
+bool bootDeviceTakesModel(quint16 productId, int mouseType)
+{
+    const ModelLine line = bootDeviceLine(productId);
+    return line != ModelLine::None && modelOrNone(mouseType).line == line;
+}
+
 QList<quint16> defaultPollerProductIds()
 {
     QList<quint16> ids{kBootLoaderProductId, kSecondBrandBootProductId};

@@ -162,6 +162,16 @@ inline constexpr const char *kBootLoaderDevicePart = "&PID_3000";
 inline constexpr quint16 kSecondBrandVendorId = 0x0603;
 inline constexpr quint16 kSecondBrandBootProductId = 0x1022;
 
+// The line whose firmware a boot device takes, by its product id: the boot
+// loader takes the receiver-and-cable line's, the second brand's boot device
+// the KR610 line's, whatever model its product string or version number
+// names. Any other product id is no boot device (None).
+ModelLine bootDeviceLine(quint16 productId);
+// Whether the boot device with the product id takes the firmware of the
+// mouse type, a model of its line; false for every type when the id is no
+// boot device.
+bool bootDeviceTakesModel(quint16 productId, int mouseType);
+
 // The product ids the presence poller looks for unless the installation
 // settings say otherwise, in priority order: the boot loader, the second
 // brand's boot device, the supported models of the K516 line (the KR64 and

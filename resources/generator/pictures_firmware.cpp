@@ -1,8 +1,8 @@
 // The pictures of the firmware update dialog (the row's arrows, the tile
 // backgrounds of the three looks, the title picture, the model tiles of the
-// KR64 and K420 and those of the receiver-and-cable line, which the dialog
-// offers for that line's boot loader) and the product logo of the support
-// page.
+// KR64 and K420 and those of the receiver-and-cable and KR610 lines, which
+// the dialog offers for the boot devices of these lines) and the product
+// logo of the support page.
 
 #include "mouseshape.h"
 #include "pictures_pages.h"
@@ -158,9 +158,13 @@ bool generateFirmwarePictures(const QDir &output, QList<ResourceEntry> &entries)
     bool ok = true;
     for (const auto &picture : pictures)
         ok = addBundlePicture(output, folder, picture.name, picture.image, entries) && ok;
-    for (int type : mouseTypesOfLine(ModelLine::KR740)) {
-        const QString name = QStringLiteral("sj_") + getMouseTypeFolderName(type) + QStringLiteral(".png");
-        ok = addBundlePicture(output, folder, name, modelTile(type), entries) && ok;
+    // The tiles the dialog offers for a boot device: the models of the line
+    // each boot device takes.
+    for (quint16 bootDevice : {kBootLoaderProductId, kSecondBrandBootProductId}) {
+        for (int type : mouseTypesOfLine(bootDeviceLine(bootDevice))) {
+            const QString name = QStringLiteral("sj_") + getMouseTypeFolderName(type) + QStringLiteral(".png");
+            ok = addBundlePicture(output, folder, name, modelTile(type), entries) && ok;
+        }
     }
     return ok;
 }

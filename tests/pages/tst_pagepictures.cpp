@@ -38,7 +38,7 @@ private slots:
         add(QStringLiteral("sj_SimplifiedChinese"), QSize(898, 48));
         add(QStringLiteral("sj_") + getMouseTypeFolderName(KR64), QSize(184, 290));
         add(QStringLiteral("sj_") + getMouseTypeFolderName(K420), QSize(184, 290));
-        for (int type : {KR740, KR160, KR160C, KR160Q, KR740C, KR740Q})
+        for (int type : {KR740, KR160, KR160C, KR160Q, KR740C, KR740Q, KR420, KR610, KR830, KR420S, KR830S})
             add(QStringLiteral("sj_") + getMouseTypeFolderName(type), QSize(184, 290));
         // Shared with the frame and the navigation bar, drawn at their sizes.
         for (const char *state : {"normal", "hover", "press"})

@@ -296,7 +296,7 @@ private slots:
         MouseConfigControl::instance()->setMousePid(kBootLoaderProductId);
         UpdateMouseDialog &dialog = openDialog(0, true, true);
         const QList<int> line{KR740, KR160, KR160C, KR160Q, KR740C, KR740Q};
-        QVERIFY(dialog.isForBootLoader());
+        QVERIFY(dialog.isForBootDevice());
         QCOMPARE(typesOf(dialog.tiles()), line);
         QCOMPARE(typesOf(dialog.rowTiles()), QList<int>{KR740});
         QVERIFY(stageSave("update_dialog_bootloader"));
@@ -323,6 +323,52 @@ private slots:
         QTRY_COMPARE(m_heard.warnings, (QList<int>{13, 7}));
         QVERIFY(m_starter->calls().isEmpty());
         QCOMPARE(MouseConfigControl::instance()->getMousePid(), kBootLoaderProductId);
+    }
+
+    // With the second brand's boot device present the tiles are the KR610
+    // line's models; no model of another line is chosen, whoever asks, and
+    // the update takes that line's route only: the user's pick is confirmed
+    // (39), the update notes follow (41), and then the updater starts in the
+    // picked model's folder. Neither the burner nor the device worker's
+    // boot protocol is asked for.
+    void secondBrandBootDeviceOffersItsLine()
+    {
+        MouseConfigControl::instance()->setMousePid(kSecondBrandBootProductId);
+        UpdateMouseDialog &dialog = openDialog(0, true, true);
+        const int never = 3600 * 1000;
+        dialog.setCountdownIntervals(never, never);
+        QVERIFY(dialog.isForBootDevice());
+        QCOMPARE(typesOf(dialog.tiles()), (QList<int>{KR420, KR610, KR830, KR420S, KR830S}));
+        QCOMPARE(typesOf(dialog.rowTiles()), QList<int>{KR420});
+        QVERIFY(stageSave("update_dialog_second_brand_boot"));
+        QSignalSpy requests(&dialog, &UpdateMouseDialog::sig_UpdateFirmwareZemko);
+        for (int other : {KR64, K420, K516C, KR740, KR160Q}) {
+            QVERIFY(!dialog.setCurrentMouseType(other));
+            dialog.switchMouseType(other);
+        }
+        QCOMPARE(dialog.mouseType(), 0);
+        QCOMPARE(typesOf(dialog.rowTiles()), QList<int>{KR420});
+        dialog.slot_runUpdateExe(); // nothing chosen: nothing starts
+        QVERIFY(m_starter->calls().isEmpty());
+        QVERIFY(dialog.updateButton()->isEnabled());
+
+        QTest::mouseClick(dialog.findChild<QPushButton *>("MoustToRightButton"), Qt::LeftButton);
+        QCOMPARE(typesOf(dialog.rowTiles()), QList<int>{KR830S});
+        QTest::mouseClick(dialog.rowTiles().value(0)->selectButton(), Qt::LeftButton);
+        QCOMPARE(dialog.mouseType(), int(KR830S));
+        clickUpdate();
+        answer(39, true); // "就是它"
+        QCOMPARE(m_heard.warnings, (QList<int>{39, 41}));
+        QVERIFY(m_starter->calls().isEmpty());
+        answer(41, true); // "我已阅读"
+
+        QCOMPARE(m_starter->calls(),
+                 QStringList{QStringLiteral("start ") + programName(Program::Updater)
+                             + QStringLiteral(" in ") + modelFirmwareFolder(KR830S, true)});
+        QCOMPARE(requests.count(), 0);
+        QVERIFY(dialog.timeLabel()->isVisible());
+        QCOMPARE(m_heard.events, QStringList{});
+        QCOMPARE(MouseConfigControl::instance()->getMousePid(), kSecondBrandBootProductId);
     }
 
     // The receiver-and-cable line: the image of the chosen folder goes to

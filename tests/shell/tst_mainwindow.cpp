@@ -670,7 +670,7 @@ private slots:
     }
 
     // Arrival: the boot devices open the firmware update dialog (with the
-    // boot-mode model when it is of the boot loader's line), everything
+    // boot-mode model when it is of the line the boot device takes), everything
     // else is opened until the 200th report, which offers a restart.
     void arrival_data()
     {
@@ -692,6 +692,11 @@ private slots:
             << true << 0x3000u << false << 0 << "firmware" << 9 << 0 << none;
         QTest::newRow("second brand, updater idle")
             << true << 0x1022u << false << 0 << "firmware" << 9 << 9 << none;
+        // Its version number named no model: the user picks one of the line.
+        QTest::newRow("second brand, no model named")
+            << true << 0x1022u << false << 0 << "firmware" << 0 << 0 << none;
+        QTest::newRow("second brand, another line's model")
+            << true << 0x1022u << false << 0 << "firmware" << 11 << 0 << none;
         QTest::newRow("second brand, updater runs") << true << 0x1022u << true << 0 << "open" << 9 << 0 << none;
         QTest::newRow("199th report") << true << 0x4167u << false << 198 << "open" << 9 << 0 << none;
         QTest::newRow("200th report") << true << 0x4167u << false << 199 << "restart" << 9 << 0

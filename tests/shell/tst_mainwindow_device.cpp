@@ -5,8 +5,6 @@
 // run finds.
 
 #include "vocabulary/warnings.h"
-#include "common/programnames.h"
-#include "config/firmwarepaths.h"
 #include "config/jsonhandle.h"
 #include "config/mouseconfigcontrol.h"
 #include "vocabulary/mousetype.h"
@@ -17,12 +15,10 @@
 #include "pages/lightmain.h"
 #include "pages/lightoperator.h"
 #include "pages/mainsettingwidget.h"
-#include "pages/mousewidget.h"
 #include "pages/settingbuttonwidget.h"
 #include "pages/showmousewidget.h"
 #include "pages/sparecolorwidget.h"
 #include "pages/supportwidget.h"
-#include "pages/updatemousedialog.h"
 #include "widgets/bottomwidget.h"
 #include "shell/deviceinexistencewidget.h"
 #include "widgets/loadmessagedialog.h"
@@ -30,7 +26,6 @@
 #include "widgets/topwidget.h"
 #include "widgets/warningdialog.h"
 
-#include "filetestutils.h"
 #include "k516testcodec.h"
 #include "kr740testcodec.h"
 #include "mainwindowrig.h"
@@ -411,66 +406,6 @@ private slots:
         QVERIFY(window.form().navigationWidget->isVisible());
         QVERIFY(m_rig->bus.openCount(receiver.path()) > opens);
         QVERIFY(!window.noDevicePage()->isVisible());
-    }
-
-    // A mouse of the receiver-and-cable line found in its boot loader is
-    // repaired from the window: the firmware dialog offers that line's
-    // models (the user picks one when the loader's product string names
-    // none) and the device worker writes the image through the boot
-    // protocol. The burner is never started.
-    void bootLoaderRepairedFromTheWindow_data()
-    {
-        QTest::addColumn<QString>("productString");
-        QTest::addColumn<bool>("userPicks");
-        QTest::addColumn<int>("model");
-        QTest::addColumn<QList<int>>("warnings");
-        QTest::newRow("named by its product string")
-            << "KR160 Boot Loader" << false << int(KR160)
-            << QList<int>{WarningUpdateRunning, WarningUpdateSucceeded};
-        QTest::newRow("picked by the user")
-            << "Boot Loader" << true << int(KR740Q)
-            << QList<int>{WarningConfirmModel, WarningUpdateRunning, WarningUpdateSucceeded};
-    }
-    void bootLoaderRepairedFromTheWindow()
-    {
-        QFETCH(QString, productString);
-        QFETCH(bool, userPicks);
-        QFETCH(int, model);
-        QFETCH(QList<int>, warnings);
-        m_rig = std::make_unique<MainWindowRig>();
-        MainWindow &window = m_rig->openWindow();
-        window.show();
-        Kr740BootLoaderDouble::Identity identity(MainWindowRig::kVendor, model);
-        identity.productString = productString;
-        Kr740BootLoaderDouble loader(m_rig->bus, identity, nullptr, nullptr, true);
-        QByteArray image(300, '\0');
-        for (int i = 0; i < image.size(); ++i)
-            image[i] = char(i * 13);
-        QVERIFY(FileTest::writeBytes(receiverLineImagePath(model, true), image));
-        QList<int> offered;
-        m_rig->answerer.setUpdateDialogAction([&](UpdateMouseDialog *dialog) {
-            // Never left open when something goes wrong.
-            QTimer::singleShot(15000, dialog, &QWidget::close);
-            for (const MouseWidget *tile : dialog->tiles())
-                offered << tile->type();
-            if (!userPicks)
-                return;
-            // The last model is one step to the right of the first.
-            QTest::mouseClick(dialog->findChild<QPushButton *>("MoustToRightButton"), Qt::LeftButton);
-            QTest::mouseClick(dialog->rowTiles().value(0)->selectButton(), Qt::LeftButton);
-            QTest::mouseClick(dialog->updateButton(), Qt::LeftButton); // 39, answered "就是它"
-        });
-
-        m_rig->pollNow();
-
-        QTRY_VERIFY_WITH_TIMEOUT(loader.isFinished(), 10000);
-        QCOMPARE(loader.image(), image);
-        QTRY_COMPARE(m_rig->answerer.seen(), warnings);
-        QVERIFY(m_rig->starter.calls().filter(programName(Program::Burner)).isEmpty());
-        // A dialog whose update started at once can be gone before the
-        // answerer looks at it; the one that waits for the user is seen.
-        if (userPicks)
-            QCOMPARE(offered, (QList<int>{KR740, KR160, KR160C, KR160Q, KR740C, KR740Q}));
     }
 
     // Through the receiver the battery is read at once and at each tick of

@@ -3,6 +3,7 @@
 #include "vocabulary/modeltable.h"
 
 #include "testmain.h"
+#include "testvalues.h"
 
 #include <QSet>
 #include <QSize>
@@ -329,6 +330,34 @@ private slots:
         QCOMPARE(supportedK516ProductIds(), (QList<quint16>{0x4167, 0x4169}));
         QCOMPARE(lookUpProductId(kBootLoaderProductId).has_value(), false);
         QCOMPARE(lookUpProductId(kSecondBrandBootProductId).has_value(), false);
+    }
+
+    // A boot device takes only its own line's firmware: the boot loader the
+    // receiver-and-cable line's six models, the second brand's boot device
+    // the five KR610-line models; a mouse's own id is no boot device.
+    void bootDeviceModels_data()
+    {
+        QTest::addColumn<quint16>("productId");
+        QTest::addColumn<QList<int>>("taken");
+        QTest::newRow("boot loader") << kBootLoaderProductId
+                                     << QList<int>{KR740, KR160, KR160C, KR160Q, KR740C, KR740Q};
+        QTest::newRow("second brand's boot device")
+            << kSecondBrandBootProductId << QList<int>{KR420, KR610, KR830, KR420S, KR830S};
+        QTest::newRow("a mouse") << cableProductIdOf(KR64) << QList<int>{};
+        QTest::newRow("no device") << quint16(0) << QList<int>{};
+    }
+
+    void bootDeviceModels()
+    {
+        QFETCH(quint16, productId);
+        QFETCH(QList<int>, taken);
+        QList<int> seen;
+        for (int type = -1; type <= kModelCount + 3; ++type) {
+            if (bootDeviceTakesModel(productId, type))
+                seen << type;
+        }
+        QCOMPARE(seen, taken);
+        QCOMPARE(mouseTypesOfLine(bootDeviceLine(productId)), taken);
     }
 
     // The product ids of the models the program does not open: the cable
