@@ -38,7 +38,8 @@ std::optional<MouseKeyRecord> entryOfChange(int button, int keyCode, int modifie
                              DpiInstant, Custom3, FireKey, SwitchMacroKey}))
         return MouseKeyRecord{KeyKindMouse, quint8(changeType), 0, 0, 0};
     if (changeType == ChangeTypeKeyCombination || changeType == ChangeTypeShortcut) {
-        if (vkToHidUsage(keyCode) == 0 || (modifiers & ~int(ModifierMask)) != 0) {
+        // Key 0 with modifiers presses the modifiers alone (usage 0).
+        if (!keyAssignmentUsage(keyCode, modifiers)) {
             qCWarning(lcDevice) << "ChangeButtonToKey: key" << keyCode << "with modifiers"
                                 << modifiers << "cannot be pressed by this mouse";
             return std::nullopt;
