@@ -169,14 +169,14 @@ bool UsbDriverManger_516::ChangeButtonToKey(int button, int keyCode, int modifie
     const std::optional<MouseKeyRecord> changed =
         changedEntry(entry, button, keyCode, modifiers, changeType);
     if (!changed)
-        return false;
+        return refuse();
     // A new assignment the mouse has no form for is refused rather than sent
     // as the button's default.
     if (*changed != entry && K516::buttonList(mouseType()).contains(button)
         && !K516::matrixEntryFromButton(*changed)) {
         qCWarning(lcDevice) << "ChangeButtonToKey: change type" << changeType
                    << "has no form on this line";
-        return false;
+        return refuse();
     }
     entry = *changed;
 

@@ -84,14 +84,14 @@ bool UsbDriverManger_610::ChangeButtonToKey(int button, int keyCode, int modifie
     if (!Kr610::isKeyTableButton(button)) {
         qCWarning(lcDevice) << "ChangeButtonToKey: button" << button
                             << "has no key record on this mouse";
-        return false;
+        return refuse();
     }
     // A change the mouse has no form for is refused before anything is
     // sent or saved.
     const std::optional<MouseKeyRecord> entry =
         entryOfChange(button, keyCode, modifiers, changeType);
     if (!entry)
-        return false;
+        return refuse();
     if (isOnlyLeftButton(m_record.buttons, button))
         return refuseOnlyLeftButton();
     MouseConfigRecord changed = m_record;

@@ -131,8 +131,12 @@ bool UsbDriverManger740::clearRecoil(MouseConfigRecord &record)
 bool UsbDriverManger740::ChangeButtonToKey(int button, int keyCode, int modifiers,
                                            int changeType, int profile)
 {
-    if (!m_driver || !m_translator || !isButton(button))
+    if (!m_driver || !m_translator)
         return false;
+    if (!isButton(button)) {
+        qCWarning(lcDevice) << "ChangeButtonToKey: button" << button << "has no key record";
+        return refuse();
+    }
     const bool restoresButtonOne = button == LeftKey
                                    && m_record.buttons.keys[0].kind == KeyKindMouse
                                    && changeType == ChangeTypeFactoryFunction;
@@ -143,7 +147,7 @@ bool UsbDriverManger740::ChangeButtonToKey(int button, int keyCode, int modifier
     const std::optional<ButtonChange> change =
         buttonChange(button, keyCode, modifiers, changeType);
     if (!change)
-        return false;
+        return refuse();
 
     MouseConfigRecord record = m_record;
     bool macroCleared = false;
@@ -168,8 +172,11 @@ bool UsbDriverManger740::ChangeButtonToKey(int button, int keyCode, int modifier
 
 bool UsbDriverManger740::WriteKeyRecord(int button, int slot, int, int profile)
 {
-    if (!isButton(button) || slot < 0 || slot > 0xFF)
-        return false;
+    if (!isButton(button) || slot < 0 || slot > 0xFF) {
+        qCWarning(lcDevice) << "WriteKeyRecord: button" << button << "cannot name macro slot"
+                            << slot;
+        return refuse();
+    }
     if (!writeDeviceKeyRecord(button, Kr740Keys::macroRecord(quint8(slot)), profile))
         return false;
     MouseConfigRecord record = m_record;

@@ -1,8 +1,11 @@
-// Button assignments through the device worker on its thread, one mouse of
-// each model line on its double (the K516 line's KR64, the KR610, the KR740
-// by cable): a button set to a modifier key alone reaches each mouse as its
-// line's keyboard record and the configuration file, and reads back as
-// stored.
+// Button assignments and other requests through the device worker on its
+// thread, one mouse of each model line on its double (the K516 line's KR64,
+// the KR610, the KR740 by cable): a button set to a modifier key alone
+// reaches each mouse as its line's keyboard record and the configuration
+// file, and reads back as stored; a request a manager refuses before
+// sending anything is logged, not reported as a failed transfer (warning
+// 32), and leaves the mouse, the file and the page's assignment as they
+// were.
 
 #include "facaderig.h"
 #include "testmain.h"
@@ -18,13 +21,18 @@
 #include "vocabulary/warnings.h"
 #include "fakedeviceclock.h"
 #include "fakehidbus.h"
+#include "filetestutils.h"
 #include "k516double.h"
 #include "k516testcodec.h"
 #include "kr610double.h"
 #include "kr610testcodec.h"
 #include "kr740double.h"
 #include "kr740testcodec.h"
+#include "macrobuilders.h"
 
+#include <QDir>
+
+#include <functional>
 #include <memory>
 
 namespace {
@@ -45,7 +53,16 @@ QString warning(int number)
     return QStringLiteral("warning %1").arg(number);
 }
 
+QString macroPath(const QString &name)
+{
+    return QDir::tempPath() + QLatin1Char('/') + name + QStringLiteral(".json");
+}
+
+using Request = std::function<void(DCDataHandle &)>;
+
 } // namespace
+
+Q_DECLARE_METATYPE(Request)
 
 class TestDCDataHandleButtonRequests : public QObject
 {
@@ -123,6 +140,16 @@ private:
         if (m_kr610)
             return hexOf(m_kr610->settings().keys[size_t(Kr610Test::keySlot(button))]);
         return hexOf(m_kr740->keyRecord(kProfile740, Kr740Test::keyRecordOfButton(m_type, button)));
+    }
+
+    // Frames the mouse received since the records were cleared.
+    int framesReceived() const
+    {
+        if (m_k516)
+            return m_k516->receivedFrames().size();
+        if (m_kr610)
+            return m_kr610->frames().size();
+        return m_kr740->frames().size() + m_receiver->frames().size();
     }
 
     MouseKeyRecord storedButton(int configId, int button) const
@@ -209,6 +236,119 @@ private slots:
         open();
         QVERIFY(events().contains(QStringLiteral("result 1 %1 0").arg(mouseType)));
         QVERIFY(!events().contains(warning(WarningMouseDiffers)));
+    }
+
+    // Changes a manager refuses before sending anything: no warning 32 and no
+    // usage event of a failed transfer; the mouse got nothing, the file is as
+    // it was and the page is refreshed with the unchanged assignment.
+    void refusedWithoutTraffic_data()
+    {
+        QTest::addColumn<int>("mouseType");
+        QTest::addColumn<int>("keyCode");
+        QTest::addColumn<int>("modifiers");
+        QTest::addColumn<int>("changeType");
+
+        for (int type : {int(KR64), int(KR610), int(KR740)}) {
+            const QString line = getMouseTypeFolderName(type) + QLatin1Char(' ');
+            QTest::newRow(qPrintable(line + "key without a usage"))
+                << type << 0x07 << 0 << int(ChangeTypeKeyCombination);
+            QTest::newRow(qPrintable(line + "modifier bit beyond the four"))
+                << type << kVkA << 0x10 << int(ChangeTypeKeyCombination);
+            QTest::newRow(qPrintable(line + "neither key nor modifier"))
+                << type << 0 << 0 << int(ChangeTypeKeyCombination);
+        }
+        QTest::newRow("kr610 change type without a form") << int(KR610) << 0 << 0 << 99;
+        QTest::newRow("kr740 change type without a form") << int(KR740) << 0 << 0 << 99;
+    }
+    void refusedWithoutTraffic()
+    {
+        QFETCH(int, mouseType);
+        QFETCH(int, keyCode);
+        QFETCH(int, modifiers);
+        QFETCH(int, changeType);
+        const int id = openWithDefaultSelected(mouseType);
+        QVERIFY(id > 0);
+        const QString path = getConfigJsonFilePath(mouseType, id);
+        const QByteArray fileBefore = FileTest::readBytes(path);
+        const QString recordBefore = deviceRecord(MidKey);
+        const QList<MouseKeyStateAndString> pageBefore =
+            JsonHandle::getMouseButtonDisplayStringList(mouseType, id);
+
+        m_rig->run([=](DCDataHandle &f) {
+            f.slot_ChangeButtonToKey(MidKey, uint(keyCode), modifiers, changeType);
+        });
+
+        QVERIFY(!events().contains(warning(WarningReadOrWrite)));
+        QVERIFY(events().filter(QStringLiteral("读取或写入鼠标数据失败")).isEmpty());
+        QVERIFY(events().filter(QStringLiteral("offer update")).isEmpty());
+        QCOMPARE(framesReceived(), 0);
+        QCOMPARE(deviceRecord(MidKey), recordBefore);
+        QVERIFY(FileTest::readBytes(path) == fileBefore);
+        QVERIFY(events().contains(QStringLiteral("buttons 15")));
+        QCOMPARE(m_rig->log.lastButtons, pageBefore);
+        QCOMPARE(events().first(), QStringLiteral("show"));
+        QCOMPARE(events().last(), QStringLiteral("end"));
+    }
+
+    // Other requests the K516 and KR610 lines refuse before sending
+    // anything (the KR740 line's have a test of their own): no warning 32,
+    // nothing sent, the file as it was. A list macro that would take the
+    // only left button is told as warning 6 alone.
+    void otherRequestsRefusedWithoutTraffic_data()
+    {
+        QTest::addColumn<int>("mouseType");
+        QTest::addColumn<Request>("request");
+        QTest::addColumn<QStringList>("warnings");
+        const QString small = writeMacroFile(macroPath("small"), {keyEvent(kVkA, 1), keyEvent(kVkA, 0)});
+        QList<MacroItem> many;
+        for (int i = 0; i < 2000; ++i)
+            many << keyEvent(kVkA, 1, 1) << keyEvent(kVkA, 0, 1);
+        const QString oversized = writeMacroFile(macroPath("oversized"), many);
+
+        QTest::newRow("kr64 five CPI levels") << int(KR64) << Request([](DCDataHandle &f) {
+            f.slot_setCPIListValueOnMouse({400, 800, 1600, 3200, 6400}, {1, 1, 1, 1, 1});
+        }) << QStringList{};
+        QTest::newRow("kr64 no CPI level enabled") << int(KR64) << Request([](DCDataHandle &f) {
+            f.slot_setCPIListValueOnMouse({400, 800, 1600, 3200, 6400, 400, 800},
+                                          {0, 0, 0, 0, 0, 0, 0});
+        }) << QStringList{};
+        QTest::newRow("kr64 oversized macro") << int(KR64) << Request([=](DCDataHandle &f) {
+            f.slot_WriteSingleMacro(MidKey, oversized);
+        }) << QStringList{};
+        QTest::newRow("kr610 no CPI level enabled") << int(KR610) << Request([](DCDataHandle &f) {
+            f.slot_setCPIListValueOnMouse({400, 800}, {0, 0});
+        }) << QStringList{};
+        QTest::newRow("kr610 oversized macro") << int(KR610) << Request([=](DCDataHandle &f) {
+            f.slot_WriteSingleMacro(MidKey, oversized);
+        }) << QStringList{};
+        QTest::newRow("kr610 macro on a button without a key record")
+            << int(KR610)
+            << Request([=](DCDataHandle &f) { f.slot_WriteSingleMacro(ForwardKeyR, small); })
+            << QStringList{};
+        QTest::newRow("kr610 list of five") << int(KR610) << Request([=](DCDataHandle &f) {
+            f.slot_WriteListMacro({small, small, small, small, small});
+        }) << QStringList{};
+        QTest::newRow("kr610 list on the only left button")
+            << int(KR610)
+            << Request([=](DCDataHandle &f) { f.slot_WriteListMacro({small, small}); })
+            << QStringList{warning(WarningOnlyLeftButton)};
+    }
+    void otherRequestsRefusedWithoutTraffic()
+    {
+        QFETCH(int, mouseType);
+        QFETCH(Request, request);
+        QFETCH(QStringList, warnings);
+        const int id = openWithDefaultSelected(mouseType);
+        QVERIFY(id > 0);
+        const QString path = getConfigJsonFilePath(mouseType, id);
+        const QByteArray fileBefore = FileTest::readBytes(path);
+
+        m_rig->run(request);
+
+        QCOMPARE(events().filter(QStringLiteral("warning ")), warnings);
+        QVERIFY(events().filter(QStringLiteral("读取或写入鼠标数据失败")).isEmpty());
+        QCOMPARE(framesReceived(), 0);
+        QVERIFY(FileTest::readBytes(path) == fileBefore);
     }
 };
 

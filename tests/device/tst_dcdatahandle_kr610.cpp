@@ -170,7 +170,7 @@ private slots:
 
     // A media key reaches the mouse as its media key record and then the
     // file; a change the line has no form for sends nothing, saves nothing
-    // and ends in warning 32.
+    // and is not reported as a failed transfer.
     void buttonChangesThroughTheFacade_data()
     {
         QTest::addColumn<int>("keyCode");
@@ -206,7 +206,7 @@ private slots:
         if (record.isEmpty()) {
             QVERIFY(m_mouse->frames().isEmpty());
             QCOMPARE(JsonHandle::readFile(path), file);
-            QVERIFY(events().contains(warning(WarningReadOrWrite)));
+            QVERIFY(!events().contains(warning(WarningReadOrWrite)));
             return;
         }
         const QByteArray sent(reinterpret_cast<const char *>(keyRecord().data()), 4);

@@ -432,8 +432,9 @@ private slots:
         QCOMPARE(JsonHandle::getMacroCommonStructFromConfig(19, KR740, id).events.size(), 2);
     }
 
-    // Requests the mouse cannot take are refused before any traffic: warning
-    // 32, nothing written, the file unchanged.
+    // Requests the mouse cannot take are refused before any traffic: nothing
+    // written, the file unchanged, and no warning 32 (which asks the user to
+    // wake the mouse) nor the usage event of a failed transfer.
     void refusedBeforeAnyTraffic_data()
     {
         QTest::addColumn<Request>("request");
@@ -485,7 +486,8 @@ private slots:
 
         m_f.rig->run(request);
 
-        QVERIFY(events().contains("warning 32"));
+        QVERIFY(!events().contains("warning 32"));
+        QVERIFY(events().filter(QStringLiteral("读取或写入鼠标数据失败")).isEmpty());
         QCOMPARE(m_f.mouse->commandFrames(Command::WriteMemory).size(), 0);
         QVERIFY(m_f.configBytes(m_f.defaultConfigId()) == fileBefore);
     }
