@@ -81,6 +81,10 @@ bool UsbDriverManger_610::refuseOnlyLeftButton()
 bool UsbDriverManger_610::ChangeButtonToKey(int button, int keyCode, int modifiers, int changeType,
                                             int)
 {
+    // The only button with the left-button function keeps it, whatever it
+    // was asked to become.
+    if (isOnlyLeftButton(m_record.buttons, button))
+        return refuseOnlyLeftButton();
     if (!Kr610::isKeyTableButton(button)) {
         qCWarning(lcDevice) << "ChangeButtonToKey: button" << button
                             << "has no key record on this mouse";
@@ -92,8 +96,6 @@ bool UsbDriverManger_610::ChangeButtonToKey(int button, int keyCode, int modifie
         entryOfChange(button, keyCode, modifiers, changeType);
     if (!entry)
         return refuse();
-    if (isOnlyLeftButton(m_record.buttons, button))
-        return refuseOnlyLeftButton();
     MouseConfigRecord changed = m_record;
     changed.buttons.keys[size_t(button - 1)] = *entry;
     // The button's macro goes with its old assignment.
