@@ -2,6 +2,7 @@
 
 #include "vocabulary/logging.h"
 
+#include "vocabulary/keyfunctions.h"
 #include "vocabulary/settingmodes.h"
 
 #include <algorithm>
@@ -173,6 +174,18 @@ int hidUsageToVKCode(int usage)
             return pair.virtualKey;
     }
     return 0;
+}
+
+std::optional<quint8> keyAssignmentUsage(int virtualKey, int modifiers)
+{
+    if (modifiers < 0 || (modifiers & ~int(ModifierMask)) != 0)
+        return std::nullopt;
+    if (virtualKey == 0)
+        return modifiers != 0 ? std::optional<quint8>(0) : std::nullopt;
+    const int usage = vkToHidUsage(virtualKey);
+    if (usage == 0)
+        return std::nullopt;
+    return quint8(usage);
 }
 
 const std::array<KeyName, kKeyNameCount> &keyNameTable()

@@ -14,6 +14,7 @@
 
 #include <array>
 #include <cstddef>
+#include <optional>
 
 // One pair of the usage table.
 struct HidUsagePair
@@ -43,6 +44,13 @@ const std::array<HidUsagePair, kHidUsagePairCount> &hidUsageTable();
 int vkToHidUsage(int virtualKey);
 // The same lookup under the name the K516 and KR610 lines use.
 inline int vkCodeToHidUsage(int virtualKey) { return vkToHidUsage(virtualKey); }
+
+// The keyboard usage a button assigned a key with modifier bits (1 Ctrl,
+// 2 Shift, 4 Alt, 8 Win) presses: the key's usage, or 0 for the modifiers
+// alone (key 0 with at least one modifier bit), which the mice take as a
+// keyboard record with usage 0. Nothing when no mouse can press it: a key
+// without a usage, neither key nor modifier, or bits outside the four.
+std::optional<quint8> keyAssignmentUsage(int virtualKey, int modifiers);
 
 // Whether every key event of a macro (value type 3) names a key that has a
 // usage; the device encoders refuse a macro otherwise rather than send a key

@@ -287,8 +287,12 @@ private:
     // The read-or-write failure: warning 32, the repair offer after repeated
     // failures, a usage event.
     void warningReadOrWriteError();
-    // The common write flow: overlay, the operation, the failure warning,
-    // the slot's own steps (given the result), overlay end.
+    // One manager operation with its failure reported: the read-or-write
+    // failure for a failed transfer, only a log line for a request the
+    // manager refused before sending anything. The operation's result.
+    bool runManagerRequest(const std::function<bool()> &operation);
+    // The common write flow: overlay, the operation with its failure
+    // reported, the slot's own steps (given the result), overlay end.
     void runWrite(const std::function<bool()> &operation,
                   const std::function<void(bool ok)> &after = {});
     void sendZoneEvent(const QString &action, bool isWheelLight, const QString &label);

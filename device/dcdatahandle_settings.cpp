@@ -80,13 +80,26 @@ void DCDataHandle::warningReadOrWriteError()
     sendOperationEventToGA(kEventReadOrWriteFailed, modelFolderName());
 }
 
+bool DCDataHandle::runManagerRequest(const std::function<bool()> &operation)
+{
+    m_pUSBDriverManger->clearRefusal();
+    if (operation())
+        return true;
+    // A refused request sent nothing and changed nothing; the manager logged
+    // why. Warning 32 asks the user to wake the mouse: it is kept for
+    // transfers that failed.
+    if (m_pUSBDriverManger->wasRefused())
+        qCDebug(lcDevice) << "the request was refused before anything was sent";
+    else
+        warningReadOrWriteError();
+    return false;
+}
+
 void DCDataHandle::runWrite(const std::function<bool()> &operation,
                             const std::function<void(bool)> &after)
 {
     emit sig_ShowLoadingDialog();
-    const bool ok = operation();
-    if (!ok)
-        warningReadOrWriteError();
+    const bool ok = runManagerRequest(operation);
     if (after)
         after(ok);
     emit sig_EndLoadingDialog();
@@ -383,8 +396,7 @@ void DCDataHandle::SetConfigFileIntoMouseByNumber(int number)
     selectConfiguration(number);
     printFunctionValue(trace, QStringLiteral("SetConfigFileIntoMouseByNumber"));
     // A configuration the mouse did not take must not look loaded.
-    if (!m_pUSBDriverManger->LoadConfigFileByNumber(number))
-        warningReadOrWriteError();
+    runManagerRequest([&] { return m_pUSBDriverManger->LoadConfigFileByNumber(number); });
     printFunctionStep(trace, TraceEnter);
     setPageData();
     emit sig_EndLoadingDialog();
@@ -398,7 +410,9 @@ void DCDataHandle::slot_ResetConfigToOriginal()
     sendOperationEventToGA(kEventFactoryReset, QString());
     emit sig_ShowLoadingDialog();
     const int type = currentMouseType();
-    if (m_pUSBDriverManger->LoadConfigFileByNumber(0)) {
+    // When the mouse did not take the template the record does not hold it:
+    // saving it would overwrite the configurations with other settings.
+    if (runManagerRequest([&] { return m_pUSBDriverManger->LoadConfigFileByNumber(0); })) {
         for (int n = 1; n <= kResetConfigurationCount; ++n) {
             m_pUSBDriverManger->SaveConfigFileByConfigureNumber(n);
             const QString picture = getCurrentPicturePath(type, QString::number(n));
@@ -407,10 +421,6 @@ void DCDataHandle::slot_ResetConfigToOriginal()
         }
         if (isKR610(type))
             slot_WriteImageToMouse(QStringLiteral("0"));
-    } else {
-        // The record does not hold the template when the mouse refused it:
-        // saving it would overwrite the configurations with other settings.
-        warningReadOrWriteError();
     }
     // The reset rewrote files, not the choice: the selection stays, and every
     // holder is brought into line with it.

@@ -135,4 +135,26 @@ public slots:
     virtual int GetOLEDScreenParameter();
     // Number of failed transfers counted by the manager.
     virtual int GetFailureCount();
+
+public:
+    // Refusals. A request the line has no form for (a change type it cannot
+    // encode, a key it cannot press, a macro that does not fit, values out of
+    // range) is refused before anything is sent: the manager logs why, marks
+    // the refusal and reports failure, and neither the mouse, the record nor
+    // the files changed. The facade clears the mark before each request and
+    // reads it after a failure, so that a refusal is never shown as a failed
+    // transfer.
+    void clearRefusal() { m_refused = false; }
+    bool wasRefused() const { return m_refused; }
+
+protected:
+    // Marks the request in hand as refused; returns false, its result.
+    bool refuse()
+    {
+        m_refused = true;
+        return false;
+    }
+
+private:
+    bool m_refused = false;
 };

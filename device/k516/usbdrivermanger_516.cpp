@@ -234,7 +234,7 @@ bool UsbDriverManger_516::writeStageList(const QList<int> &values)
 {
     if (values.isEmpty()) {
         qCWarning(lcDevice) << "SetCPIStageList: dwordList count == 0!";
-        return false;
+        return refuse();
     }
     std::array<quint8, kStageCount> stages;
     stages.fill(K516::kStageListEnd);
@@ -249,7 +249,7 @@ bool UsbDriverManger_516::writeStageList(const QList<int> &values)
     if (count == 0) {
         // No level in use: the mouse must keep at least one.
         qCWarning(lcDevice) << "SetCPIStageList: no CPI value to write among" << values;
-        return false;
+        return refuse();
     }
     return retry(kTries, 0,
                  [&] { return m_driver->SetCpiList(stages.data(), kStageCount, kProfile); });
@@ -268,7 +268,7 @@ bool UsbDriverManger_516::SetCPIListValue(const QList<DWORD> &values, const QLis
 {
     if (values.size() != kStageCount || enables.size() != kStageCount) {
         qCWarning(lcDevice) << "DPI List count != 7!" << values.size() << enables.size();
-        return false;
+        return refuse();
     }
     if (!m_driver)
         return false;

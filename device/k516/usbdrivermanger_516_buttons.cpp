@@ -28,20 +28,13 @@ bool isLeftButtonFunction(const MouseKeyRecord &entry)
     return entry.kind == KeyKindMouse && entry.code == LeftKey;
 }
 
-// A key assignment the mouse can press: a key without modifiers needs a
-// keyboard usage of the plain-key range, a key with modifiers a usage (or
-// none at all for the modifiers alone), and the modifier bits fit in four.
+// A key assignment the mouse can press: one every line can (the modifiers
+// alone among them), and without modifiers a key of the plain-key range.
 bool isPressableKey(int virtualKey, int modifiers)
 {
     constexpr int kLastPlainKeyUsage = 0x8F;
-    const int usage = vkCodeToHidUsage(virtualKey);
-    if (modifiers < 0 || (modifiers & ~ModifierMask) != 0)
-        return false;
-    if (virtualKey != 0 && usage == 0)
-        return false;
-    if (modifiers == 0)
-        return usage != 0 && usage <= kLastPlainKeyUsage;
-    return true;
+    const std::optional<quint8> usage = keyAssignmentUsage(virtualKey, modifiers);
+    return usage && (modifiers != 0 || *usage <= kLastPlainKeyUsage);
 }
 
 } // namespace
@@ -176,14 +169,14 @@ bool UsbDriverManger_516::ChangeButtonToKey(int button, int keyCode, int modifie
     const std::optional<MouseKeyRecord> changed =
         changedEntry(entry, button, keyCode, modifiers, changeType);
     if (!changed)
-        return false;
+        return refuse();
     // A new assignment the mouse has no form for is refused rather than sent
     // as the button's default.
     if (*changed != entry && K516::buttonList(mouseType()).contains(button)
         && !K516::matrixEntryFromButton(*changed)) {
         qCWarning(lcDevice) << "ChangeButtonToKey: change type" << changeType
                    << "has no form on this line";
-        return false;
+        return refuse();
     }
     entry = *changed;
 

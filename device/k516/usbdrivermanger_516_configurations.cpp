@@ -95,7 +95,7 @@ bool UsbDriverManger_516::LoadConfigFileByNumber(int number)
     getLocalProfileByConfigureNumber(record, number);
     // A macro the mouse cannot take fails the load before anything is sent.
     if (!configurationMacrosFit(record))
-        return false;
+        return refuse();
     if (!writeEverything(record) || !writeConfigurationMacros(record))
         return false;
     setMacroKeyRecords(record);

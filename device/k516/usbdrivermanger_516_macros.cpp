@@ -87,7 +87,7 @@ bool UsbDriverManger_516::WriteSingleMacro(int button, const QString &macroPath)
     const MacroCommonStruct macro = JsonHandle::getMacroCommonStructFromFile(macroPath);
     if (const std::optional<QString> refusal = macroRefusal(macro)) {
         qCWarning(lcDevice).noquote() << "WriteSingleMacro:" << macroPath << "refused:" << *refusal;
-        return false;
+        return refuse();
     }
     MouseButtonParameterStruct buttons = m_record.buttons;
     MouseKeyRecord spare = m_spareEntry;

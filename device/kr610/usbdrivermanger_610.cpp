@@ -296,7 +296,7 @@ bool UsbDriverManger_610::SetCPIListValue(const QList<DWORD> &values, const QLis
         std::any_of(enables.cbegin(), enables.cend(), [](BOOL flag) { return flag != 0; });
     if (count == 0 || count != enables.size() || count > MCDPIStruct::kLevelCount || !anyEnabled) {
         qCWarning(lcDevice) << "SetCPIListValue: refused levels" << values << enables;
-        return false;
+        return refuse();
     }
     return change([&](MouseConfigRecord &record) {
         record.dpi.number = quint8(count);
@@ -413,7 +413,7 @@ bool UsbDriverManger_610::LoadConfigFileByNumber(int number)
         if (!deviceMacroOfSlot(it.value(), device)) {
             qCWarning(lcDevice) << "LoadConfigFileByNumber: the macro of button" << it.key()
                                 << "of configuration" << number << "does not fit the mouse";
-            return false;
+            return refuse();
         }
     }
     for (auto it = loaded.macroMap.cbegin(); it != loaded.macroMap.cend(); ++it) {

@@ -92,10 +92,12 @@ public slots:
     bool SetMouseLightMode(bool wheel, int mode, int profile) override;
     bool SetMouseContinueLightDegree(bool wheel, int brightness, int profile) override;
     bool SetMouseBreathSpeed(bool wheel, int speed, int profile) override;
-    // Refused before anything is sent or saved: buttons without a key
+    // The left-button guard comes first: a change of the only button with
+    // the left-button function gives warning 6, whatever the change. Then
+    // refused before anything is sent or saved: buttons without a key
     // record of their own, and changes the line has no form for (an
     // unknown change type, a key without a keyboard usage, modifier bits
-    // beyond the four).
+    // beyond the four). Key 0 with modifiers is the modifiers alone.
     bool ChangeButtonToKey(int button, int keyCode, int modifiers, int changeType,
                            int profile) override;
     bool WriteSingleMacro(int button, const QString &macroPath) override;

@@ -38,7 +38,8 @@ std::optional<MouseKeyRecord> entryOfChange(int button, int keyCode, int modifie
                              DpiInstant, Custom3, FireKey, SwitchMacroKey}))
         return MouseKeyRecord{KeyKindMouse, quint8(changeType), 0, 0, 0};
     if (changeType == ChangeTypeKeyCombination || changeType == ChangeTypeShortcut) {
-        if (vkToHidUsage(keyCode) == 0 || (modifiers & ~int(ModifierMask)) != 0) {
+        // Key 0 with modifiers presses the modifiers alone (usage 0).
+        if (!keyAssignmentUsage(keyCode, modifiers)) {
             qCWarning(lcDevice) << "ChangeButtonToKey: key" << keyCode << "with modifiers"
                                 << modifiers << "cannot be pressed by this mouse";
             return std::nullopt;
@@ -80,19 +81,21 @@ bool UsbDriverManger_610::refuseOnlyLeftButton()
 bool UsbDriverManger_610::ChangeButtonToKey(int button, int keyCode, int modifiers, int changeType,
                                             int)
 {
+    // The only button with the left-button function keeps it, whatever it
+    // was asked to become.
+    if (isOnlyLeftButton(m_record.buttons, button))
+        return refuseOnlyLeftButton();
     if (!Kr610::isKeyTableButton(button)) {
         qCWarning(lcDevice) << "ChangeButtonToKey: button" << button
                             << "has no key record on this mouse";
-        return false;
+        return refuse();
     }
     // A change the mouse has no form for is refused before anything is
     // sent or saved.
     const std::optional<MouseKeyRecord> entry =
         entryOfChange(button, keyCode, modifiers, changeType);
     if (!entry)
-        return false;
-    if (isOnlyLeftButton(m_record.buttons, button))
-        return refuseOnlyLeftButton();
+        return refuse();
     MouseConfigRecord changed = m_record;
     changed.buttons.keys[size_t(button - 1)] = *entry;
     // The button's macro goes with its old assignment.

@@ -11,6 +11,7 @@
 #include "config/mouseconfigcontrol.h"
 #include "config/paths.h"
 #include "device/kr610/kr610buttons.h"
+#include "device/kr610/kr610protocol.h"
 #include "device/kr610/usbdriver_610.h"
 #include "vocabulary/keyfunctions.h"
 #include "vocabulary/settingmodes.h"
@@ -44,7 +45,10 @@ MacroCommonStruct UsbDriverManger_610::macroFromFile(const QString &path, int ma
 bool UsbDriverManger_610::deviceMacroOfSlot(const MacroCommonStruct &macro,
                                             GunShootMacro &device) const
 {
-    return m_translator.macroCommonStructToGunShootMacro(device, macro);
+    // The driver writes a macro that fills one device block at most; one
+    // that would not is refused here, before anything is sent.
+    return m_translator.macroCommonStructToGunShootMacro(device, macro)
+           && Kr610::encodeMacroBlock(device).has_value();
 }
 
 bool UsbDriverManger_610::sendMacro(int button, const MacroCommonStruct &macro)
@@ -52,13 +56,13 @@ bool UsbDriverManger_610::sendMacro(int button, const MacroCommonStruct &macro)
     const quint8 index = Kr610::macroIndexOfButton(button);
     if (index == 0) {
         qCWarning(lcDevice) << "610: button" << button << "has no macro index; nothing is written";
-        return false;
+        return refuse();
     }
     GunShootMacro device;
     if (!deviceMacroOfSlot(macro, device)) {
         qCWarning(lcDevice) << "610: the macro" << macro.path << "of button" << button
                             << "does not fit the mouse";
-        return false;
+        return refuse();
     }
     return m_opened && m_driver && m_driver->SetMacroStruct(device, index);
 }
@@ -72,7 +76,7 @@ bool UsbDriverManger_610::WriteSingleMacro(int button, const QString &macroPath)
 {
     if (!Kr610::isKeyTableButton(button)) {
         qCWarning(lcDevice) << "WriteSingleMacro: button" << button << "cannot hold a macro";
-        return false;
+        return refuse();
     }
     if (isOnlyLeftButton(m_record.buttons, button)) {
         emit sig_WarningOnlyLeftButton(WarningOnlyLeftButton);
@@ -95,7 +99,7 @@ bool UsbDriverManger_610::SetChangeButtonToMacro(int button, int, int macroType)
     printFunctionValue(QStringLiteral("SetChangeButtonToMacro"), QStringLiteral("Enter"));
     if (!Kr610::isKeyTableButton(button)) {
         qCWarning(lcDevice) << "SetChangeButtonToMacro: button" << button << "cannot hold a macro";
-        return false;
+        return refuse();
     }
     return change([&](MouseConfigRecord &record) {
         MouseKeyRecord &entry = record.buttons.keys[size_t(button - 1)];
@@ -110,11 +114,11 @@ bool UsbDriverManger_610::WriteListMacro(const QStringList &macroPaths)
     if (macroPaths.isEmpty() || macroPaths.size() > kMaxListMacros) {
         qCWarning(lcDevice) << "WriteListMacro: a list of" << macroPaths.size()
                             << "macros is refused; the mouse takes 1 to" << kMaxListMacros;
-        return false;
+        return refuse();
     }
     if (isOnlyLeftButton(m_record.buttons, LeftKey)) {
         emit sig_WarningOnlyLeftButton(WarningOnlyLeftButton);
-        return false;
+        return refuse();
     }
     const QList<int> listButtons = Kr610::listMacroButtons();
     MouseConfigRecord changed = m_record;
@@ -125,7 +129,7 @@ bool UsbDriverManger_610::WriteListMacro(const QStringList &macroPaths)
         GunShootMacro device;
         if (!deviceMacroOfSlot(changed.macroMap.value(listButtons.at(i)), device)) {
             qCWarning(lcDevice) << "WriteListMacro:" << macroPaths.at(i) << "does not fit the mouse";
-            return false;
+            return refuse();
         }
     }
     for (int i = 0; i < macroPaths.size(); ++i) {

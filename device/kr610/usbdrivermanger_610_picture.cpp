@@ -64,7 +64,7 @@ bool UsbDriverManger_610::writeImageToMouse(int mouseType, const QString &config
     const int configuration = reset ? selectedConfigId() : configNumber.toInt();
     if (!reset && configuration < 1) {
         qCWarning(lcDevice) << "writeImageToMouse: no configuration" << configNumber;
-        return false;
+        return refuse();
     }
     QString path;
     if (configuration >= 1) {
@@ -80,7 +80,7 @@ bool UsbDriverManger_610::writeImageToMouse(int mouseType, const QString &config
     QByteArray screen;
     if (image.isNull() || !ImageToByteArr(image, screen, kScreenBytes)) {
         qCWarning(lcDevice) << "writeImageToMouse: the picture" << path << "does not load";
-        return false;
+        return refuse();
     }
     const QByteArray block = screen + screen;
 

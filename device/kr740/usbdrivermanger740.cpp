@@ -218,12 +218,12 @@ bool UsbDriverManger740::setCPIList(const QList<DWORD> &values, const QList<BOOL
     if (values.size() != enables.size() || values.size() > Kr740Block::kCpiLevelCount) {
         qCWarning(lcDevice) << "setCPIList: refused lists of" << values.size() << "values and"
                             << enables.size() << "flags";
-        return false;
+        return refuse();
     }
     const TranslateStructZemko::PackedCpi packed = m_translator->packEnabledLevels(values, enables);
     if (packed.count == 0) {
         qCWarning(lcDevice) << "setCPIList: refused, no level enabled among" << enables;
-        return false;
+        return refuse();
     }
     const int stage = std::min(packed.count - 1, stageSelector);
     Kr740Block::CpiList list = Kr740Block::encodeCpiList(packed.words, quint8(packed.count - 1));
@@ -341,7 +341,7 @@ bool UsbDriverManger740::writeImageToMouse(int type, const QString &configNumber
         Kr740Picture::screenPictureFromFile(getCurrentPicturePath(type, configNumber));
     if (!isNumber || !picture) {
         qCWarning(lcDevice) << "writeImageToMouse: no picture of configuration" << configNumber;
-        return false;
+        return refuse();
     }
     const Kr740Block::ScreenItem item = Kr740Block::screenItemOfMode(ShowUserPicture);
     if (!m_driver->WritePicture(pictureIndex, *picture)

@@ -7,6 +7,7 @@
 #include "vocabulary/logging.h"
 
 #include "config/jsonhandle.h"
+#include "config/keycodes.h"
 #include "device/kr740/kr740keytable.h"
 #include "device/kr740/translatestructzemko.h"
 #include "device/kr740/usbdriver740.h"
@@ -90,18 +91,18 @@ UsbDriverManger740::buttonChange(int button, int keyCode, int modifiers, int cha
                             << "has no form on this line";
         return std::nullopt;
     }
-    const std::optional<KeyRecord> plain = keyRecordOfKey(keyCode, 0);
-    if (!plain || (modifiers & ~int(ModifierMask)) != 0 || modifiers < 0) {
+    // The modifiers alone go out as usage 0 with the modifier bits.
+    const std::optional<quint8> usage = keyAssignmentUsage(keyCode, modifiers);
+    if (!usage) {
         qCWarning(lcDevice) << "ChangeButtonToKey: key" << keyCode << "with modifiers" << modifiers
                             << "has no keyboard usage";
         return std::nullopt;
     }
-    const quint8 usage = (*plain)[2];
     // A shortcut always goes out in the modifier form.
     const KeyRecord record = changeType == ChangeTypeShortcut
                                  ? KeyRecord{TypeModifiedKey, 0x00,
-                                             swapModifierBits(quint8(modifiers)), usage}
-                                 : keyRecordOfUsage(usage, quint8(modifiers));
+                                             swapModifierBits(quint8(modifiers)), *usage}
+                                 : keyRecordOfUsage(*usage, quint8(modifiers));
     Q_UNUSED(button)
     return ButtonChange{record, makeKeyboardKeyRecord(quint8(keyCode), quint8(modifiers))};
 }
@@ -130,8 +131,12 @@ bool UsbDriverManger740::clearRecoil(MouseConfigRecord &record)
 bool UsbDriverManger740::ChangeButtonToKey(int button, int keyCode, int modifiers,
                                            int changeType, int profile)
 {
-    if (!m_driver || !m_translator || !isButton(button))
+    if (!m_driver || !m_translator)
         return false;
+    if (!isButton(button)) {
+        qCWarning(lcDevice) << "ChangeButtonToKey: button" << button << "has no key record";
+        return refuse();
+    }
     const bool restoresButtonOne = button == LeftKey
                                    && m_record.buttons.keys[0].kind == KeyKindMouse
                                    && changeType == ChangeTypeFactoryFunction;
@@ -142,7 +147,7 @@ bool UsbDriverManger740::ChangeButtonToKey(int button, int keyCode, int modifier
     const std::optional<ButtonChange> change =
         buttonChange(button, keyCode, modifiers, changeType);
     if (!change)
-        return false;
+        return refuse();
 
     MouseConfigRecord record = m_record;
     bool macroCleared = false;
@@ -167,8 +172,11 @@ bool UsbDriverManger740::ChangeButtonToKey(int button, int keyCode, int modifier
 
 bool UsbDriverManger740::WriteKeyRecord(int button, int slot, int, int profile)
 {
-    if (!isButton(button) || slot < 0 || slot > 0xFF)
-        return false;
+    if (!isButton(button) || slot < 0 || slot > 0xFF) {
+        qCWarning(lcDevice) << "WriteKeyRecord: button" << button << "cannot name macro slot"
+                            << slot;
+        return refuse();
+    }
     if (!writeDeviceKeyRecord(button, Kr740Keys::macroRecord(quint8(slot)), profile))
         return false;
     MouseConfigRecord record = m_record;

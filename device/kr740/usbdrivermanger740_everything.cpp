@@ -75,7 +75,7 @@ bool UsbDriverManger740::writeEverything(const MouseConfigRecord &record)
         const std::optional<QByteArray> block = macroBlock(it.value());
         if (!block) {
             qCWarning(lcDevice) << "the macro of key" << it.key() << "does not fit the mouse";
-            return false;
+            return refuse();
         }
         blocks.emplace_back(it.key(), *block);
     }

@@ -70,8 +70,12 @@ bool UsbDriverManger740::WriteSingleMacro(int button, const QString &macroPath)
 {
     qCDebug(lcDevice) << "UsbDriverManger740 slot_WriteSingleMacro";
     const std::optional<int> slot = Kr740Keys::macroSlotOfKey(button);
-    if (!m_driver || !slot || button < Kr740Keys::kFirstButton || button > Kr740Keys::kLastButton)
+    if (!m_driver)
         return false;
+    if (!slot || button < Kr740Keys::kFirstButton || button > Kr740Keys::kLastButton) {
+        qCWarning(lcDevice) << "WriteSingleMacro: button" << button << "cannot hold a macro";
+        return refuse();
+    }
     if (isOnlyLeftButton(m_record, button)) {
         emit sig_WarningOnlyLeftButton(WarningOnlyLeftButton);
         return true;
@@ -80,7 +84,7 @@ bool UsbDriverManger740::WriteSingleMacro(int button, const QString &macroPath)
     const std::optional<QByteArray> block = macroBlock(macro);
     if (!block) {
         qCWarning(lcDevice) << "WriteSingleMacro: refused" << macroPath;
-        return false;
+        return refuse();
     }
     if (!writeMacroBlock(button, *block)
         || !writeDeviceKeyRecord(button, Kr740Keys::macroRecord(quint8(*slot)), kFixedProfile))
@@ -96,7 +100,7 @@ bool UsbDriverManger740::WriteListMacro(const QStringList &macroPaths)
 {
     if (macroPaths.isEmpty() || macroPaths.size() > kMaxListMacros) {
         qCWarning(lcDevice) << "WriteListMacro: refused a list of" << macroPaths.size();
-        return false;
+        return refuse();
     }
     if (macroPaths.size() == 1)
         return WriteSingleMacro(LeftKey, macroPaths.first());
@@ -111,7 +115,7 @@ bool UsbDriverManger740::WriteListMacro(const QStringList &macroPaths)
         const std::optional<QByteArray> block = macroBlock(macros.last());
         if (!block) {
             qCWarning(lcDevice) << "WriteListMacro: refused" << path;
-            return false;
+            return refuse();
         }
         blocks.push_back(*block);
     }

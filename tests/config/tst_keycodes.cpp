@@ -88,6 +88,33 @@ private slots:
         QCOMPARE(vkToHidUsage(code), 0);
     }
 
+    // The usage a button assigned a key with modifier bits presses: key 0
+    // with modifiers is the modifiers alone (usage 0); no usage at all for a
+    // key without one, for neither key nor modifier, or for other bits.
+    void keyAssignmentUsages_data()
+    {
+        QTest::addColumn<int>("virtualKey");
+        QTest::addColumn<int>("modifiers");
+        QTest::addColumn<int>("usage"); // -1: none
+        QTest::newRow("A") << 0x41 << 0 << 0x04;
+        QTest::newRow("Ctrl+Shift+A") << 0x41 << 3 << 0x04;
+        QTest::newRow("Ctrl alone") << 0 << 1 << 0;
+        QTest::newRow("all four alone") << 0 << 15 << 0;
+        QTest::newRow("neither key nor modifier") << 0 << 0 << -1;
+        QTest::newRow("F13 with Ctrl") << 0x7C << 1 << -1;
+        QTest::newRow("bit 16 alone") << 0 << 16 << -1;
+        QTest::newRow("A with bit 16") << 0x41 << 17 << -1;
+        QTest::newRow("negative bits") << 0 << -1 << -1;
+    }
+    void keyAssignmentUsages()
+    {
+        QFETCH(int, virtualKey);
+        QFETCH(int, modifiers);
+        QFETCH(int, usage);
+        const std::optional<quint8> found = keyAssignmentUsage(virtualKey, modifiers);
+        QCOMPARE(found ? int(*found) : -1, usage);
+    }
+
     void keypadEnterSharesTheEnterCode()
     {
         QCOMPARE(hidUsageToVKCode(0x58), 0x0D);

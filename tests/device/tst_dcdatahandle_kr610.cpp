@@ -170,7 +170,7 @@ private slots:
 
     // A media key reaches the mouse as its media key record and then the
     // file; a change the line has no form for sends nothing, saves nothing
-    // and ends in warning 32.
+    // and is not reported as a failed transfer.
     void buttonChangesThroughTheFacade_data()
     {
         QTest::addColumn<int>("keyCode");
@@ -206,7 +206,7 @@ private slots:
         if (record.isEmpty()) {
             QVERIFY(m_mouse->frames().isEmpty());
             QCOMPARE(JsonHandle::readFile(path), file);
-            QVERIFY(events().contains(warning(WarningReadOrWrite)));
+            QVERIFY(!events().contains(warning(WarningReadOrWrite)));
             return;
         }
         const QByteArray sent(reinterpret_cast<const char *>(keyRecord().data()), 4);
@@ -214,6 +214,43 @@ private slots:
         QCOMPARE(int(stored.kind), int(KeyKindMedia));
         QCOMPARE(int(stored.code), changeType);
         QVERIFY(!events().contains(warning(WarningReadOrWrite)));
+    }
+
+    // The left-button guard comes before everything else: a change of the
+    // only left button gives warning 6, also when the line has no form for
+    // the change, and the unchanged record is written and saved.
+    void onlyLeftButtonGuardComesFirst_data()
+    {
+        QTest::addColumn<int>("keyCode");
+        QTest::addColumn<int>("modifiers");
+        QTest::addColumn<int>("changeType");
+        QTest::newRow("key A") << 0x41 << 0 << int(ChangeTypeKeyCombination);
+        QTest::newRow("unknown change type") << 0 << 0 << 99;
+        QTest::newRow("key without a usage") << 0xFF << 0 << int(ChangeTypeKeyCombination);
+        QTest::newRow("modifier outside the four") << 0x41 << 0x10 << int(ChangeTypeShortcut);
+        QTest::newRow("neither key nor modifier") << 0 << 0 << int(ChangeTypeKeyCombination);
+    }
+    void onlyLeftButtonGuardComesFirst()
+    {
+        QFETCH(int, keyCode);
+        QFETCH(int, modifiers);
+        QFETCH(int, changeType);
+        const int id = openWithDefaultSelected(KR610);
+        const auto leftRecord = [this] {
+            return m_mouse->settings().keys[size_t(Kr610Test::keySlot(LeftKey))];
+        };
+        const Kr610Test::KeyRecord before = leftRecord();
+
+        m_rig->run([=](DCDataHandle &f) {
+            f.slot_ChangeButtonToKey(LeftKey, uint(keyCode), modifiers, changeType);
+        });
+
+        QCOMPARE(events().count(warning(WarningOnlyLeftButton)), 1);
+        QVERIFY(!events().contains(warning(WarningReadOrWrite)));
+        QCOMPARE(m_mouse->countOf(Request::WriteProfile), 1);
+        QCOMPARE(leftRecord(), before);
+        QCOMPARE(JsonHandle::getMouseCommonStructFromConfigFile(KR610, id).buttons.keys[0],
+                 makeMouseFunctionRecord(LeftKey));
     }
 
     // A factory reset sends the factory picture with the screen on the CPI.

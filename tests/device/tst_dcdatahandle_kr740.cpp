@@ -310,6 +310,9 @@ private slots:
             row("shortcut Ctrl+Alt+Win+A", 2, kVkA, 13, 23, record(2, 0, 14, 4), entry(2, kVkA, 13));
             row("right Ctrl", 2, kVkRightControl, 0, 22, record(0, 0, 0xE4, 0),
                 entry(2, kVkRightControl));
+            row("Ctrl alone", 2, 0, 1, 22, record(2, 0, 2, 0), entry(2, 0, 1));
+            row("Shift+Win alone", 3, 0, 10, 22, record(2, 0, 9, 0), entry(2, 0, 10));
+            row("shortcut Alt alone", 4, 0, 4, 23, record(2, 0, 4, 0), entry(2, 0, 4));
             row("player", 2, 0, 0, 46, record(4, 0, 1, 0x83), entry(3, 46));
             row("play/pause", 2, 0, 0, 47, record(4, 0, 0, 0xCD), entry(3, 47));
             row("stop", 2, 0, 0, 48, record(4, 0, 0, 0xB7), entry(3, 48));
@@ -429,8 +432,9 @@ private slots:
         QCOMPARE(JsonHandle::getMacroCommonStructFromConfig(19, KR740, id).events.size(), 2);
     }
 
-    // Requests the mouse cannot take are refused before any traffic: warning
-    // 32, nothing written, the file unchanged.
+    // Requests the mouse cannot take are refused before any traffic: nothing
+    // written, the file unchanged, and no warning 32 (which asks the user to
+    // wake the mouse) nor the usage event of a failed transfer.
     void refusedBeforeAnyTraffic_data()
     {
         QTest::addColumn<Request>("request");
@@ -482,7 +486,8 @@ private slots:
 
         m_f.rig->run(request);
 
-        QVERIFY(events().contains("warning 32"));
+        QVERIFY(!events().contains("warning 32"));
+        QVERIFY(events().filter(QStringLiteral("读取或写入鼠标数据失败")).isEmpty());
         QCOMPARE(m_f.mouse->commandFrames(Command::WriteMemory).size(), 0);
         QVERIFY(m_f.configBytes(m_f.defaultConfigId()) == fileBefore);
     }

@@ -1,10 +1,10 @@
 // The button assignment dialog in the main window: opened by a click on the
-// main settings page's mouse picture with a KR64 open and "默认配置"
-// selected, driven with keys, clicks and ticks, and followed through the
-// window's device worker on its thread to the mouse double, the
-// configuration file and the picture's label. Refused macros end in the
-// warning dialog and leave the mouse alone; the dialog closes when the
-// mouse goes.
+// main settings page's mouse picture with a KR64 open (a KR740 through its
+// receiver for a modifier alone) and "默认配置" selected, driven with keys,
+// clicks and ticks, and followed through the window's device worker on its
+// thread to the mouse double, the configuration file and the picture's
+// label. Refused macros end in the warning dialog and leave the mouse alone;
+// the dialog closes when the mouse goes.
 
 #include "keysettingrig.h"
 #include "testmain.h"
@@ -14,6 +14,7 @@
 #include "config/paths.h"
 #include "config/records.h"
 #include "k516testcodec.h"
+#include "kr740testcodec.h"
 #include "macrobuilders.h"
 #include "mainwindowrig.h"
 #include "screenshots.h"
@@ -39,9 +40,9 @@ int selectedId()
     return MouseConfigControl::instance()->getSelectConfigId();
 }
 
-MouseKeyRecord storedButton(int button)
+MouseKeyRecord storedButton(int button, int mouseType = KR64)
 {
-    const QString file = getConfigJsonFilePath(KR64, selectedId());
+    const QString file = getConfigJsonFilePath(mouseType, selectedId());
     return JsonHandle::getConfigRecord(JsonHandle::getJsonObject(file)).buttons.keys[size_t(button - 1)];
 }
 
@@ -145,6 +146,38 @@ private slots:
         QCOMPARE(mouse().button(ForwardKeyL), record);
         QCOMPARE(storedButton(ForwardKeyL), record);
         QCOMPARE(pictureLabel(window(), ForwardKeyL)->text(), label);
+        QCOMPARE(m_rig->answerer.seen(), QList<int>{});
+    }
+
+    // Ctrl alone on the key page, for a KR740 opened through its receiver:
+    // the mouse's key record is the keyboard record with usage 0 and the
+    // device's Ctrl bit, the file holds key 0 with Ctrl, the picture shows
+    // the modifier and no warning shows.
+    void modifierAloneReachesAKr740()
+    {
+        MainWindow &shown = m_rig->openWindow();
+        shown.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&shown));
+        Kr740MouseDouble &mouse = m_rig->plugThroughReceiver(KR740);
+        m_rig->pollNow();
+        m_rig->settle();
+        QTRY_VERIFY_WITH_TIMEOUT(!shown.loadingOverlay()->isVisible(), 5000);
+        QCOMPARE(MouseConfigControl::getConfigNameById(selectedId(), KR740),
+                 MouseConfigControl::kDefaultConfigName);
+        m_rig->answerer.clear();
+        const int slot = Kr740Test::keyRecordOfButton(KR740, MidKey);
+        QCOMPARE(mouse.keyRecord(1, slot), (Kr740Test::KeyRecord{3, 0, 4, 0}));
+
+        QVERIFY(assignThroughPicture(window(), MidKey, [](KeySettingDialog &dialog) {
+            tap(dialog, Qt::Key_Control, XkbLeftCtrl);
+            clickPart(dialog, "OKButton");
+        }));
+        m_rig->settle();
+        QTRY_VERIFY_WITH_TIMEOUT(!window().loadingOverlay()->isVisible(), 5000);
+
+        QCOMPARE(mouse.keyRecord(1, slot), (Kr740Test::KeyRecord{2, 0, 2, 0}));
+        QCOMPARE(storedButton(MidKey, KR740), makeKeyboardKeyRecord(0, ModifierCtrl));
+        QCOMPARE(pictureLabel(window(), MidKey)->text().trimmed(), QStringLiteral("CTRL"));
         QCOMPARE(m_rig->answerer.seen(), QList<int>{});
     }
 
