@@ -144,7 +144,10 @@ void LastVersion::ZkLastFirmVersionJson(const QString &versionType)
 
 void LastVersion::ZkLastSoftwareVersionJson(const QString &versionType)
 {
-    postJson(EndpointVersion, makeJson(versionType, QStringLiteral("-software")));
+    // The main window asks after every open of a mouse.
+    CloudTransport::Options options;
+    options.routine = true;
+    postJson(EndpointVersion, makeJson(versionType, QStringLiteral("-software")), options);
 }
 
 void LastVersion::slots_onSigFinished(QNetworkReply *reply)

@@ -231,12 +231,17 @@ QString CloudTransport::refusalReason(const QUrl &url, const Options &options) c
 
 QNetworkReply *CloudTransport::refuse(const QNetworkRequest &request,
                                       QNetworkAccessManager::Operation operation,
-                                      const QString &reason)
+                                      const QString &reason, const Options &options)
 {
     const QString base = baseUrl();
     const QUrl url = request.url();
     const bool fromBase = base.isEmpty() ? url.scheme().isEmpty() : url.toString().startsWith(base);
-    if (fromBase) {
+    if (fromBase && base.isEmpty() && options.routine) {
+        if (!m_unconfiguredNoted)
+            qCDebug(lcCloud).noquote() << "cloud request not sent: the cloud is not configured ("
+                                       << kSettingName + QStringLiteral("); said once");
+        m_unconfiguredNoted = true;
+    } else if (fromBase) {
         qCWarning(lcCloud).noquote() << "cloud request refused:" << reason
                                      << "- the cloud API address is the setting" << kSettingName;
     } else {
@@ -298,7 +303,7 @@ QNetworkReply *CloudTransport::get(QNetworkRequest request, const Options &optio
 {
     const QString reason = refusalReason(request.url(), options);
     if (!reason.isEmpty())
-        return track(refuse(request, QNetworkAccessManager::GetOperation, reason));
+        return track(refuse(request, QNetworkAccessManager::GetOperation, reason, options));
     prepare(request);
     return guard(manager()->get(request), options);
 }
@@ -308,7 +313,7 @@ QNetworkReply *CloudTransport::post(QNetworkRequest request, const QByteArray &b
 {
     const QString reason = refusalReason(request.url(), options);
     if (!reason.isEmpty())
-        return track(refuse(request, QNetworkAccessManager::PostOperation, reason));
+        return track(refuse(request, QNetworkAccessManager::PostOperation, reason, options));
     prepare(request);
     return guard(manager()->post(request, body), options);
 }
@@ -319,7 +324,7 @@ QNetworkReply *CloudTransport::post(QNetworkRequest request, QHttpMultiPart *bod
     const QString reason = refusalReason(request.url(), options);
     QNetworkReply *reply = nullptr;
     if (!reason.isEmpty()) {
-        reply = track(refuse(request, QNetworkAccessManager::PostOperation, reason));
+        reply = track(refuse(request, QNetworkAccessManager::PostOperation, reason, options));
     } else {
         prepare(request);
         reply = guard(manager()->post(request, body), options);

@@ -15,7 +15,8 @@
 //   of a password reset or a stored login token) to an address that is
 //   neither https nor loopback; a refused request still
 //   ends in finished() with a network error, after the call has returned,
-//   and leaves one warning line that names the setting;
+//   and leaves one warning line that names the setting (a routine request
+//   refused for want of a cloud address: one debug line per transport);
 // - never ignores TLS errors and follows no redirects;
 // - reads the body of every reply as it arrives (body() hands it over) and
 //   caps it (4 MiB unless the request allows more): a reply that announces
@@ -59,6 +60,12 @@ struct CloudRequestOptions
     bool carriesSecret = false;
     // A body larger than this many bytes fails the request.
     qint64 maxBodyBytes = kMaxAnswerBytes;
+    // Sent on the program's own schedule (the software-version check after
+    // every open), not on a user's action. Without a cloud address such a
+    // request is refused as any other, but the transport says so once, as
+    // a debug line, instead of a warning at every request: the shared
+    // centre does the same when it asks nothing for want of an address.
+    bool routine = false;
 };
 
 class CloudTransport : public QObject
@@ -125,7 +132,7 @@ private:
     // Why a request may not go out; empty when it may.
     QString refusalReason(const QUrl &url, const Options &options) const;
     QNetworkReply *refuse(const QNetworkRequest &request, QNetworkAccessManager::Operation operation,
-                          const QString &reason);
+                          const QString &reason, const Options &options);
     // Passes the reply's end on as finished().
     QNetworkReply *track(QNetworkReply *reply);
     // The body cap and the total deadline of a reply from the network.
@@ -134,4 +141,6 @@ private:
 
     QNetworkAccessManager *m_ownManager = nullptr;
     QPointer<QNetworkAccessManager> m_injectedManager;
+    // Whether a routine request was refused for want of a cloud address.
+    bool m_unconfiguredNoted = false;
 };

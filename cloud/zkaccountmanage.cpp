@@ -67,12 +67,18 @@ QByteArray ZKAccountManage::compactJson(const QList<QPair<QString, QString>> &me
 
 void ZKAccountManage::postJson(int index, const QByteArray &body, bool carriesSecret)
 {
+    CloudTransport::Options options;
+    options.carriesSecret = carriesSecret;
+    postJson(index, body, options);
+}
+
+void ZKAccountManage::postJson(int index, const QByteArray &body, CloudRequestOptions options)
+{
     QNetworkRequest request(QUrl(urlOf(index)));
     request.setHeader(QNetworkRequest::ContentTypeHeader, QStringLiteral("application/json"));
     const QString token = m_tokenStore->GetToken();
     request.setRawHeader("Authorization", token.toUtf8());
-    CloudTransport::Options options;
-    options.carriesSecret = carriesSecret || CloudTransport::isStoredToken(token);
+    options.carriesSecret = options.carriesSecret || CloudTransport::isStoredToken(token);
     m_transport->post(request, body, options);
 }
 

@@ -62,6 +62,9 @@ public:
     // that asks for or carries a password or the mailed code (see the
     // credential rule above).
     void postJson(int index, const QByteArray &body, bool carriesSecret = false);
+    // The same with the request's options (a stored token still marks it
+    // as carrying a secret).
+    void postJson(int index, const QByteArray &body, CloudRequestOptions options);
     // Multipart uploads of an open archive file as "LocalFile.zip" or
     // "MacroFiles.zip" (one part named "file" that carries the token). The
     // upload takes the file over: it is closed and released with the reply.

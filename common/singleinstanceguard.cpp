@@ -73,42 +73,60 @@ bool SingleInstanceGuard::isRunning()
     if (m_decided)
         return m_otherRunning;
     m_decided = true;
-    m_otherRunning = !takeLock();
+    m_otherRunning = takeLock() != Lock::Taken;
     if (!m_otherRunning)
         listen();
     return m_otherRunning;
 }
 
-bool SingleInstanceGuard::takeLock()
+SingleInstanceGuard::Lock SingleInstanceGuard::refuseLock(int fd, const QString &reason)
+{
+    if (fd >= 0)
+        ::close(fd);
+    m_failure = QStringLiteral("the single-instance lock %1 cannot be made: %2").arg(lockFilePath(), reason);
+    return Lock::Failed;
+}
+
+SingleInstanceGuard::Lock SingleInstanceGuard::takeLock()
 {
     const QByteArray path = QFile::encodeName(lockFilePath());
     for (int attempt = 0; attempt < kLockAttempts; ++attempt) {
-        const int fd = ::open(path.constData(), O_RDWR | O_CREAT | O_CLOEXEC, 0600);
+        // Never through a link, and without waiting on a pipe or device
+        // someone put there.
+        const int fd = ::open(path.constData(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK, 0600);
         if (fd < 0) {
-            qWarning() << "SingleInstanceGuard: cannot open" << lockFilePath() << ::strerror(errno);
-            return false;
+            const int error = errno;
+            return refuseLock(-1, error == ELOOP ? QStringLiteral("it is a symbolic link")
+                                                 : QString::fromLocal8Bit(::strerror(error)));
         }
+        struct stat locked;
+        if (::fstat(fd, &locked) != 0)
+            return refuseLock(fd, QString::fromLocal8Bit(::strerror(errno)));
+        if (!S_ISREG(locked.st_mode))
+            return refuseLock(fd, QStringLiteral("it is not a regular file"));
         if (::flock(fd, LOCK_EX | LOCK_NB) != 0) {
-            ::close(fd); // another instance holds it
-            return false;
+            const int error = errno;
+            ::close(fd);
+            if (error == EWOULDBLOCK)
+                return Lock::HeldByAnother;
+            return refuseLock(-1, QString::fromLocal8Bit(::strerror(error)));
         }
         // Held only when the locked file is still the one at the path: an
         // instance that ended between the open and the lock removed it.
-        struct stat locked;
         struct stat named;
-        if (::fstat(fd, &locked) == 0 && ::stat(path.constData(), &named) == 0
-            && locked.st_dev == named.st_dev && locked.st_ino == named.st_ino) {
+        if (::lstat(path.constData(), &named) == 0 && locked.st_dev == named.st_dev
+            && locked.st_ino == named.st_ino) {
             const QByteArray holder = QByteArray::number(QCoreApplication::applicationPid()) + '\n'
                                       + QCoreApplication::applicationName().toUtf8() + '\n'
                                       + QSysInfo::machineHostName().toUtf8() + '\n';
             if (::ftruncate(fd, 0) != 0 || ::write(fd, holder.constData(), size_t(holder.size())) != holder.size())
                 qWarning() << "SingleInstanceGuard: cannot write" << lockFilePath();
             m_lockFd = fd;
-            return true;
+            return Lock::Taken;
         }
         ::close(fd);
     }
-    return false;
+    return Lock::HeldByAnother;
 }
 
 void SingleInstanceGuard::listen()

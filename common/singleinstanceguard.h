@@ -11,7 +11,10 @@
 // block the next start. The lock file names the holding process but is not
 // synced to disk (the lock itself lives in the kernel), so taking it costs
 // no disk wait. Checking creates no file for an instance that is not the
-// first. Main thread only.
+// first. The lock file is opened without following a symbolic link, and
+// anything there that is not a regular file is refused: a guard that cannot
+// make its lock reports it as running (so the program ends as a second
+// instance does) and says why in failure(). Main thread only.
 
 #include <QLocalServer>
 #include <QObject>
@@ -28,9 +31,13 @@ public:
     explicit SingleInstanceGuard(const QString &identifier, QObject *parent = nullptr);
     ~SingleInstanceGuard() override;
 
-    // True when another instance holds the guard. The first call decides:
-    // when none does, this instance takes the lock and starts listening.
+    // True when another instance holds the guard, or when the lock could
+    // not be made (failure() then says why). The first call decides: when
+    // neither, this instance takes the lock and starts listening.
     bool isRunning();
+    // Why the lock could not be made: the lock file's path and the reason;
+    // empty while the guard works (another instance holding it included).
+    QString failure() const { return m_failure; }
     // Sends a message to the running instance; false when it could not be
     // delivered within the time-out.
     bool sendMessage(const QString &message, int timeoutMsec);
@@ -49,7 +56,10 @@ signals:
     void messageReceived(const QString &message);
 
 private:
-    bool takeLock();
+    enum class Lock { Taken, HeldByAnother, Failed };
+
+    Lock takeLock();
+    Lock refuseLock(int fd, const QString &reason);
     void listen();
     void acceptConnection();
 
@@ -59,4 +69,5 @@ private:
     QLocalServer m_server;
     bool m_decided = false;
     bool m_otherRunning = false;
+    QString m_failure;
 };

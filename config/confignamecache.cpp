@@ -1,6 +1,7 @@
 #include "config/confignamecache.h"
 
 #include "config/filehelpers.h"
+#include "config/filestamp.h"
 #include "config/jsonhandle.h"
 #include "vocabulary/logging.h"
 
@@ -11,8 +12,6 @@
 #include <QMutexLocker>
 
 #include <algorithm>
-
-#include <sys/stat.h>
 
 QString readConfigNameOfFile(const QString &path)
 {
@@ -27,44 +26,31 @@ QString readConfigNameOfFile(const QString &path)
 
 namespace {
 
-// What a file is known by: its times in nanoseconds and its size, straight
-// from stat (a QFileInfo time goes through the local time zone, which costs
-// more than the stat itself).
-struct FileStamp
+// A file of the folder as the listing found it.
+struct ListedFile
 {
     QString path;
     QString fileName;
-    qint64 modifiedNs = 0;
-    qint64 changedNs = 0;
-    qint64 size = 0;
+    FileStamp stamp;
 };
 
-qint64 nanoseconds(const struct timespec &time)
-{
-    return qint64(time.tv_sec) * 1000000000 + time.tv_nsec;
-}
-
 // The visible files of the folder, not recursive, in the file walk's order.
-QVector<FileStamp> stampsInWalkOrder(const QString &folder)
+QVector<ListedFile> filesInWalkOrder(const QString &folder)
 {
-    QVector<FileStamp> stamps;
+    QVector<ListedFile> files;
     const QDir dir(folder);
     for (const QString &name : dir.entryList({QStringLiteral("*")}, QDir::Files | QDir::NoSymLinks)) {
-        FileStamp stamp;
-        stamp.path = dir.absoluteFilePath(name);
-        stamp.fileName = name;
-        struct stat status;
-        if (::stat(QFile::encodeName(stamp.path).constData(), &status) != 0)
+        ListedFile file;
+        file.path = dir.absoluteFilePath(name);
+        file.fileName = name;
+        if (!readFileStamp(file.path, file.stamp))
             continue; // gone meanwhile
-        stamp.modifiedNs = nanoseconds(status.st_mtim);
-        stamp.changedNs = nanoseconds(status.st_ctim);
-        stamp.size = qint64(status.st_size);
-        stamps.append(stamp);
+        files.append(file);
     }
-    std::stable_sort(stamps.begin(), stamps.end(), [](const FileStamp &a, const FileStamp &b) {
-        return walksBefore(a.modifiedNs / 1000000, a.fileName, b.modifiedNs / 1000000, b.fileName);
+    std::stable_sort(files.begin(), files.end(), [](const ListedFile &a, const ListedFile &b) {
+        return walksBefore(a.stamp.modifiedMs(), a.fileName, b.stamp.modifiedMs(), b.fileName);
     });
-    return stamps;
+    return files;
 }
 
 } // namespace
@@ -87,18 +73,17 @@ QVector<ConfigFileName> ConfigNameCache::files(const QString &folder)
     const QHash<QString, Entry> before = m_folders.value(folder);
     QHash<QString, Entry> kept;
     const qint64 now = QDateTime::currentMSecsSinceEpoch();
-    for (const FileStamp &file : stampsInWalkOrder(folder)) {
+    for (const ListedFile &file : filesInWalkOrder(folder)) {
         const auto known = before.constFind(file.path);
         QString name;
-        if (known != before.constEnd() && known->modifiedNs == file.modifiedNs
-            && known->changedNs == file.changedNs && known->size == file.size) {
+        if (known != before.constEnd() && known->stamp == file.stamp) {
             name = known->name;
         } else {
             name = readConfigNameOfFile(file.path);
             ++m_fileReads;
         }
-        if (now - qMax(file.modifiedNs, file.changedNs) / 1000000 >= kSettleMs)
-            kept.insert(file.path, Entry{file.modifiedNs, file.changedNs, file.size, name});
+        if (file.stamp.isSettled(now))
+            kept.insert(file.path, Entry{file.stamp, name});
         found.append(ConfigFileName{file.path, QFileInfo(file.fileName).completeBaseName(), name});
     }
     if (kept.isEmpty())

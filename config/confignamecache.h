@@ -22,6 +22,8 @@
 // Any thread; one lock around the table (held while a folder is read, so
 // two readers of one folder never parse a file twice).
 
+#include "config/filestamp.h"
+
 #include <QHash>
 #include <QMutex>
 #include <QString>
@@ -60,14 +62,12 @@ public:
     void clear();
 
     // How old a file's status-change time must be before its name is kept.
-    static constexpr qint64 kSettleMs = 3000;
+    static constexpr qint64 kSettleMs = FileStamp::kSettleMs;
 
 private:
     struct Entry
     {
-        qint64 modifiedNs = 0;
-        qint64 changedNs = 0;
-        qint64 size = 0;
+        FileStamp stamp;
         QString name;
     };
 

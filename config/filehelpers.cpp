@@ -3,6 +3,7 @@
 #include "vocabulary/logging.h"
 
 #include "config/damagedfiles.h"
+#include "config/filestamp.h"
 #include "config/paths.h"
 #include "config/regularfile.h"
 
@@ -24,19 +25,22 @@ namespace {
 struct TimedEntry
 {
     QFileInfo info;
-    qint64 time; // ms since the epoch
+    FileStamp stamp;
     QString name;
 };
 
-// The entry's modification time in ms since the epoch, as lastModified()
-// gives it, without going through a local date: each such date costs a
-// time-zone lookup (a stat of the zone file).
-qint64 modifiedMsecs(const QFileInfo &entry)
+// The entry's stamp, without going through a local date: each such date
+// costs a time-zone lookup (a stat of the zone file). An entry that cannot
+// be stat'ed gets the times QFileInfo has for it.
+FileStamp stampOf(const QFileInfo &entry)
 {
-    struct stat status{};
-    if (::stat(QFile::encodeName(entry.absoluteFilePath()).constData(), &status) != 0)
-        return entry.lastModified().toMSecsSinceEpoch();
-    return qint64(status.st_mtim.tv_sec) * 1000 + status.st_mtim.tv_nsec / 1000000;
+    FileStamp stamp;
+    if (readFileStamp(entry.absoluteFilePath(), stamp))
+        return stamp;
+    stamp.modifiedNs = entry.lastModified().toMSecsSinceEpoch() * 1000000;
+    stamp.changedNs = entry.metadataChangeTime().toMSecsSinceEpoch() * 1000000;
+    stamp.size = entry.size();
+    return stamp;
 }
 
 // Oldest first; entries of equal time in descending order of their names.
@@ -46,9 +50,9 @@ std::vector<TimedEntry> timedByModificationTime(const QFileInfoList &entries)
     std::vector<TimedEntry> timed;
     timed.reserve(size_t(entries.size()));
     for (const QFileInfo &entry : entries)
-        timed.push_back({entry, modifiedMsecs(entry), entry.fileName()});
+        timed.push_back({entry, stampOf(entry), entry.fileName()});
     std::stable_sort(timed.begin(), timed.end(), [](const TimedEntry &a, const TimedEntry &b) {
-        return walksBefore(a.time, a.name, b.time, b.name);
+        return walksBefore(a.stamp.modifiedMs(), a.name, b.stamp.modifiedMs(), b.name);
     });
     return timed;
 }
@@ -305,25 +309,25 @@ bool walksBefore(qint64 aModifiedMs, const QString &aName, qint64 bModifiedMs, c
 
 bool foreachFile(const QDir &folder, const FileVisitor &visitor, bool recursive)
 {
-    return foreachTimedFile(
-        folder, [&](const QFileInfo &file, qint64, bool &keepGoing) { visitor(file, keepGoing); },
+    return foreachStampedFile(
+        folder, [&](const QFileInfo &file, const FileStamp &, bool &keepGoing) { visitor(file, keepGoing); },
         recursive);
 }
 
-bool foreachTimedFile(const QDir &folder, const TimedFileVisitor &visitor, bool recursive)
+bool foreachStampedFile(const QDir &folder, const StampedFileVisitor &visitor, bool recursive)
 {
     qCDebug(lcConfig) << "foreachFile" << folder.absolutePath();
     const std::vector<TimedEntry> files = timedByModificationTime(
         folder.entryInfoList({QStringLiteral("*")}, QDir::Files | QDir::NoSymLinks));
     for (const TimedEntry &file : files) {
         bool keepGoing = true;
-        visitor(file.info, file.time, keepGoing);
+        visitor(file.info, file.stamp, keepGoing);
         if (!keepGoing)
             return false;
     }
     if (recursive) {
         for (const QFileInfo &sub : visibleSubFolders(folder)) {
-            if (!foreachTimedFile(QDir(sub.absoluteFilePath()), visitor, recursive))
+            if (!foreachStampedFile(QDir(sub.absoluteFilePath()), visitor, recursive))
                 return false;
         }
     }

@@ -15,10 +15,12 @@
 
 #include <functional>
 
+struct FileStamp;
+
 // Called once per file of a walk; clearing keepGoing ends the whole walk.
 using FileVisitor = std::function<void(const QFileInfo &file, bool &keepGoing)>;
-// The same with the file's modification time in ms since the epoch.
-using TimedFileVisitor = std::function<void(const QFileInfo &file, qint64 modified, bool &keepGoing)>;
+// The same with the file's stamp (its times and size).
+using StampedFileVisitor = std::function<void(const QFileInfo &file, const FileStamp &stamp, bool &keepGoing)>;
 // Called once per folder of a walk; clearing keepGoing ends the whole walk.
 using FolderVisitor = std::function<void(const QDir &folder, bool &keepGoing)>;
 
@@ -92,9 +94,9 @@ bool walksBefore(qint64 aModifiedMs, const QString &aName, qint64 bModifiedMs, c
 // recursive, walks each visible sub-folder the same way. False when a
 // visitor ended the walk; a missing folder visits nothing and gives true.
 bool foreachFile(const QDir &folder, const FileVisitor &visitor, bool recursive);
-// The same walk, handing each file's modification time along (read once
-// per file: turning it into a date costs a time-zone lookup).
-bool foreachTimedFile(const QDir &folder, const TimedFileVisitor &visitor, bool recursive);
+// The same walk, handing each file's stamp along (read once per file:
+// turning a time into a date costs a time-zone lookup).
+bool foreachStampedFile(const QDir &folder, const StampedFileVisitor &visitor, bool recursive);
 
 // Visits the visible sub-folders of folder in the same order as
 // foreachFile's files; then, when recursive, walks each of them the same way.

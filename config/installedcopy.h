@@ -9,7 +9,10 @@
 // syncs the file and its folder to disk. The start waits for no disk flush:
 // a lost power in the moments after a first start can leave such a copy
 // incomplete, while a synced write would have cost the start one flush per
-// file. The pool finishes its syncs before the application object ends.
+// file, so the next start checks the copies again (config/templates.h),
+// puts a damaged one back with replaceFileSyncedLater and removes the
+// temporary files such a start left (removeInstallLeftovers). The pool
+// finishes its syncs before the application object ends.
 
 #include <QByteArray>
 #include <QString>
@@ -19,3 +22,14 @@
 // cannot be made, when something other than a regular file stands there,
 // and when not every byte could be written.
 bool writeNewFileSyncedLater(const QString &path, const QByteArray &data);
+
+// The same write put over whatever file stands at path (a shipped copy
+// found damaged). False for an empty path or one ending in "/", when the
+// folder cannot be made, and when the file could not be written or put in
+// place (what stood there is then left as it was).
+bool replaceFileSyncedLater(const QString &path, const QByteArray &data);
+
+// Removes the temporary files that writes to path left when their start
+// ended part-way ("<name>.<process id>.<attempt>.part" in its folder). The
+// number removed; one that cannot be removed is logged.
+int removeInstallLeftovers(const QString &path);

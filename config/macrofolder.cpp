@@ -78,10 +78,10 @@ MacroFolderScan scanMacroFolder(const QString &root)
         },
         true);
     QVector<MacroNameCache::File> found;
-    foreachTimedFile(
+    foreachStampedFile(
         rootDir,
-        [&](const QFileInfo &file, qint64 modified, bool &) {
-            found.append({file.absoluteFilePath(), modified, file.size()});
+        [&](const QFileInfo &file, const FileStamp &stamp, bool &) {
+            found.append({file.absoluteFilePath(), stamp});
         },
         true);
     const QStringList names = scannedNames().names(found);
@@ -92,7 +92,7 @@ MacroFolderScan scanMacroFolder(const QString &root)
             qCDebug(lcConfig) << "Json文件名读取失败" << file.path;
             continue;
         }
-        scan.files << MacroFileEntry{file.path, names.at(i), file.modified, file.size};
+        scan.files << MacroFileEntry{file.path, names.at(i), file.stamp.modifiedMs(), file.stamp.size};
     }
     scannedNames().forgetBelow(rootDir.absolutePath(), seen);
     return scan;

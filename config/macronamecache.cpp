@@ -9,17 +9,17 @@ QString MacroNameCache::kept(const File &file) const
 {
     QMutexLocker lock(&m_mutex);
     const auto found = m_entries.constFind(file.path);
-    if (found != m_entries.constEnd() && found->modified == file.modified && found->size == file.size)
+    if (found != m_entries.constEnd() && found->stamp == file.stamp)
         return found->name;
     return QString();
 }
 
 void MacroNameCache::remember(const File &file, const QString &name)
 {
-    const bool settled = QDateTime::currentMSecsSinceEpoch() - file.modified >= kSettleMs;
+    const bool settled = file.stamp.isSettled(QDateTime::currentMSecsSinceEpoch());
     QMutexLocker lock(&m_mutex);
     if (settled && !name.isEmpty())
-        m_entries.insert(file.path, Entry{file.modified, file.size, name});
+        m_entries.insert(file.path, Entry{file.stamp, name});
     else
         m_entries.remove(file.path);
 }
@@ -39,6 +39,10 @@ QStringList MacroNameCache::names(const QVector<File> &files)
         result << known;
     }
     const QStringList read = readMacroNames(unreadPaths);
+    {
+        QMutexLocker lock(&m_mutex);
+        m_fileReads += unreadPaths.size();
+    }
     for (int i = 0; i < unread.size(); ++i) {
         remember(files.at(unread.at(i)), read.at(i));
         result[unread.at(i)] = read.at(i);
@@ -68,4 +72,10 @@ int MacroNameCache::size() const
 {
     QMutexLocker lock(&m_mutex);
     return m_entries.size();
+}
+
+int MacroNameCache::fileReads() const
+{
+    QMutexLocker lock(&m_mutex);
+    return m_fileReads;
 }

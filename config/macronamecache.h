@@ -1,16 +1,20 @@
 #pragma once
 
 // The titles of macro files read before, so that a rebuild of the macro tree
-// does not parse every file again. An entry holds while the file's path,
-// modification time and size are those it was read with.
+// does not parse every file again. An entry holds while the file's path and
+// stamp (size, modification and status-change time, config/filestamp.h) are
+// those it was read with, so a rewrite to the same size that puts the old
+// modification time back is read again.
 //
-// A file changed within the last few seconds is read every time and not
-// kept: file times move in steps (a clock tick, two seconds on some file
-// systems), and two writes of one size within one step would share time and
-// size. Once a file's time is older than that, any later write gives it a
-// newer one, so a kept title is never stale.
+// A file whose stamp has not settled (changed within the last few seconds)
+// is read every time and not kept: two writes of one size within one step
+// of the file clock would share a stamp. Once its times are older than
+// that, any later write gives it a newer one, so a kept title is never
+// stale.
 //
 // Any thread; one lock around the table.
+
+#include "config/filestamp.h"
 
 #include <QHash>
 #include <QMutex>
@@ -26,8 +30,7 @@ public:
     struct File
     {
         QString path;
-        qint64 modified = 0; // ms since the epoch
-        qint64 size = 0;
+        FileStamp stamp;
     };
 
     // The "Name" of each file (readMacroName), in their order: from the
@@ -38,15 +41,16 @@ public:
     void forgetBelow(const QString &root, const QSet<QString> &kept);
     void clear();
     int size() const;
+    // Files read since start (statistics for tests and benchmarks).
+    int fileReads() const;
 
-    // How old a file's time must be before its title is kept.
-    static constexpr qint64 kSettleMs = 3000;
+    // How old a file's times must be before its title is kept.
+    static constexpr qint64 kSettleMs = FileStamp::kSettleMs;
 
 private:
     struct Entry
     {
-        qint64 modified = 0;
-        qint64 size = 0;
+        FileStamp stamp;
         QString name;
     };
 
@@ -57,4 +61,5 @@ private:
 
     mutable QMutex m_mutex;
     QHash<QString, Entry> m_entries;
+    int m_fileReads = 0;
 };

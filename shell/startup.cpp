@@ -29,6 +29,7 @@
 #include <QTranslator>
 #include <QWindow>
 
+#include <cstdio>
 #include <memory>
 
 namespace {
@@ -58,6 +59,17 @@ void ensureFiles()
     MouseOLEDControl::init();
     SysParameterControll::init();
     MouseConfigControl::checkLocalFiles();
+}
+
+// A guard that could not make its lock: said on standard error and, with
+// "-d", in the log as well (the message handler sends warnings to one or
+// the other).
+void reportGuardFailure(const SingleInstanceGuard &guard, bool logToFile)
+{
+    const QString text = QStringLiteral("TesselDriver does not start: ") + guard.failure();
+    qCWarning(lcUi).noquote() << text;
+    if (logToFile)
+        std::fprintf(stderr, "%s\n", text.toLocal8Bit().constData());
 }
 
 } // namespace
@@ -133,7 +145,8 @@ QString tesselApplicationVersion()
 int runTesselDriver(int argc, char *argv[], const StartupHooks &hooks)
 {
     QApplication::setAttribute(Qt::AA_EnableHighDpiScaling);
-    installMessageHandler(hasDebugSwitch(argumentsOf(argc, argv)));
+    const bool logToFile = hasDebugSwitch(argumentsOf(argc, argv));
+    installMessageHandler(logToFile);
 
     QApplication app(argc, argv);
     SingleInstanceGuard guard(QString::fromLatin1(kSingleInstanceId));
@@ -146,6 +159,8 @@ int runTesselDriver(int argc, char *argv[], const StartupHooks &hooks)
     installTranslation(translator, languagePath);
 
     if (guard.isRunning()) {
+        if (!guard.failure().isEmpty())
+            reportGuardFailure(guard, logToFile);
         guard.sendMessage(QString::fromLatin1(kSingleInstanceId), kSingleInstanceMessageMsec);
         return -1;
     }

@@ -9,7 +9,9 @@
 //   5. the translator of the system language (an empty one when there is no
 //      file: the Chinese source texts show);
 //   6. a second instance sends "TesselDriver" to the running one and ends
-//      with status -1, before anything is created or repaired;
+//      with status -1, before anything is created or repaired; so does an
+//      instance whose guard cannot make its lock, after saying why on
+//      standard error (and with "-d" in the log);
 //   7. the shipped files and the default folders and configuration files
 //      (templates, factory screen pictures, translate.json, checkLocalFiles),
 //      then the process-wide services of the hooks (the analytics client);

@@ -12,6 +12,7 @@
 #include "cloudtestutils.h"
 #include "filetestutils.h"
 #include "loopbackserver.h"
+#include "messagecapture.h"
 #include "testmain.h"
 
 #include <QCryptographicHash>
@@ -517,6 +518,32 @@ private slots:
         QCOMPARE(spy->first().value(0).toInt(), -1);
         QCOMPARE(spy->first().value(1).toString(), networkMessage());
         QCOMPARE(log.linesWith(QStringLiteral("Cloud/ApiBaseUrl")).size(), 1);
+        QCOMPARE(m_server.requests().size(), 0);
+    }
+
+    // The software-version check runs after every open of a mouse. Without
+    // a cloud address each check still ends as a network failure, but the
+    // request object says so once, as a debug line, instead of a warning
+    // per check; a firmware check (a user's click) still warns.
+    void routineCheckWithoutAddressIsSaidOnce()
+    {
+        QVERIFY(setCloudBaseUrl(QString()));
+        QObject owner;
+        auto *request = new LastVersion(&owner);
+        QSignalSpy answers(request, &LastVersion::sigLastVersionRet);
+        MessageCapture log;
+        for (int check = 1; check <= 3; ++check) {
+            request->ZkLastSoftwareVersionJson(QStringLiteral("k420"));
+            QTRY_COMPARE(answers.size(), check);
+            QCOMPARE(answers.last().value(0).toInt(), -1);
+            QCOMPARE(answers.last().value(1).toString(), networkMessage());
+        }
+        QCOMPARE(log.texts(QtWarningMsg), QStringList());
+        QCOMPARE(log.texts(QtDebugMsg).filter(QStringLiteral("Cloud/ApiBaseUrl")).size(), 1);
+
+        request->ZkLastFirmVersionJson(QStringLiteral("kr740"));
+        QTRY_COMPARE(answers.size(), 4);
+        QCOMPARE(log.texts(QtWarningMsg).filter(QStringLiteral("Cloud/ApiBaseUrl")).size(), 1);
         QCOMPARE(m_server.requests().size(), 0);
     }
 

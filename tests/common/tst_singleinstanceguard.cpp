@@ -1,9 +1,11 @@
 #include "common/singleinstanceguard.h"
 
+#include "childrun.h"
 #include "filetestutils.h"
 #include "testmain.h"
 
 #include <QDir>
+#include <QJsonObject>
 #include <QProcess>
 #include <QSignalSpy>
 
@@ -85,6 +87,96 @@ private slots:
         QSignalSpy received(&next, &SingleInstanceGuard::messageReceived);
         QVERIFY(later.sendMessage("again", 5000));
         QTRY_COMPARE(received.size(), 1);
+    }
+
+    // Something at the lock path that is not a plain file of the guard's: a
+    // folder, a link (to a file of the user's, or to nothing) or a pipe. The
+    // guard opens no link and no other kind of file: it counts as running,
+    // says which path and why, listens nowhere and leaves the link's target
+    // as it was (a missing one is not made).
+    void lockPathTakenByOtherThanAFile_data()
+    {
+        QTest::addColumn<QString>("kind");
+        QTest::addColumn<QString>("reason");
+        QTest::newRow("a folder") << "folder" << "Is a directory";
+        QTest::newRow("a link to a file") << "link to file" << "it is a symbolic link";
+        QTest::newRow("a link to nothing") << "dangling link" << "it is a symbolic link";
+        QTest::newRow("a named pipe") << "pipe" << "it is not a regular file";
+    }
+    void lockPathTakenByOtherThanAFile()
+    {
+        QFETCH(QString, kind);
+        QFETCH(QString, reason);
+        SingleInstanceGuard guard("Occupied");
+        const QByteArray lock = QFile::encodeName(guard.lockFilePath());
+        const QString target = SingleInstanceGuard::runtimeFolder() + "/link-target";
+        QFile::remove(target);
+        if (kind == "folder") {
+            QVERIFY(QDir().mkpath(guard.lockFilePath()));
+        } else if (kind == "pipe") {
+            QCOMPARE(::mkfifo(lock.constData(), 0600), 0);
+        } else {
+            if (kind == "link to file")
+                QVERIFY(FileTest::writeBytes(target, "the user's"));
+            QCOMPARE(::symlink(QFile::encodeName(target).constData(), lock.constData()), 0);
+        }
+
+        QVERIFY(guard.isRunning());
+        QCOMPARE(guard.failure(), QStringLiteral("the single-instance lock %1 cannot be made: %2")
+                                      .arg(guard.lockFilePath(), reason));
+        QVERIFY(!QFileInfo::exists(guard.socketPath()));
+        if (kind == "link to file")
+            QCOMPARE(FileTest::readBytes(target), QByteArray("the user's"));
+        QCOMPARE(QFileInfo::exists(target), kind == "link to file");
+        SingleInstanceGuard other("Occupied");
+        QVERIFY(other.isRunning());
+
+        if (kind == "folder")
+            QVERIFY(QDir(guard.lockFilePath()).removeRecursively());
+        else
+            QVERIFY(QFile::remove(guard.lockFilePath()));
+        QFile::remove(target);
+    }
+
+    // A runtime folder the user cannot write to: the guard counts as
+    // running and names the path and the reason.
+    void unwritableRuntimeFolderIsSaid()
+    {
+        const QString runtime = SingleInstanceGuard::runtimeFolder();
+        const QString closed = runtime + "/closed";
+        QVERIFY(QDir().mkpath(closed));
+        QCOMPARE(::chmod(QFile::encodeName(closed).constData(), 0500), 0);
+        const ChildRun::Result result = ChildRun::run([closed] {
+            if (!ChildRun::obeyFilePermissions())
+                return QJsonObject{{"error", "cannot give up the rights over file permissions"}};
+            qputenv("XDG_RUNTIME_DIR", QFile::encodeName(closed));
+            SingleInstanceGuard guard("Closed");
+            const bool running = guard.isRunning();
+            return QJsonObject{{"running", running},
+                               {"failure", guard.failure()},
+                               {"lock", guard.lockFilePath()}};
+        });
+        ::chmod(QFile::encodeName(closed).constData(), 0700);
+        QVERIFY2(result.finished, qPrintable(result.error));
+        QCOMPARE(result.report.value("error").toString(), QString());
+        QCOMPARE(result.report.value("running").toBool(), true);
+        QCOMPARE(result.report.value("failure").toString(),
+                 QStringLiteral("the single-instance lock %1 cannot be made: Permission denied")
+                     .arg(result.report.value("lock").toString()));
+        QVERIFY(result.report.value("lock").toString().startsWith(closed + "/"));
+        QCOMPARE(QDir(closed).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot), QStringList());
+    }
+
+    // The guard works: no failure to tell, for the first instance and for a
+    // second that finds it.
+    void workingGuardHasNoFailure()
+    {
+        SingleInstanceGuard first("Working");
+        QVERIFY(!first.isRunning());
+        SingleInstanceGuard second("Working");
+        QVERIFY(second.isRunning());
+        QCOMPARE(first.failure(), QString());
+        QCOMPARE(second.failure(), QString());
     }
 
     void nothingListensNothingArrives()

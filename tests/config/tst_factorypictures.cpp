@@ -94,6 +94,24 @@ private slots:
         QCOMPARE(readBytes(own), QByteArray("mine"));
         QCOMPARE(readBytes(getDefaultPicturePath(KR420)), readBytes(factoryPictureResourcePath(KR420)));
     }
+
+    // An empty picture (an install that a start ended while writing) is
+    // installed again and its left-over temporary file removed; a picture
+    // with any content is kept.
+    void emptyPictureIsInstalledAgain()
+    {
+        QVERIFY(installFactoryPictures());
+        const QString empty = getDefaultPicturePath(KR830);
+        const QString cut = getDefaultPicturePath(KR610);
+        QVERIFY(FileTest::writeBytes(empty, QByteArray()));
+        QVERIFY(FileTest::writeBytes(empty + ".512.0.part", "BM"));
+        QVERIFY(FileTest::writeBytes(cut, "BM"));
+
+        QVERIFY(installFactoryPictures());
+        QCOMPARE(readBytes(empty), readBytes(factoryPictureResourcePath(KR830)));
+        QVERIFY(!QFileInfo::exists(empty + ".512.0.part"));
+        QCOMPARE(readBytes(cut), QByteArray("BM"));
+    }
 };
 
 TESSEL_TEST_MAIN(TestFactoryPictures)

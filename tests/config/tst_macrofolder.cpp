@@ -20,6 +20,8 @@
 #include <QSignalSpy>
 #include <QTemporaryDir>
 
+#include <cstdio>
+
 using namespace MacroFolder;
 
 namespace {
@@ -176,7 +178,7 @@ private slots:
     }
 
     // A scan keeps the titles of files unchanged since it read them: path,
-    // time and size. Any change of time or size reads the file again; a
+    // times and size. Any change of time or size reads the file again; a
     // file gone is forgotten.
     void scanKeepsTitlesOfUnchangedFiles()
     {
@@ -187,16 +189,17 @@ private slots:
             const MacroFolderScan scan = scanMacroFolder(f.root());
             return scan.files.isEmpty() ? QString() : scan.files.first().name;
         };
+        QTest::qWait(int(MacroNameCache::kSettleMs) + 100); // the file's times settle
         QCOMPARE(titleOf(), QStringLiteral("AA"));
+        const int reads = scannedNames().fileReads();
+        QCOMPARE(titleOf(), QStringLiteral("AA"));
+        QCOMPARE(scannedNames().fileReads(), reads);
+        QCOMPARE(scannedNames().size(), 1);
 
-        // Rewritten in place at the same size and given back its time: the
-        // kept title shows that the file was not read again.
         auto rewrite = [&](const QString &name, const QDateTime &newTime) {
             FileTest::writeBytes(p, QJsonDocument(QJsonObject{{"Name", name}, {"MacroType", 0}}).toJson());
             QVERIFY(FileTest::setModificationTime(p, newTime));
         };
-        rewrite("BB", time);
-        QCOMPARE(titleOf(), QStringLiteral("AA"));
         rewrite("BB", time.addSecs(60));
         QCOMPARE(titleOf(), QStringLiteral("BB"));
         rewrite("CCC", time.addSecs(60));
@@ -205,6 +208,42 @@ private slots:
         QVERIFY(QFile::remove(p));
         QCOMPARE(titleOf(), QString());
         QCOMPARE(scannedNames().size(), 0);
+    }
+
+    // A rewrite to the same size that puts the old modification time back,
+    // as a copy or an unpack that keeps times does (in place, or a new file
+    // renamed over the old one), still changes the file's status-change
+    // time: the kept title is not used.
+    void sameSizeRewriteWithItsOldTimeIsRead_data()
+    {
+        QTest::addColumn<bool>("renamedOver");
+        QTest::newRow("written in place") << false;
+        QTest::newRow("renamed over") << true;
+    }
+    void sameSizeRewriteWithItsOldTimeIsRead()
+    {
+        QFETCH(bool, renamedOver);
+        Fixture f;
+        const QString p = f.macro("a/m.json", "AA");
+        const QDateTime time = QFileInfo(p).lastModified();
+        const qint64 size = QFileInfo(p).size();
+        QTest::qWait(int(MacroNameCache::kSettleMs) + 100); // the file's times settle
+        QCOMPARE(scanMacroFolder(f.root()).files.first().name, QStringLiteral("AA"));
+        QCOMPARE(scannedNames().size(), 1);
+
+        const QString written = renamedOver ? f.path("a/.m.json.new") : p;
+        FileTest::writeBytes(written, QJsonDocument(QJsonObject{{"Name", "BB"}, {"MacroType", 0}}).toJson());
+        QVERIFY(FileTest::setModificationTime(written, time));
+        if (renamedOver)
+            QCOMPARE(::rename(QFile::encodeName(written).constData(), QFile::encodeName(p).constData()), 0);
+        QCOMPARE(QFileInfo(p).lastModified(), time);
+        QCOMPARE(QFileInfo(p).size(), size);
+
+        const int reads = scannedNames().fileReads();
+        const MacroFolderScan scan = scanMacroFolder(f.root());
+        QCOMPARE(scan.files.size(), 1);
+        QCOMPARE(scan.files.first().name, QStringLiteral("BB"));
+        QCOMPARE(scannedNames().fileReads(), reads + 1);
     }
 
     // A folder of many files: every title is read (by several threads at
@@ -223,6 +262,7 @@ private slots:
             f.macro(name, QStringLiteral("宏%1").arg(i));
             expected << name + "=宏" + QString::number(i);
         }
+        QTest::qWait(int(MacroNameCache::kSettleMs) + 100); // the files' times settle
         auto scanned = [&] {
             QStringList files;
             for (const MacroFileEntry &entry : scanMacroFolder(f.root()).files)

@@ -30,6 +30,7 @@
 #include <QElapsedTimer>
 #include <QJsonArray>
 #include <QJsonObject>
+#include <QThread>
 
 #include <algorithm>
 #include <cstdio>
@@ -143,6 +144,8 @@ int run()
     }
     std::printf("macro root: %d files in %d folders, %d events each\n", kFolders * kFilesPerFolder,
                 kFolders, kEventsPerMacro);
+    // Titles are kept only for files whose times have settled.
+    QThread::msleep(unsigned(MacroNameCache::kSettleMs) + 100);
 
     const BenchTiming firstWalk = timeRuns(kRuns, [&] {
         MacroFolder::scannedNames().clear();

@@ -34,6 +34,7 @@
 #include "widgets/warningdialog.h"
 
 #include "mainwindowrig.h"
+#include "messagecapture.h"
 #include "screenshots.h"
 #include "stylesheeturls.h"
 #include "testmain.h"
@@ -527,6 +528,33 @@ private slots:
         // An arrival or removal ends the request.
         window.slot_WarningDeviceNotInsert(false, 0x4167, MainWindowRig::kVendor);
         QVERIFY(!window.isVersionCheckRequested());
+    }
+
+    // No cloud address is set here: the software-version check after every
+    // open is still asked and answered (a network failure, shown to no
+    // one), but the log says so once for the start, as a debug line, and
+    // never warns.
+    void versionCheckWithoutCloudAddressIsSaidOnce()
+    {
+        MainWindow &window = open();
+        QSignalSpy asked(&window, &MainWindow::sig_CheckLastSoftwareVersion);
+        MessageCapture log;
+        auto answers = [&log] {
+            return log.texts(QtDebugMsg).filter(QStringLiteral("Software slot_LastVersionRet -1")).size();
+        };
+        for (int opening = 1; opening <= 2; ++opening) {
+            m_rig->plug(KR64);
+            m_rig->pollNow();
+            QTRY_COMPARE(asked.size(), opening);
+            QTRY_COMPARE(answers(), opening);
+            m_rig->unplug();
+            m_rig->pollNow();
+        }
+        QCOMPARE(log.texts(QtWarningMsg).filter(QStringLiteral("cloud")), QStringList());
+        const QStringList said = log.texts().filter(QStringLiteral("Cloud/ApiBaseUrl"));
+        QCOMPARE(said.size(), 1);
+        QCOMPARE(log.texts(QtDebugMsg).filter(QStringLiteral("Cloud/ApiBaseUrl")), said);
+        QVERIFY(!m_rig->answerer.seen().contains(WarningSoftwareCheckFailed));
     }
 
     // Each answer of a warning dialog reaches its receiver.
