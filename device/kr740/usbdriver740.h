@@ -46,8 +46,8 @@
 // stopped answering: the transfer ends its transaction, and every transfer
 // after it fails at once, without traffic, until the thread is back in its
 // event loop, that is until the request the thread is working on has ended
-// (requests already queued before the first of those time-outs fail at once
-// as well). So a silent mouse or receiver fails a request after about
+// (requests queued before the first of those time-outs still belong to the
+// same run). So a silent mouse or receiver fails a request after about
 // kUnansweredLimit time-outs however many transactions the request makes;
 // the next request tries the device anew. A write left running when the
 // request failed may still reach the mouse afterwards: nothing can call it
