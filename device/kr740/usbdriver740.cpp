@@ -5,6 +5,7 @@
 #include "device/hid/hidparse.h"
 
 #include <QDebug>
+#include <QMetaObject>
 #include <QtEndian>
 
 #include <algorithm>
@@ -77,24 +78,48 @@ quint8 USBDriver740::target() const
     return m_connectionType == Cable ? kCableTarget : kReceiverTarget;
 }
 
-void USBDriver740::noteFailedTransfer(qint64 startedMs)
+void USBDriver740::noteTransfer(bool answered, qint64 startedMs)
 {
-    m_lastTransferUnanswered = m_clock.elapsedMs() - startedMs >= m_transferTimeoutMs;
-    if (m_lastTransferUnanswered)
-        qCWarning(lcDevice) << "the device left a request unanswered for" << m_transferTimeoutMs
-                            << "ms";
+    if (answered) {
+        m_unansweredInRow = 0;
+        return;
+    }
+    if (m_clock.elapsedMs() - startedMs < m_transferTimeoutMs)
+        return;
+    ++m_unansweredInRow;
+    endUnansweredRunLater();
+    if (m_unansweredInRow == kUnansweredLimit)
+        qCWarning(lcDevice) << "the device left" << m_unansweredInRow
+                            << "requests in a row unanswered for" << m_transferTimeoutMs
+                            << "ms each; no more are sent in this request";
+    else if (m_unansweredInRow < kUnansweredLimit)
+        qCDebug(lcDevice) << "a request ran out of its" << m_transferTimeoutMs
+                          << "ms; the device gets one more";
+}
+
+void USBDriver740::endUnansweredRunLater()
+{
+    if (m_runEndPosted)
+        return;
+    m_runEndPosted = true;
+    QMetaObject::invokeMethod(
+        this,
+        [this] {
+            m_runEndPosted = false;
+            m_unansweredInRow = 0;
+        },
+        Qt::QueuedConnection);
 }
 
 bool USBDriver740::writeReport(const Report &report)
 {
     const QByteArray bytes(reinterpret_cast<const char *>(report.data()), kReportSize);
     const qint64 started = m_clock.elapsedMs();
-    if (!m_device->writeOutputReport(bytes, m_transferTimeoutMs)) {
+    const bool written = m_device->writeOutputReport(bytes, m_transferTimeoutMs);
+    if (!written)
         qCDebug(lcDevice).noquote() << QString::asprintf("WriteFile Failed, Error Code %d\n", lastErrorCode());
-        noteFailedTransfer(started);
-        return false;
-    }
-    return true;
+    noteTransfer(written, started);
+    return written;
 }
 
 bool USBDriver740::readReport(Report &report)
@@ -102,18 +127,17 @@ bool USBDriver740::readReport(Report &report)
     report.fill(0);
     report[0] = kReportId;
     const qint64 started = m_clock.elapsedMs();
-    if (!GetInputReport(m_device.get(), report.data(), kReportSize, m_transferTimeoutMs)) {
+    const bool read = GetInputReport(m_device.get(), report.data(), kReportSize, m_transferTimeoutMs);
+    if (!read)
         qCDebug(lcDevice).noquote() << QString::asprintf("GetInputReport Failed, Error Code %d\n",
                                                 lastErrorCode());
-        noteFailedTransfer(started);
-        return false;
-    }
-    return true;
+    noteTransfer(read, started);
+    return read;
 }
 
 bool USBDriver740::send(const quint8 *command, int length)
 {
-    if (!m_device || !command || length < 1 || length > kMaxCommandLength)
+    if (!m_device || deviceSilent() || !command || length < 1 || length > kMaxCommandLength)
         return false;
     Report report{};
     report[0] = kReportId;
@@ -124,7 +148,8 @@ bool USBDriver740::send(const quint8 *command, int length)
 
 bool USBDriver740::sendDongle(const quint8 *command, int length)
 {
-    if (!m_device || !command || length < 1 || length > kMaxReceiverCommandLength)
+    if (!m_device || deviceSilent() || !command || length < 1
+        || length > kMaxReceiverCommandLength)
         return false;
     Report report{};
     report[0] = kReportId;
@@ -134,7 +159,7 @@ bool USBDriver740::sendDongle(const quint8 *command, int length)
 
 bool USBDriver740::receiveDongle(quint8 *buffer, int length)
 {
-    if (!m_device || !buffer || length < 1 || length > kReportSize)
+    if (!m_device || deviceSilent() || !buffer || length < 1 || length > kReportSize)
         return false;
     Report report;
     if (!readReport(report))
@@ -151,7 +176,7 @@ USBDriver740::ReceiveResult USBDriver740::receive(Report &answer, int answerLeng
             continue;
         Report report;
         if (!readReport(report)) {
-            if (m_lastTransferUnanswered)
+            if (deviceSilent())
                 return ReceiveResult::Unanswered;
             continue;
         }
@@ -167,19 +192,20 @@ USBDriver740::ReceiveResult USBDriver740::receive(Report &answer, int answerLeng
 bool USBDriver740::transact(Report &report, int commandLength, int answerLength)
 {
     if (commandLength < 1 || commandLength > kMaxCommandLength || answerLength < 1
-        || answerLength > kReportSize)
+        || answerLength > kReportSize || deviceSilent())
         return false;
     Report command{};
     std::copy_n(report.begin(), commandLength, command.begin());
     report[0] = StatusRefused;
-    m_lastTransferUnanswered = false;
     for (int pass = 0; pass < m_writeAttempts; ++pass) {
         qCDebug(lcDevice) << "ReapeatCount:" << pass << int(report[0]) << m_writeAttempts;
         if (report[0] == StatusRefused) {
             qCDebug(lcDevice).noquote() << QString::asprintf("write func: %d", command[0]);
+            // A write that ran out of time is sent again on the next pass
+            // rather than followed by a read (see the header).
             if (!send(command.data(), commandLength)) {
                 qCDebug(lcDevice) << "wFunc error";
-                if (m_lastTransferUnanswered)
+                if (deviceSilent())
                     return false;
                 continue;
             }

@@ -26,16 +26,36 @@
 //
 // Every command runs as a transaction: up to four passes, each sending the
 // command (after a refusal or at the start) or reading on (after a busy
-// answer), and reading up to 25 answers 10 ms apart. Each write and read
-// waits at most the transfer time-out; a transfer that runs out of it ends
-// the transaction at once (a device that leaves one request unanswered that
-// long is not there to answer the next), so a silent mouse or receiver holds
-// the thread for about one time-out per transaction. The mouse's memory is
+// answer), and reading up to 25 answers 10 ms apart. The mouse's memory is
 // moved in chunks of 24 bytes with the commands 0xA4 (read) and 0xA5 (write);
 // its map is Kr740Map.
 //
-// Used only on the device worker thread; every wait goes through the
-// injected DeviceClock.
+// Late answers. A receiver busy with its link or a mouse writing its memory
+// can take well over a second to take a report or to answer, so each write
+// and read waits up to kTransferTimeoutMs. One transfer that runs out of it
+// is not yet a failure:
+// - a write that ran out of time may still reach the mouse, or may not: the
+//   command is sent again, never its answer read, because the report read
+//   then would still be the answer to the command before it. The backend
+//   starts the new write only after the late one has ended, so the two
+//   arrive in order, and every command of the line may safely arrive twice
+//   (reads, and writes of the same bytes to the same place);
+// - the answer to a read that ran out of time is dropped by the HID backend
+//   with that read; the next read asks the device afresh.
+// A device that leaves kUnansweredLimit transfers in a row unanswered has
+// stopped answering: the transfer ends its transaction, and every transfer
+// after it fails at once, without traffic, until the thread is back in its
+// event loop, that is until the request the thread is working on has ended
+// (requests queued before the first of those time-outs still belong to the
+// same run). So a silent mouse or receiver fails a request after about
+// kUnansweredLimit time-outs however many transactions the request makes;
+// the next request tries the device anew. A write left running when the
+// request failed may still reach the mouse afterwards: nothing can call it
+// back.
+//
+// Used only on the device worker thread (the thread the driver belongs to,
+// whose event loop ends the silence); every wait goes through the injected
+// DeviceClock.
 class USBDriver740 : public ZemkoUSBDriver
 {
     Q_OBJECT
@@ -53,6 +73,11 @@ public:
     static constexpr int kMaxCommandLength = 30;
     static constexpr int kMaxReceiverCommandLength = 31;
     static constexpr int kChunkSize = 24;
+    // The longest wait for one write or read.
+    static constexpr int kTransferTimeoutMs = 3000;
+    // Transfers in a row that run out of their time-out before the device is
+    // taken as silent.
+    static constexpr int kUnansweredLimit = 2;
 
     enum Status : quint8 { StatusRefused = 0, StatusDone = 1, StatusBusy = 2 };
 
@@ -88,10 +113,14 @@ public:
     int writeAttempts() const { return m_writeAttempts; }
     // The profile last answered by the mouse; 0 until then.
     int currentProfile() const { return m_currentProfile; }
+    // Whether the device left kUnansweredLimit transfers in a row
+    // unanswered in the request the thread is working on.
+    bool deviceSilent() const { return m_unansweredInRow >= kUnansweredLimit; }
 
     // --- transport -----------------------------------------------------
     // One output report to the mouse: refused (nothing written) when the
-    // device is closed, the command is absent or its length is not 1 to 30.
+    // device is closed or silent, the command is absent or its length is not
+    // 1 to 30.
     bool send(const quint8 *command, int length);
     // One command with its answer. The report holds the command (first
     // commandLength bytes, 1 to 30) on entry and the answer (first
@@ -100,7 +129,8 @@ public:
 
     // The receiver's own channel: one output report without target byte
     // (1 to 31 command bytes), and one input-report read whose first length
-    // bytes (1 to 32) are copied into the buffer.
+    // bytes (1 to 32) are copied into the buffer. Both are refused without
+    // traffic while the device is silent.
     bool sendDongle(const quint8 *command, int length);
     bool receiveDongle(quint8 *buffer, int length);
 
@@ -203,9 +233,13 @@ private:
     static int lastErrorCode();
 
     quint8 target() const;
-    // Notes whether a transfer begun at startedMs failed by running out of
-    // its time-out.
-    void noteFailedTransfer(qint64 startedMs);
+    // Counts a transfer begun at startedMs: an answered one ends a run of
+    // unanswered ones; a failed one that ran out of its time-out lengthens
+    // it (one that failed at once leaves it as it is).
+    void noteTransfer(bool answered, qint64 startedMs);
+    // Ends the run of unanswered transfers (and with it a silence) once the
+    // thread is back in its event loop.
+    void endUnansweredRunLater();
     bool writeReport(const Report &report);
     bool readReport(Report &report);
     ReceiveResult receive(Report &report, int answerLength);
@@ -235,9 +269,10 @@ private:
     QString m_cableText;
     QString m_receiverText;
     int m_readDelayMs = 10;
-    int m_transferTimeoutMs = kHidTransferTimeoutMs;
-    // The last failed transfer ran out of its time-out.
-    bool m_lastTransferUnanswered = false;
+    int m_transferTimeoutMs = kTransferTimeoutMs;
+    // Transfers in a row that ran out of their time-out in this request.
+    int m_unansweredInRow = 0;
+    bool m_runEndPosted = false;
     int m_readAttempts = 25;
     int m_writeAttempts = 4;
     int m_currentProfile = 0;

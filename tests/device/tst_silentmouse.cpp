@@ -1,7 +1,7 @@
 // A mouse or receiver that stops answering in the middle of a settings
 // change, on each line, through the device worker on a fake clock: the change
-// ends with the read-or-write warning after about one transfer time-out per
-// try of the line, and every transfer it made carried the line's time-out.
+// ends with the read-or-write warning within the line's bound of transfer
+// time-outs, and every transfer it made carried the line's time-out.
 
 #include "facaderig.h"
 #include "testmain.h"
@@ -130,9 +130,10 @@ private slots:
             << Plug(plugK516) << rate << 4 << k516Timeout
             << K516Manager::kTries * (k516Timeout + 7 * USBDriver_516::kBlockDelayMs);
 
-        // One unanswered transfer ends the transaction, and with it the change.
+        // The second unanswered transfer in a row ends the transaction, and
+        // with it the change.
         const USBDriver740 kr740;
-        const int kr740Bound = kr740.transferTimeoutMs()
+        const int kr740Bound = USBDriver740::kUnansweredLimit * kr740.transferTimeoutMs()
                                + kr740.writeAttempts() * kr740.readAttempts() * kr740.readDelayMs();
         QTest::newRow("KR740 line: the receiver falls silent")
             << Plug([](FakeHidBus &b, Doubles &d) { return plugKr740(b, d, true); }) << cpi << 3

@@ -9,6 +9,7 @@
 #include <algorithm>
 #include <atomic>
 #include <deque>
+#include <optional>
 
 void HidInputQueue::push(const QByteArray &report) const
 {
@@ -30,6 +31,27 @@ bool HidDeviceResponder::getFeatureReport(QByteArray &)
     return false;
 }
 
+namespace {
+
+// Late answers injected for one operation.
+struct LateAnswers
+{
+    int delayMs = 0;
+    int count = 0; // negative: until cleared
+};
+
+// A call the host gave up on that the device still answers.
+struct LateCall
+{
+    HidOp op = HidOp::Write;
+    QByteArray report;
+    int timeoutMs = 0; // the host's, for the records
+    quint64 generation = 0;
+    int leftMs = 0; // until the device answers it
+};
+
+} // namespace
+
 struct FakeHidBus::Device
 {
     // Guarded by the bus lock.
@@ -41,6 +63,8 @@ struct FakeHidBus::Device
     std::deque<QByteArray> input;
     QHash<int, int> failures;
     QHash<int, int> silences;
+    QHash<int, LateAnswers> lateAnswers;
+    std::optional<LateCall> lateCall;
     QList<HidTransfer> record;
     int opens = 0;
     // Counted without the bus lock: a connection may outlive the bus.
@@ -193,12 +217,33 @@ void FakeHidBus::silence(const QString &path)
         injectSilence(path, op);
 }
 
+void FakeHidBus::injectLateAnswer(const QString &path, HidOp op, int delayMs, int count)
+{
+    QMutexLocker locker(&m_lock);
+    if (const auto device = findLocked(path))
+        device->lateAnswers[int(op)] = LateAnswers{qMax(delayMs, 0), count};
+}
+
+void FakeHidBus::answerLate(const QString &path, int delayMs)
+{
+    for (HidOp op : kHidTransferOps)
+        injectLateAnswer(path, op, delayMs, -1);
+}
+
+bool FakeHidBus::hasLateCall(const QString &path) const
+{
+    QMutexLocker locker(&m_lock);
+    const auto device = findLocked(path);
+    return device && device->lateCall.has_value();
+}
+
 void FakeHidBus::clearFailures(const QString &path)
 {
     QMutexLocker locker(&m_lock);
     if (const auto device = findLocked(path)) {
         device->failures.clear();
         device->silences.clear();
+        device->lateAnswers.clear();
     }
 }
 
@@ -308,6 +353,7 @@ void FakeHidBus::setPresentLocked(Device &device, bool present)
     if (!present) {
         ++device.generation;
         device.input.clear();
+        device.lateCall.reset();
         m_inputChanged.wakeAll(); // waiting readers of the device give up
     }
 }
@@ -333,19 +379,59 @@ bool FakeHidBus::takeFailureLocked(Device &device, HidOp op)
     return takeInjection(device.failures, op);
 }
 
-bool FakeHidBus::goUnanswered(int timeoutMs)
+int FakeHidBus::takeLateAnswerLocked(Device &device, HidOp op)
 {
-    std::function<void(int)> spend;
+    const auto it = device.lateAnswers.find(int(op));
+    if (it == device.lateAnswers.end() || it->count == 0)
+        return 0;
+    if (it->count > 0)
+        --it->count;
+    return it->delayMs;
+}
+
+void FakeHidBus::spend(int milliseconds)
+{
+    std::function<void(int)> spendWait;
     {
         QMutexLocker locker(&m_lock);
-        spend = m_spendTimeOut;
+        spendWait = m_spendTimeOut;
     }
-    const int wait = qMax(timeoutMs, 0);
-    if (spend)
-        spend(wait);
+    const int wait = qMax(milliseconds, 0);
+    if (spendWait)
+        spendWait(wait);
     else
         QThread::msleep(ulong(wait));
+}
+
+bool FakeHidBus::goUnanswered(int timeoutMs)
+{
+    spend(timeoutMs);
     return false;
+}
+
+bool FakeHidBus::waitForLateCall(const std::shared_ptr<Device> &device, int &timeLeftMs)
+{
+    LateCall call;
+    {
+        QMutexLocker locker(&m_lock);
+        if (!device->lateCall)
+            return true;
+        if (device->lateCall->leftMs > timeLeftMs) {
+            device->lateCall->leftMs -= timeLeftMs;
+            locker.unlock();
+            goUnanswered(timeLeftMs);
+            timeLeftMs = 0;
+            return false;
+        }
+        call = *device->lateCall;
+        device->lateCall.reset();
+    }
+    spend(call.leftMs);
+    timeLeftMs -= call.leftMs;
+    // A late read took nothing; what it missed stays queued.
+    if (call.op != HidOp::Read)
+        deliver(device, call.generation, call.op, call.report, call.timeoutMs);
+    return true;
 }
 
 bool FakeHidBus::isLiveLocked(const Device &device, quint64 generation) const
@@ -356,14 +442,37 @@ bool FakeHidBus::isLiveLocked(const Device &device, quint64 generation) const
 bool FakeHidBus::exchange(const std::shared_ptr<Device> &device, quint64 generation, HidOp op,
                           QByteArray &report, int timeoutMs)
 {
+    int timeLeft = qMax(timeoutMs, 0);
+    if (!waitForLateCall(device, timeLeft))
+        return false;
+    int delay = 0;
     {
         QMutexLocker locker(&m_lock);
         if (!isLiveLocked(*device, generation) || takeFailureLocked(*device, op))
             return false;
         if (takeInjection(device->silences, op)) {
             locker.unlock();
-            return goUnanswered(timeoutMs);
+            return goUnanswered(timeLeft);
         }
+        delay = takeLateAnswerLocked(*device, op);
+        if (delay > timeLeft) {
+            device->lateCall = LateCall{op, report, timeoutMs, generation, delay - timeLeft};
+            locker.unlock();
+            return goUnanswered(timeLeft);
+        }
+    }
+    if (delay > 0)
+        spend(delay);
+    return deliver(device, generation, op, report, timeoutMs);
+}
+
+bool FakeHidBus::deliver(const std::shared_ptr<Device> &device, quint64 generation, HidOp op,
+                         QByteArray &report, int timeoutMs)
+{
+    {
+        QMutexLocker locker(&m_lock);
+        if (!isLiveLocked(*device, generation))
+            return false;
         device->record.append(HidTransfer{op, report, timeoutMs});
     }
     QMutexLocker responderLocker(&device->responderLock);
@@ -389,14 +498,31 @@ bool FakeHidBus::exchange(const std::shared_ptr<Device> &device, quint64 generat
 bool FakeHidBus::readInput(const std::shared_ptr<Device> &device, quint64 generation,
                            QByteArray &report, int timeoutMs)
 {
-    const QDeadlineTimer deadline(qMax(timeoutMs, 0));
-    QMutexLocker locker(&m_lock);
-    if (!isLiveLocked(*device, generation) || takeFailureLocked(*device, HidOp::Read))
+    int timeLeft = qMax(timeoutMs, 0);
+    if (!waitForLateCall(device, timeLeft))
         return false;
-    if (takeInjection(device->silences, HidOp::Read)) {
-        locker.unlock();
-        return goUnanswered(timeoutMs);
+    int delay = 0;
+    {
+        QMutexLocker locker(&m_lock);
+        if (!isLiveLocked(*device, generation) || takeFailureLocked(*device, HidOp::Read))
+            return false;
+        if (takeInjection(device->silences, HidOp::Read)) {
+            locker.unlock();
+            return goUnanswered(timeLeft);
+        }
+        delay = takeLateAnswerLocked(*device, HidOp::Read);
+        if (delay > timeLeft) {
+            device->lateCall = LateCall{HidOp::Read, {}, timeoutMs, generation, delay - timeLeft};
+            locker.unlock();
+            return goUnanswered(timeLeft);
+        }
     }
+    if (delay > 0) {
+        spend(delay);
+        timeLeft -= delay;
+    }
+    const QDeadlineTimer deadline(timeLeft);
+    QMutexLocker locker(&m_lock);
     for (;;) {
         if (!isLiveLocked(*device, generation))
             return false;

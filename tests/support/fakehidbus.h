@@ -125,11 +125,34 @@ public:
     void injectSilence(const QString &path, HidOp op, int count = -1);
     // The device stops answering: every transfer operation, until cleared.
     void silence(const QString &path);
-    // Clears injected failures and silence.
+    // Makes the next `count` calls of the operation on the device answer
+    // late (negative: until cleared): the device takes delayMs to take the
+    // report or give its answer.
+    // - A call whose time-out covers the delay waits the delay and is then
+    //   answered as usual.
+    // - A call whose time-out is shorter waits its whole time-out and fails,
+    //   but the device still answers it later, as a call the program's HID
+    //   backend gave up on still runs in the kernel: the device's next call
+    //   first waits for the rest of the delay, out of its own time-out (when
+    //   that is not enough it fails after its time-out without reaching the
+    //   device, and the rest shrinks by it). Then the late call ends: a late
+    //   write or feature report set reaches the responder and the records
+    //   (after the host was told it failed); a late get reaches them too but
+    //   its answer is thrown away; a late read takes nothing from the input
+    //   queue, so the report it missed is there for the next read.
+    // Unplugging drops a late call still running.
+    void injectLateAnswer(const QString &path, HidOp op, int delayMs, int count = 1);
+    // Every transfer operation of the device answers delayMs late, until
+    // cleared.
+    void answerLate(const QString &path, int delayMs);
+    // Whether a late call the host gave up on is still running.
+    bool hasLateCall(const QString &path) const;
+    // Clears injected failures, silence and late answers (a late call that
+    // is still running ends as described above).
     void clearFailures(const QString &path);
-    // How an unanswered call spends its time-out: by default the calling
-    // thread waits it out; a test on a fake clock moves that clock on
-    // instead (for example [&clock](int ms) { clock.advance(ms); }).
+    // How the bus spends the waits of unanswered and late calls: by default
+    // the calling thread waits them out; a test on a fake clock moves that
+    // clock on instead (for example [&clock](int ms) { clock.advance(ms); }).
     void spendTimeOutsWith(std::function<void(int timeoutMs)> spend);
 
     // Records, in the order the reports reached the device.
@@ -164,6 +187,17 @@ private:
     // One exchange with the responder: Write, GetInput, SetFeature, GetFeature.
     bool exchange(const std::shared_ptr<Device> &device, quint64 generation, HidOp op,
                   QByteArray &report, int timeoutMs);
+    // Records the report and hands it to the responder.
+    bool deliver(const std::shared_ptr<Device> &device, quint64 generation, HidOp op,
+                 QByteArray &report, int timeoutMs);
+    // Waits, out of timeLeftMs, for the device's late call to end and ends
+    // it; false when the time ran out first.
+    bool waitForLateCall(const std::shared_ptr<Device> &device, int &timeLeftMs);
+    // The late answer injected for the next call of the operation: its delay,
+    // or 0.
+    static int takeLateAnswerLocked(Device &device, HidOp op);
+    // Spends a wait the way spendTimeOutsWith says.
+    void spend(int milliseconds);
     // Spends the time-out of an unanswered call; false always.
     bool goUnanswered(int timeoutMs);
     bool readInput(const std::shared_ptr<Device> &device, quint64 generation, QByteArray &report,

@@ -1,9 +1,7 @@
 #include "device/kr740/usbdriver740.h"
 #include "vocabulary/modeltable.h"
 
-#include "fakedeviceclock.h"
-#include "fakehidbus.h"
-#include "kr740double.h"
+#include "kr740driverrig.h"
 #include "kr740testcodec.h"
 #include "testmain.h"
 #include "bytes.h"
@@ -18,30 +16,11 @@ namespace {
 
 using namespace Kr740Test;
 
-constexpr quint16 kVendor = kTestVendorId;
-constexpr int kKr740 = 11;
 constexpr int kReadDelayMs = 10;
 
 using DriverCall = std::function<bool(USBDriver740 &)>;
 
-// A KR740 with its receiver on the in-memory bus and a driver on a fake
-// clock.
-struct Rig
-{
-    explicit Rig(USBDriver740::ConnectionType type)
-    {
-        const ModelInfo &model = *findModelByType(kKr740);
-        driver.SetWiredWirelessString(cableDeviceText(model, kVendor),
-                                      receiverDeviceText(model, kVendor));
-        driver.setConnectionType(type);
-    }
-
-    FakeHidBus bus;
-    Kr740MouseDouble mouse{bus, {kVendor, kKr740}};
-    Kr740ReceiverDouble receiver{bus, {kVendor, kKr740}, &mouse};
-    FakeDeviceClock clock;
-    USBDriver740 driver{clock};
-};
+using Rig = Kr740DriverRig;
 
 QByteArray bytes(std::initializer_list<int> values)
 {
@@ -115,9 +94,7 @@ private:
 
     Rig &open(USBDriver740::ConnectionType type = USBDriver740::Cable)
     {
-        m_rig = std::make_unique<Rig>(type);
-        if (!m_rig->driver.InitDevice())
-            qFatal("the driver did not open the double");
+        m_rig = Rig::opened(type);
         return *m_rig;
     }
 
@@ -214,38 +191,6 @@ private slots:
             QCOMPARE(int(report[1]), 1);
         }
         QVERIFY(rig.mouse.protocolErrors().isEmpty());
-    }
-
-    // A transfer that runs out of its time-out ends the transaction at once:
-    // a device that leaves one request unanswered is not there for the
-    // sends and reads left (an answer that fails at once, above, does not).
-    void unansweredTransferEndsTheTransaction_data()
-    {
-        QTest::addColumn<int>("op");
-        QTest::addColumn<int>("sends");
-        QTest::addColumn<QList<int>>("sleeps");
-        QTest::newRow("the command is never taken") << int(HidOp::Write) << 0 << QList<int>{};
-        QTest::newRow("its answer never comes")
-            << int(HidOp::GetInput) << 1 << QList<int>{kReadDelayMs};
-    }
-
-    void unansweredTransferEndsTheTransaction()
-    {
-        QFETCH(int, op);
-        QFETCH(int, sends);
-        QFETCH(QList<int>, sleeps);
-        Rig &rig = open();
-        rig.bus.spendTimeOutsWith([&rig](int ms) { rig.clock.advance(ms); });
-        rig.bus.injectSilence(rig.mouse.path(), HidOp(op));
-
-        int profile = -1;
-        QVERIFY(!rig.driver.GetCurrentProfile(profile));
-
-        QCOMPARE(rig.mouse.commandFrames(Command::GetProfile).size(), sends);
-        QCOMPARE(rig.clock.sleeps(), sleeps);
-        QCOMPARE(rig.clock.elapsedMs(),
-                 qint64(rig.driver.transferTimeoutMs() + sleeps.size() * kReadDelayMs));
-        QCOMPARE(profile, -1);
     }
 
     // Frame bytes of every command, by cable and through the receiver.
